@@ -1,0 +1,35 @@
+#ifndef GLOBALCONST_H
+#define GLOBALCONST_H
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// Constants and process-wide values shared by the request classes and the pages.
+
+// Compact time stamp used in recording names and identifiers, and the shown/stored date-time form.
+extern const QString kCompactTimeFormat;   // "yyyyMMddHHmmss"
+extern const QString kDateTimeFormat;      // "yyyy-MM-dd HH:mm:ss"
+
+// Report-kind codes.
+extern const QString kReportKind1001;
+extern const QString kReportKind1002;
+extern const QString kReportKind1003;
+extern const QString kReportKind2001;
+extern const QString kReportKind2002;
+
+// What a recorder thread is asked to do.
+enum RecorderCommand {
+    RecorderReadSettings = 0,
+    RecorderFetchData = 1,
+    RecorderReadDataSize = 2,
+    RecorderClean = 3,
+    RecorderSetClock = 4
+};
+
+// Process-wide values of the GUI thread (no lock).
+extern QStringList glo_reportKindList;   // filled once by the report record with the five codes
+extern QString glo_isParent;             // "2" until the account's parent state is known
+extern QList<QString> glo_accountNames;  // account names of the report and patient pages
+
+#endif // GLOBALCONST_H
