@@ -1,0 +1,67 @@
+#ifndef USERSINFODB_H
+#define USERSINFODB_H
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include "CommonFun/CurrentUser.h"
+#include "DB/EcgData.h"
+
+// The client's local state in one SQLite file (Documents/Velmora/VelmoraUsersInfo.db): the accounts
+// that signed in on this computer with their tokens and choices, the recordings extracted, merged or
+// added by hand (one row per EcgData), and a per-account recording counter kept for older versions of
+// the program that read the same file.
+//
+// Static functions only; GUI thread only. Every statement binds its values, so names, identifiers and
+// paths with quotes are stored and found exactly. The folder and the file are readable by their user
+// only: the file holds tokens.
+class UsersInfoDB
+{
+public:
+    UsersInfoDB() = delete;
+
+    // Opens (closing first) the database and brings its tables up to date; true when the file is open
+    // and every table and column exists. Rows of an earlier version's file are kept.
+    static bool initDataBase();
+    static void closeDataBase();
+
+    // Saved accounts, the latest sign-in first.
+    static QStringList getAccounts();
+    // Loads the account's row into the login state (unchanged when there is no row) and returns it.
+    static CurrentUser getUserInfo(const QString &account);
+    // Stores the login state's account, tokens, choices and sign-in time (insert or update).
+    static bool saveUserInfo();
+    // True without a statement for an empty account.
+    static bool deleteUser(const QString &account);
+
+    // Adds a row for the signed-in account.
+    static bool addExtractData(EcgData data);
+    // The signed-in account's recordings, newest first: skips `offset` rows, returns at most `count`.
+    // A caller paging by page number passes offset = pageIndex * pageSize.
+    static QList<EcgData> getExtractDataList(int offset, int count);
+    // The signed-in account's recording of that id (its newest row), a default record when none.
+    // A row left extracting (state 6, progress below 100) reads back as extraction failed (8).
+    static EcgData getExtractData(const QString &uniqureId);
+    // Rewrites the row's state, patient, paths, times, frequency, merge flag, progress, size,
+    // data-quality figure and bin path; an upload success once stored is never cleared.
+    // deviceNo, extractTime, loginName and uniqureIdList keep their stored values.
+    static bool updateExtractData(EcgData data);
+    // Deletes the signed-in account's row of that id.
+    static bool deleteExtractData(const QString &uniqureId);
+    // Number of the signed-in account's recordings (0 when the count fails).
+    static qint64 getExtractDataSize();
+    // Start-up repair of work the last run left unfinished, over all of the signed-in account's rows:
+    // extracting (6) becomes extraction failed (8), uploading (10) upload failed (11), and a row left
+    // being merged (3) returns to ready to upload (9) when it has a patient, else extracted (7).
+    static bool getAllExtractData();
+
+    // Counter rows of the signed-in account.
+    static bool insertData(qint64 count);
+    static bool updateData(int count);
+
+    // Adds a VARCHAR(width) column to the recordings table (used to upgrade older files).
+    static bool addFieldExtractTable(const QString &column, int width);
+};
+
+#endif // USERSINFODB_H
