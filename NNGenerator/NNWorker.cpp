@@ -1,0 +1,1016 @@
+#include "NNWorker.h"
+
+#include "Quillon.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringList>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+inline int absi(int v) { return v < 0 ? -v : v; }
+inline long absl(long v) { return v < 0 ? -v : v; }
+
+struct ChainHypothesis
+{
+    bool present = false;
+    bool done = false;
+    PointData beat;
+    std::vector<PointData> thirds;
+};
+
+} // namespace
+
+bool NNParams::fromRateCode(int code, int mode, NNParams &out)
+{
+    int width = 0;
+    int bits = 0;
+    int power = 0;
+    if (code >= 0 && code <= 2) {
+        width = 1;
+        bits = 8;
+        power = code;
+    } else if (code >= 4 && code <= 6) {
+        width = 2;
+        bits = 10;
+        power = code - 4;
+    } else if (code >= 8 && code <= 10) {
+        width = 2;
+        bits = 10;
+        power = code - 8;
+    } else {
+        return false;
+    }
+    NNParams p;
+    p.mode = mode;
+    p.width = width;
+    p.bits = bits;
+    p.rate = int(std::pow(2.0, power) * 128.0);
+    const int d = 1 << (10 - bits);
+    p.T1 = -110 / d;
+    p.T2 = p.T1 / 2;
+    p.T3 = p.T1 / 4;
+    const bool m1 = (mode == 1);
+    auto lim = [&](int k) { return k * p.rate / 128; };
+    p.tier1Min = lim(m1 ? 64 : 43);
+    p.tier1Max = lim(m1 ? 171 : 128);
+    p.tier2Min = lim(m1 ? 55 : 40);
+    p.tier2Max = lim(m1 ? 192 : 154);
+    p.tier3Min = lim(33);
+    p.tier3Max = lim(m1 ? 219 : 171);
+    p.peakWidth = lim(16);
+    out = p;
+    return true;
+}
+
+NNWorker::NNWorker(QObject *parent)
+    : QObject(parent)
+{
+}
+
+NNWorker::~NNWorker()
+{
+    release();
+}
+
+// ---------------------------------------------------------------------------------------
+// Set-up and output
+
+int NNWorker::initGenerate(const QString &strFileName, int nDataType)
+{
+    if (strFileName.isEmpty())
+        return Quillon::ResultEmptyPath;
+    const QFileInfo info(strFileName);
+    // A folder is not a recording (and would open for reading on some systems).
+    if (!info.exists() || !info.isFile())
+        return Quillon::ResultNoSuchFile;
+    if (nDataType != 1 && nDataType != 2)
+        return Quillon::ResultBadDataType;
+    m_path = strFileName;
+
+    QFile probe(strFileName);
+    if (!probe.open(QIODevice::ReadOnly))
+        return Quillon::ResultCannotOpen;
+    const qint64 size = probe.size();
+    if (size < kHeaderSize)
+        return Quillon::ResultTooShort;
+    char code = 0;
+    if (!probe.seek(9) || probe.read(&code, 1) != 1)
+        return Quillon::ResultCannotOpen;
+    probe.close();
+
+    // An unknown code gives no rate and no width: refuse before anything is written.
+    if (!NNParams::fromRateCode(static_cast<unsigned char>(code), nDataType, m_p)) {
+        qDebug() << "NNWorker::initGenerate unknown rate code" << static_cast<unsigned char>(code);
+        return Quillon::ResultUnknownRateCode;
+    }
+
+    m_dataSize = size - kHeaderSize;
+    m_sampleCount = m_dataSize / m_p.width;
+
+    if (!openOutputFile(strFileName))
+        return Quillon::ResultCannotMakeOutput;
+
+    m_in.setFileName(strFileName);
+    // Windows are read in whole blocks straight into our buffer.
+    if (!m_in.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        m_out->cancelWriting();
+        delete m_out;
+        m_out = nullptr;
+        return Quillon::ResultCannotReopen;
+    }
+    m_readError = false;
+    m_writeError = false;
+    m_coveredSamples = 0;
+    return 0;
+}
+
+bool NNWorker::openOutputFile(const QString &strFileName)
+{
+    if (!QDir().exists(strFileName))
+        return false;
+    const QFileInfo info(strFileName);
+    const QString name = info.fileName();
+    if (name.isEmpty())
+        return false;
+    const QStringList parts = name.split(QLatin1Char('.'), Qt::KeepEmptyParts, Qt::CaseSensitive);
+    if (parts.size() < 2)
+        return false;
+    const QString out = info.path() + QLatin1Char('/') + parts.first() + QStringLiteral(".nn");
+
+    const QFileInfo outInfo(out);
+    if (outInfo.exists()) {
+        // Never overwrite the recording itself (an .nn file handed in as the recording).
+        if (outInfo.canonicalFilePath() == info.canonicalFilePath()) {
+            qDebug() << "NNWorker::openOutputFile output would replace the recording" << out;
+            return false;
+        }
+        if (!outInfo.isFile())
+            return false;
+    }
+
+    // The new file is written beside the old one and takes its place only when complete,
+    // so a failed run keeps the previous file and parallel runs never share one file.
+    QSaveFile *file = new QSaveFile(out);
+    if (!file->open(QIODevice::WriteOnly | QIODevice::Text)) {
+        delete file;
+        return false;
+    }
+    m_out = file;
+    m_outPath = out;
+    return true;
+}
+
+int NNWorker::finishGenerate()
+{
+    int code = Quillon::ResultDone;
+    if (m_readError)
+        code = Quillon::ResultReadFailed;
+    else if (m_writeError)
+        code = Quillon::ResultWriteFailed;
+
+    if (m_out) {
+        if (code == Quillon::ResultDone) {
+            // Flush first and check it: a failure in the flush that commit() does itself
+            // is not reported by it, and would leave a cut file in place.
+            if (!m_out->flush() || m_out->error() != QFileDevice::NoError) {
+                qDebug() << "NNWorker::finishGenerate cannot write" << m_outPath << m_out->errorString();
+                m_out->cancelWriting();
+                code = Quillon::ResultWriteFailed;
+            } else if (!m_out->commit()) {
+                qDebug() << "NNWorker::finishGenerate cannot complete" << m_outPath << m_out->errorString();
+                code = Quillon::ResultWriteFailed;
+            }
+        } else {
+            m_out->cancelWriting();
+        }
+        delete m_out;
+        m_out = nullptr;
+    }
+    release();
+    return code;
+}
+
+void NNWorker::release()
+{
+    if (m_out) {
+        m_out->cancelWriting();
+        delete m_out;
+        m_out = nullptr;
+    }
+    m_in.close();
+    std::vector<char>().swap(m_raw);
+    std::vector<int>().swap(m_win);
+    std::vector<PointData>().swap(m_cand);
+    std::vector<int>().swap(m_scratch);
+    for (auto &t : m_tier)
+        std::vector<PointData>().swap(t);
+}
+
+float NNWorker::coverage() const
+{
+    if (m_sampleCount <= 0)
+        return 0.0f;
+    return float(double(m_coveredSamples) / double(m_sampleCount));
+}
+
+int NNWorker::formatLine(char *buf, int size, qint64 totalIndex, qint64 intervalSamples, int value, int rate)
+{
+    // Computed in double so that times keep their four decimals on recordings of any length.
+    const double time = double(totalIndex) / double(rate);
+    const double interval = double(intervalSamples) / double(rate);
+    return std::snprintf(buf, size_t(size), "%.4f %.4f %d\n", time, interval, value);
+}
+
+bool NNWorker::countsTowardCoverage(qint64 intervalSamples, int rate)
+{
+    const double interval = double(intervalSamples) / double(rate);
+    return interval > 0.3 && float(interval) < 2.0f;
+}
+
+bool NNWorker::writeBeat(qint64 totalIndex, qint64 intervalSamples, int value)
+{
+    char buf[64];
+    const int n = formatLine(buf, sizeof buf, totalIndex, intervalSamples, value, m_p.rate);
+    if (!m_out || m_out->write(buf, n) != n) {
+        m_writeError = true;
+        qDebug() << "NNWorker::writeBeat write failed" << m_outPath;
+        return false;
+    }
+    if (countsTowardCoverage(intervalSamples, m_p.rate))
+        m_coveredSamples += intervalSamples;
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------
+// Windows
+
+bool NNWorker::readSamples(qint64 firstSample, qint64 n)
+{
+    const int w = m_p.width;
+    const qint64 bytes = n * w;
+    m_raw.resize(size_t(bytes));
+    if (!m_in.seek(kHeaderSize + firstSample * w))
+        return false;
+    qint64 got = 0;
+    while (got < bytes) {
+        const qint64 r = m_in.read(m_raw.data() + got, bytes - got);
+        if (r <= 0)
+            break;
+        got += r;
+    }
+    // The size was measured at set-up: fewer bytes now means the file was cut or failed.
+    if (got != bytes)
+        return false;
+    m_win.resize(size_t(n));
+    const unsigned char *src = reinterpret_cast<const unsigned char *>(m_raw.data());
+    int *dst = m_win.data();
+    if (w == 1) {
+        for (qint64 i = 0; i < n; ++i)
+            dst[i] = src[i];
+    } else {
+        for (qint64 i = 0; i < n; ++i)
+            dst[i] = src[2 * i] + (src[2 * i + 1] & 3) * 256;
+    }
+    return true;
+}
+
+bool NNWorker::loadWindow(qint64 firstSample, qint64 count)
+{
+    // The sample buffer keeps its size between windows of the same length (no clearing).
+    m_cand.clear();
+    if (firstSample < 0)
+        firstSample = 0;
+    for (;;) {
+        if (firstSample >= m_sampleCount || count <= 0) {
+            m_win.clear();
+            return false;
+        }
+        const qint64 n = std::min(count, m_sampleCount - firstSample);
+        m_lastWindow = (firstSample + count >= m_sampleCount);
+        if (!readSamples(firstSample, n)) {
+            m_readError = true;
+            m_win.clear();
+            qDebug() << "NNWorker::loadWindow read failed at sample" << firstSample << m_in.errorString();
+            return false;
+        }
+        m_winStart = firstSample;
+        findCandidates(m_win.data(), int(m_win.size()), m_winStart, m_p.T3, m_cand, m_scratch);
+        if (!m_cand.empty())
+            return true;
+        if (m_lastWindow)
+            return false;
+        firstSample += count;
+    }
+}
+
+bool NNWorker::load(qint64 firstSample)
+{
+    return loadWindow(firstSample, qint64(kWindowSeconds) * m_p.rate);
+}
+
+// Marks n interior samples c[0..n-1] (c[-2] and c[n+1] exist): 1 maximum, -1 minimum, 0.
+#if defined(__GNUC__) && !defined(__clang__)
+__attribute__((optimize("tree-vectorize")))
+#endif
+static void markBlock(const int *c, int n, signed char *marks)
+{
+    for (int j = 0; j < n; ++j) {
+        const int x = c[j];
+        const int prev = c[j - 1];
+        const int next = c[j + 1];
+        const int isMax = (x > next) & ((x > prev) | ((x == prev) & (x >= c[j - 2])));
+        const int isMin = (x < prev) & ((x < next) | ((x == next) & (c[j + 2] >= x)));
+        marks[j] = static_cast<signed char>(isMax - isMin);
+    }
+}
+
+void NNWorker::findCandidates(const int *s, int u, qint64 firstTotal, int T3,
+                              std::vector<PointData> &cands, std::vector<int> &ext)
+{
+    cands.clear();
+    if (u < 4)
+        return;
+
+    // Extrema in order: a maximum as its index, a minimum as ~index (negative). The list
+    // has room for every sample, so the marking loop writes without checks or branches.
+    if (ext.size() < size_t(u))
+        ext.resize(size_t(u));  // kept between windows: no clearing per window
+    int *out = ext.data();
+    int e = 0;
+    auto mark = [&](int v, bool isMax, bool isMin) {
+        if (isMax)
+            out[e++] = v;
+        else if (isMin)
+            out[e++] = ~v;
+    };
+    mark(0, s[0] > s[1], s[0] < s[1]);
+    mark(1, s[1] > s[0] && s[1] > s[2], s[1] < s[0] && s[1] <= s[2]);
+    // Interior samples in blocks: first the marks (a loop simple enough to vectorise), then
+    // the extrema appended in order.
+    {
+        signed char marks[1024];
+        for (int v0 = 2; v0 <= u - 3; v0 += 1024) {
+            const int n = std::min(1024, u - 2 - v0);
+            markBlock(s + v0, n, marks);
+            for (int j = 0; j < n; ++j) {
+                const int v = v0 + j;
+                out[e] = marks[j] > 0 ? v : ~v;
+                e += marks[j] != 0;
+            }
+        }
+    }
+    if (u - 2 > 1) {
+        const int v = u - 2;
+        mark(v, s[v] > s[v - 1] && s[v] > s[v + 1], s[v] < s[v - 1] && s[v] <= s[v + 1]);
+    }
+    mark(u - 1, s[u - 1] > s[u - 2], s[u - 1] < s[u - 2]);
+
+    if (e < 3)
+        return;
+    const int t3 = absi(T3);
+    int lastMin = -1;
+    int nextMinPos = 0;
+    for (int k = 0; k < e; ++k) {
+        const int x = ext[k];
+        if (x < 0) {
+            lastMin = ~x;
+            continue;
+        }
+        const int m = x;
+        int nextMin = -1;
+        if (m < u - 1) {
+            if (nextMinPos <= k)
+                nextMinPos = k + 1;
+            while (nextMinPos < e && ext[nextMinPos] >= 0)
+                ++nextMinPos;
+            if (nextMinPos < e && nextMinPos != e - 1)
+                nextMin = ~ext[nextMinPos];
+        }
+        const int nextDiff = nextMin >= 0 ? s[nextMin] - s[m] : -1;
+        const int prevDiff = lastMin >= 0 ? s[lastMin] - s[m] : -1;
+        if (absi(nextDiff) < t3 && absi(prevDiff) < t3)
+            continue;
+        PointData c;
+        c.setIndex(m);
+        c.setTotalIndex(long(firstTotal + m));
+        c.setValue(s[m]);
+        c.setFlag(1);
+        if (nextMin >= 0) {
+            c.setNextMinIndex(nextMin);
+            c.setNextMinValueDiff(nextDiff);
+            c.setNextMinIndexDiff(nextMin - m);
+        }
+        if (lastMin >= 0) {
+            c.setPrevMinIndex(lastMin);
+            c.setPrevMinValueDiff(prevDiff);
+            c.setPrevMinIndexDiff(lastMin - m);
+        }
+        cands.push_back(c);
+    }
+}
+
+int NNWorker::findPos(qint64 totalIndex) const
+{
+    auto it = std::lower_bound(m_cand.begin(), m_cand.end(), totalIndex,
+                               [](const PointData &c, qint64 t) { return c.getTotalIndex() < t; });
+    if (it == m_cand.end() || it->getTotalIndex() != totalIndex)
+        return -1;
+    return int(it - m_cand.begin());
+}
+
+bool NNWorker::inWindow(qint64 totalIndex, int &pos) const
+{
+    // A beat counts as part of the current window when the window starts before it and the
+    // window's own candidate list holds it.
+    if (totalIndex <= m_winStart)
+        return false;
+    pos = findPos(totalIndex);
+    return pos >= 0;
+}
+
+void NNWorker::clearTiers()
+{
+    for (auto &t : m_tier)
+        t.clear();
+}
+
+// ---------------------------------------------------------------------------------------
+// Beat choice
+
+int NNWorker::chooseNextBeat(const std::vector<PointData> &list, int tier, const PointData &last,
+                             const NNParams &p)
+{
+    const int thresholds[3] = {p.T1, p.T2, p.T3};
+    const int n = absi(thresholds[qBound(0, tier, 2)]);
+    const int riseMin = absi(p.T1 / 8);
+    const long r = last.getNextMinIndexDiff();
+    const long w1lo = long(0.7 * r), w1hi = long(1.3 * r);
+    const long w2lo = long(0.55 * r), w2hi = long(1.45 * r);
+    const long w3lo = long(0.5 * r), w3hi = long(1.5 * r);
+    const int limit = int(0.6 * last.getValue());
+
+    int count[16] = {0};
+    int first[16];
+    int best[16];
+    for (int k = 0; k < 16; ++k) {
+        first[k] = -1;
+        best[k] = -1;
+    }
+    const int size = int(list.size());
+    for (int i = 0; i < size; ++i) {
+        const PointData &c = list[i];
+        const long d = absl(c.getTotalIndex() - last.getTotalIndex());
+        const bool weakDrop = absi(c.getNextMinValueDiff()) < n;
+        const bool weakRise = absi(c.getPrevMinValueDiff()) < riseMin;
+        const bool low = c.getValue() < limit;
+        const bool wide = absi(c.getPrevMinIndexDiff()) + absl(c.getNextMinIndexDiff()) > p.peakWidth;
+        const bool strictWeakDrop = weakDrop && absi(c.getPrevMinValueDiff()) < n;
+        const bool in1 = d >= w1lo && d <= w1hi;
+        const bool in2 = d >= w2lo && d <= w2hi;
+        const bool in3 = d >= w3lo && d <= w3hi;
+        const int band = in1 ? 0 : in2 ? 1 : in3 ? 2 : 3;
+        int cls = 0;
+        if (!weakDrop && !weakRise && !low && !wide)
+            cls = 1 + band;
+        else if (!weakDrop && !weakRise && !wide)
+            cls = 5 + band;
+        else if (!strictWeakDrop && !low && !wide)
+            cls = 9 + band;
+        else if (!strictWeakDrop && !wide && band < 3)
+            cls = 13 + band;
+        if (cls == 0)
+            continue;
+        if (count[cls]++ == 0)
+            first[cls] = i;
+        if (best[cls] < 0 || c.getValue() > list[best[cls]].getValue())
+            best[cls] = i;
+    }
+
+    int taken = -1;
+    for (int k = 1; k <= 12 && taken < 0; ++k) {
+        if (count[k] > 3)
+            taken = best[k];
+        else if (count[k] > 0)
+            taken = first[k];
+    }
+    if (taken < 0) {
+        for (int k = 15; k >= 13; --k) {
+            if (best[k] >= 0 && (taken < 0 || list[best[k]].getValue() > list[taken].getValue()))
+                taken = best[k];
+        }
+    }
+    if (taken < 0)
+        return -1;
+    const long total = list[taken].getTotalIndex();
+    for (int i = 0; i < size; ++i) {
+        if (list[i].getTotalIndex() == total)
+            return i;
+    }
+    return taken;
+}
+
+int NNWorker::chooseChainBeat(const std::vector<PointData> &list, int tier, const PointData &ref,
+                              const NNParams &p)
+{
+    const int thresholds[3] = {p.T1, p.T2, p.T3};
+    const int n = absi(thresholds[qBound(0, tier, 2)]);
+    const int riseMin = absi(p.T1 / 8);
+    const int limit = int(0.6 * ref.getValue());
+
+    int first[5] = {-1, -1, -1, -1, -1};
+    int best[5] = {-1, -1, -1, -1, -1};
+    int count[5] = {0, 0, 0, 0, 0};
+    const int size = int(list.size());
+    for (int i = 0; i < size; ++i) {
+        const PointData &c = list[i];
+        const int dn = absi(c.getNextMinValueDiff());
+        const int dp = absi(c.getPrevMinValueDiff());
+        const bool rise = dp >= riseMin;
+        const bool low = c.getValue() < limit;
+        const bool narrow = absi(c.getPrevMinIndexDiff()) + absl(c.getNextMinIndexDiff()) <= p.peakWidth;
+        int g;
+        if (dn >= n && rise && !low && narrow)
+            g = 1;
+        else if (dn >= n && rise && low && narrow)
+            g = 2;
+        else if ((dn < n && dp < n) || low || !narrow)
+            g = 4;
+        else
+            g = 3;
+        if (count[g]++ == 0)
+            first[g] = i;
+        if (best[g] < 0 || c.getValue() > list[best[g]].getValue())
+            best[g] = i;
+    }
+    // The earliest member of the best group: an earlier, lower peak of a weaker group must
+    // not displace a full-sized one.
+    int taken = -1;
+    if (count[1] > 0)
+        taken = first[1];
+    else if (count[2] >= 1 && count[2] <= 3)
+        taken = first[2];
+    else if (count[2] > 3)
+        taken = best[2];
+    else if (count[3] > 0)
+        taken = best[3];
+    else if (count[4] > 0)
+        taken = best[4];
+    if (taken < 0)
+        return -1;
+    const long total = list[taken].getTotalIndex();
+    for (int i = 0; i < size; ++i) {
+        if (list[i].getTotalIndex() == total)
+            return i;
+    }
+    return taken;
+}
+
+// ---------------------------------------------------------------------------------------
+// Chain start
+
+bool NNWorker::startChain(int startPos)
+{
+    if (m_cand.empty() || startPos < 0 || startPos >= candCount()) {
+        qDebug("nnInitNewNew over 01");
+        return false;
+    }
+    m_cursor = startPos;
+    const NNParams &p = m_p;
+    const int t1 = absi(p.T1), t2 = absi(p.T2), t3 = absi(p.T3);
+    const int riseMin = absi(p.T1 / 8);
+    const qint64 span = p.mode == 2 ? p.rate : qint64(1.35 * p.rate);
+    auto narrow = [&](const PointData &c) {
+        return absi(c.getPrevMinIndexDiff()) + absl(c.getNextMinIndexDiff()) <= p.peakWidth;
+    };
+    auto rise = [&](const PointData &c) { return absi(c.getPrevMinValueDiff()) >= riseMin; };
+
+    int stage = 1;
+    qint64 startTotal = m_cand[startPos].getTotalIndex();
+    qint64 spanEnd = -1;
+    std::vector<PointData> firstBeats;
+    std::vector<PointData> classes[3];
+    ChainHypothesis hyp[3];
+    PointData first;
+
+    auto clearAll = [&]() {
+        firstBeats.clear();
+        for (auto &c : classes)
+            c.clear();
+        for (auto &h : hyp)
+            h = ChainHypothesis();
+        first.clearData();
+    };
+    // Back to the first beat search, from the candidate that ended the last span.
+    auto restartFromSpanEnd = [&](int &pos) -> bool {
+        clearAll();
+        stage = 1;
+        startTotal = spanEnd;
+        const int at = findPos(spanEnd);
+        if (at >= 0) {
+            pos = at;
+            return true;
+        }
+        if (!load(spanEnd)) {
+            qDebug("nnInitNewNew parse bin fail 04");
+            return false;
+        }
+        pos = 0;
+        return true;
+    };
+
+    int L = startPos;
+    for (;;) {
+        if (L >= candCount()) {
+            // Passed the window's last candidate.
+            const qint64 next = winLast();
+            if (next >= m_sampleCount - 1) {
+                qDebug("nnInitNewNew over 03");
+                return false;
+            }
+            if (!load(next)) {
+                qDebug("nnInitNewNew parse bin fail 01");
+                return false;
+            }
+            L = 0;
+            continue;
+        }
+        const PointData c = m_cand[size_t(L)];
+        const long nextMin = c.getNextMinIndex();
+        if ((nextMin < 0 || nextMin == long(m_win.size()) - 1) && c.getTotalIndex() > m_winStart) {
+            // Its next minimum lies beyond this window: read on from the candidate itself
+            // (unless the window already starts there, which would only load it again).
+            if (winLast() >= m_sampleCount - 1) {
+                qDebug("nnInitNewNew over 06");
+                return false;
+            }
+            if (!load(c.getTotalIndex())) {
+                qDebug("nnInitNewNew parse bin fail 02");
+                return false;
+            }
+            L = 0;
+            continue;
+        }
+        const qint64 total = c.getTotalIndex();
+        const int dn = absi(c.getNextMinValueDiff());
+
+        if (stage == 1) {
+            if (total < startTotal + span) {
+                if (total > startTotal + p.tier3Min && dn >= t3)
+                    firstBeats.push_back(c);
+                ++L;
+                continue;
+            }
+            spanEnd = total;
+            if (firstBeats.empty()) {
+                startTotal = total;
+                continue;  // the same candidate opens the next span
+            }
+            size_t bi = 0;
+            for (size_t k = 1; k < firstBeats.size(); ++k) {
+                if (firstBeats[k].getValue() > firstBeats[bi].getValue())
+                    bi = k;
+            }
+            first = firstBeats[bi];
+            stage = 2;
+            for (auto &cl : classes)
+                cl.clear();
+            // Go on right after the first beat when this window holds it; otherwise read on
+            // from the next window.
+            int fp;
+            if (inWindow(first.getTotalIndex(), fp)) {
+                L = fp + 1;
+            } else {
+                const qint64 next = winLast() + 1;
+                if (next >= m_sampleCount - 1 || !load(next)) {
+                    qDebug("nnInitNewNew parse bin fail 06");
+                    return false;
+                }
+                L = 0;
+            }
+            continue;
+        }
+
+        if (stage == 2) {
+            const qint64 d = total - first.getTotalIndex();
+            if (d <= p.tier3Max) {
+                if (narrow(c) && rise(c)) {
+                    if (d >= p.tier2Min && d <= p.tier2Max && dn >= t1)
+                        classes[0].push_back(c);
+                    if (d >= p.tier2Min && d <= p.tier2Max && dn >= t2)
+                        classes[1].push_back(c);
+                    if (d >= p.tier3Min && dn >= t3)
+                        classes[2].push_back(c);
+                }
+                ++L;
+                continue;
+            }
+            int y = -1;
+            for (int k = 0; k < 3; ++k) {
+                if (classes[k].empty())
+                    continue;
+                const int pos = chooseChainBeat(classes[k], k, first, p);
+                hyp[k].present = true;
+                hyp[k].beat = classes[k][size_t(pos)];
+                if (y < 0 || hyp[k].beat.getTotalIndex() < hyp[y].beat.getTotalIndex())
+                    y = k;
+            }
+            if (y < 0) {
+                if (!restartFromSpanEnd(L))
+                    return false;
+                continue;
+            }
+            const qint64 yTotal = hyp[y].beat.getTotalIndex();
+            if (yTotal >= m_sampleCount - 1) {
+                qDebug("generate over 015");
+                return false;
+            }
+            stage = 3;
+            int yp;
+            if (inWindow(yTotal, yp)) {
+                L = yp + 1;
+            } else {
+                if (!load(yTotal)) {
+                    qDebug("nnInitNewNew parse bin fail 0333");
+                    return false;
+                }
+                L = 0;
+            }
+            continue;
+        }
+
+        // stage 3
+        const bool ok = narrow(c) && rise(c);
+        bool allDone = true;
+        for (int k = 0; k < 3; ++k) {
+            ChainHypothesis &h = hyp[k];
+            if (!h.present || h.done)
+                continue;
+            const qint64 d = total - h.beat.getTotalIndex();
+            const int lo = k < 2 ? p.tier2Min : p.tier3Min;
+            const int hi = k < 2 ? p.tier2Max : p.tier3Max;
+            const int need = k == 0 ? t1 : k == 1 ? t2 : t3;
+            if (d > hi) {
+                h.done = true;
+                continue;
+            }
+            allDone = false;
+            if (ok && d >= lo && dn >= need)
+                h.thirds.push_back(c);
+        }
+        if (!allDone) {
+            ++L;
+            continue;
+        }
+        int chosen = -1;
+        PointData third;
+        for (int k = 0; k < 3 && chosen < 0; ++k) {
+            if (!hyp[k].present || hyp[k].thirds.empty())
+                continue;
+            const int pos = chooseChainBeat(hyp[k].thirds, k, hyp[k].beat, p);
+            chosen = k;
+            third = hyp[k].thirds[size_t(pos)];
+        }
+        if (chosen < 0) {
+            if (!restartFromSpanEnd(L))
+                return false;
+            continue;
+        }
+        const PointData second = hyp[chosen].beat;
+
+        const qint64 firstInterval =
+            m_last.getTotalIndex() == -1 ? 0 : first.getTotalIndex() - m_last.getTotalIndex();
+        if (!writeBeat(first.getTotalIndex(), firstInterval, first.getValue())
+            || !writeBeat(second.getTotalIndex(), second.getTotalIndex() - first.getTotalIndex(), second.getValue())
+            || !writeBeat(third.getTotalIndex(), third.getTotalIndex() - second.getTotalIndex(), third.getValue())) {
+            qDebug("nnInitNewNew parse bin file fail 08");
+            return false;
+        }
+        m_last.clearData();
+        m_last.setTotalIndex(third.getTotalIndex());
+        m_last.setValue(third.getValue());
+        m_last.setFlag(1);
+        m_last.setNextMinIndexDiff((third.getTotalIndex() - first.getTotalIndex()) / 2);
+
+        int tp;
+        if (inWindow(third.getTotalIndex(), tp) && tp + 1 < candCount()) {
+            m_cursor = tp + 1;
+            m_last.setIndex(tp);
+        } else {
+            if (!load(third.getTotalIndex())) {
+                qDebug("nnInitNewNew parse bin fail 05");
+                return false;
+            }
+            m_cursor = 0;
+            m_last.setIndex(0);
+        }
+        return true;
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Detection
+
+void NNWorker::runDetection()
+{
+    m_cursor = 0;
+    m_last.clearData();
+    clearTiers();
+    if (!load(0)) {
+        qDebug("generate over 08");
+        return;
+    }
+    if (!startChain(0)) {
+        qDebug("generate over 09");
+        return;
+    }
+    const NNParams &p = m_p;
+    const int t1 = absi(p.T1), t2 = absi(p.T2), t3 = absi(p.T3);
+
+    for (;;) {
+        // Where the search goes on after a chain start.
+        qint64 t;
+        if (m_cursor < candCount()) {
+            t = m_cand[size_t(m_cursor)].getTotalIndex();
+        } else {
+            t = m_last.getTotalIndex() + 1;
+            if (t >= m_sampleCount - 1) {
+                qDebug("generate over 10");
+                return;
+            }
+            if (!load(t)) {
+                qDebug("parse bin fail 009");
+                return;
+            }
+            m_cursor = 0;
+        }
+
+        bool restarted = false;
+        while (t < m_sampleCount && !restarted) {
+            // Collect the candidates within reach of the last beat, across windows.
+            int i = m_cursor;
+            for (;;) {
+                const PointData &c = m_cand[size_t(i)];
+                const qint64 h = c.getTotalIndex() - m_last.getTotalIndex();
+                const int dn = absi(c.getNextMinValueDiff());
+                const int dp = absi(c.getPrevMinValueDiff());
+                if (h >= p.tier1Min && h <= p.tier1Max && (dn >= t1 || dp >= t1))
+                    m_tier[0].push_back(c);
+                if (h >= p.tier2Min && h <= p.tier2Max && (dn >= t2 || dp >= t2))
+                    m_tier[1].push_back(c);
+                if (h >= p.tier3Min && h <= p.tier3Max && (dn >= t3 || dp >= t3))
+                    m_tier[2].push_back(c);
+                if (h > p.tier3Max)
+                    break;
+                if (i == candCount() - 1) {
+                    t = winLast() + 1;
+                    if (t >= m_sampleCount - 1) {
+                        qDebug("generate over 11");
+                        return;
+                    }
+                    if (!load(t)) {
+                        qDebug("parse bin fail 0091");
+                        return;
+                    }
+                    m_cursor = 0;
+                    i = 0;
+                    continue;
+                }
+                ++i;
+            }
+
+            int pos = -1;
+            int tier = -1;
+            for (int k = 0; k < 3 && pos < 0; ++k) {
+                if (m_tier[k].empty())
+                    continue;
+                pos = chooseNextBeat(m_tier[k], k, m_last, p);
+                tier = k;
+            }
+
+            if (pos < 0) {
+                // Nothing fits: a new chain from where the collection stopped.
+                if (m_cand[size_t(i)].getTotalIndex() + 1 >= m_sampleCount - 1) {
+                    qDebug("generate over 17");
+                    return;
+                }
+                if (!startChain(i)) {
+                    qDebug("generate over 20");
+                    return;
+                }
+                clearTiers();
+                restarted = true;
+                continue;
+            }
+
+            const PointData chosen = m_tier[tier][size_t(pos)];
+            const qint64 interval = chosen.getTotalIndex() - m_last.getTotalIndex();
+            if (interval > qint64(1.5 * m_last.getNextMinIndexDiff())) {
+                // Too far after the last beat: start anew right behind it.
+                int start;
+                int lp;
+                if (inWindow(m_last.getTotalIndex(), lp)) {
+                    start = lp + 1;
+                    if (start >= candCount()) {
+                        const qint64 next = winLast() + 1;
+                        if (next >= m_sampleCount - 1) {
+                            qDebug("generate over 102");
+                            return;
+                        }
+                        if (!load(next)) {
+                            qDebug("generate over 102");
+                            return;
+                        }
+                        start = 0;
+                    }
+                } else {
+                    const qint64 next = m_last.getTotalIndex() + 1;
+                    if (next >= m_sampleCount - 1 || !load(next)) {
+                        qDebug("generate over 201");
+                        return;
+                    }
+                    start = 0;
+                }
+                if (!startChain(start)) {
+                    qDebug("generate over 20");
+                    return;
+                }
+                clearTiers();
+                restarted = true;
+                continue;
+            }
+
+            if (!writeBeat(chosen.getTotalIndex(), interval, chosen.getValue())) {
+                qDebug("nnInitThreeNN fail 008");
+                return;
+            }
+            m_last = chosen;
+            m_last.setNextMinIndexDiff(long(interval));
+
+            int cp;
+            if (inWindow(chosen.getTotalIndex(), cp)) {
+                m_last.setIndex(cp);
+                m_cursor = cp + 1;
+                clearTiers();
+                if (m_cursor >= candCount()) {
+                    t = winLast() + 1;
+                    if (t >= m_sampleCount - 1) {
+                        qDebug("generate over 1112");
+                        return;
+                    }
+                    if (!load(t)) {
+                        qDebug("parse bin fail 0091");
+                        return;
+                    }
+                    m_cursor = 0;
+                }
+            } else {
+                // Chosen from an earlier window: read on right after it.
+                t = chosen.getTotalIndex() + 1;
+                if (t >= m_sampleCount - 1) {
+                    qDebug("generate over 1112");
+                    return;
+                }
+                clearTiers();
+                if (!load(t)) {
+                    qDebug("parse bin fail 0091");
+                    return;
+                }
+                m_cursor = 0;
+            }
+        }
+        if (!restarted) {
+            qDebug("generate over 17");
+            return;
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+
+void NNWorker::slot_generateNNFile(QString strUniquedId, QString strFileName, int nDataType)
+{
+    m_strUniquedId = strUniquedId;
+    m_outPath.clear();
+    m_last.clearData();
+    const int setup = initGenerate(strFileName, nDataType);
+    if (setup != 0) {
+        release();
+        const QString path = setup == Quillon::ResultCannotReopen ? m_outPath : QString();
+        qDebug() << "NNWorker::slot_generateNNFile set-up failed" << setup << strFileName;
+        emit signal_finished(strUniquedId, path, setup, 0.0f);
+        return;
+    }
+    m_lastWindow = false;
+    runDetection();
+    const int code = finishGenerate();
+    const float cov = code == Quillon::ResultDone ? coverage() : 0.0f;
+    emit signal_finished(strUniquedId, m_outPath, code, cov);
+}
