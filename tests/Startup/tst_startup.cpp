@@ -1,0 +1,256 @@
+#include "CommonFun/CommonFun.h"
+#include "CommonFun/Startup.h"
+#include "Platform/Platform.h"
+#include "Platform/SingleInstance.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTranslator>
+#include <QtTest>
+
+// The start-up steps against a Documents folder and a runtime folder of the test's own.
+class TestStartup : public QObject
+{
+    Q_OBJECT
+private:
+    QTemporaryDir m_runtime;
+    QScopedPointer<QTemporaryDir> m_documents;
+    int m_keyCounter = 0;
+
+    QString docs() const { return m_documents->path(); }
+    QString key() { return QStringLiteral("tst_startup_%1").arg(++m_keyCounter); }
+    static QApplication &app() { return *static_cast<QApplication *>(QCoreApplication::instance()); }
+    static QString systemLanguage()
+    {
+        const QLocale system = QLocale::system();
+        return CommonFun::languageFromLocale(system.language(), system.country());
+    }
+    QString todaysLog() const
+    {
+        return docs() + "/Velmora/Log/log_" + QDate::currentDate().toString("yyyyMMdd") + ".txt";
+    }
+    QString logText() const
+    {
+        QFile file(todaysLog());
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+    static QVariant stored(const QString &key)
+    {
+        QSettings settings(CommonFun::getSettingFilePath(), QSettings::IniFormat);
+        settings.setIniCodec("UTF-8");
+        return settings.value(key);
+    }
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void defaultSettingsOnFirstStart_data();
+    void defaultSettingsOnFirstStart();
+    void missingMaximisedKeyAddedAlone();
+    void completeSettingsUntouched();
+
+    void prepareOnFirstStart();
+    void prepareWithStoredLanguage_data();
+    void prepareWithStoredLanguage();
+
+    void upgradeAcceptedEndsTheRun();
+    void loginDialogRunsTheLoop();
+    void withoutDialogsTheLoopWaits();
+    void laterStartTouchesNothing();
+};
+
+void TestStartup::initTestCase()
+{
+    QVERIFY(m_runtime.isValid());
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtime.path()));
+}
+
+void TestStartup::init()
+{
+    m_documents.reset(new QTemporaryDir);
+    QVERIFY(m_documents->isValid());
+    Platform::setDocumentsLocation(docs());
+    qInstallMessageHandler(Startup::logMessageHandler);
+}
+
+void TestStartup::cleanup()
+{
+    qInstallMessageHandler(nullptr);
+    CommonFun::setAppState(nullptr);
+    Platform::setDocumentsLocation(QString());
+    m_documents.reset();
+}
+
+void TestStartup::defaultSettingsOnFirstStart_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::newRow("English system") << "uk";
+    QTest::newRow("Taiwan system") << "zh_TW";
+    QTest::newRow("China system") << "zh_CN";
+}
+
+void TestStartup::defaultSettingsOnFirstStart()
+{
+    QFETCH(QString, language);
+    Startup::writeDefaultSettings(language);
+    QVERIFY(QFile::exists(CommonFun::getSettingFilePath()));
+    // The language this run uses is kept, so the next start looks the same.
+    QCOMPARE(stored("Lanaguage/CurrentLanaguage").toString(), language);
+    QCOMPARE(stored("DataPath/Path").toString(), docs() + "/Velmora/VelmoraFiles");
+    QCOMPARE(stored("AutoStart/Value").toBool(), false);
+    QCOMPARE(stored("MaxWindow/IsMax").toBool(), false);
+    QVERIFY(QDir(docs() + "/Velmora/VelmoraFiles").exists());
+    QCOMPARE(CommonFun::getCurrentLanguage(), language);
+}
+
+void TestStartup::missingMaximisedKeyAddedAlone()
+{
+    CommonFun::setCurrentLanguage("uk");
+    CommonFun::setAutoStart(true);
+    CommonFun::setDataPath(docs() + "/mine");
+    Startup::writeDefaultSettings("zh_CN");
+    QCOMPARE(stored("MaxWindow/IsMax").toBool(), false);
+    QVERIFY(stored("MaxWindow/IsMax").isValid());
+    QCOMPARE(stored("Lanaguage/CurrentLanaguage").toString(), QString("uk"));
+    QCOMPARE(stored("AutoStart/Value").toBool(), true);
+    QCOMPARE(stored("DataPath/Path").toString(), docs() + "/mine");
+    QSettings settings(CommonFun::getSettingFilePath(), QSettings::IniFormat);
+    QCOMPARE(settings.allKeys().size(), 4);
+}
+
+void TestStartup::completeSettingsUntouched()
+{
+    CommonFun::setCurrentLanguage("zh_TW");
+    CommonFun::setMaxWindow(true);
+    QFile file(CommonFun::getSettingFilePath());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+
+    Startup::writeDefaultSettings("uk");
+
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
+}
+
+void TestStartup::prepareOnFirstStart()
+{
+    AppState *state = Startup::prepare(app());
+    QVERIFY(state);
+    QCOMPARE(CommonFun::getAppState(), state);
+    QCOMPARE(QDir::currentPath(), QCoreApplication::applicationDirPath());
+
+    const QString language = systemLanguage();
+    QCOMPARE(state->getLanguageCode(), CommonFun::languageCodeOf(language));
+    QCOMPARE(state->getTranslators().size(), 2);
+    QVERIFY(!state->isDownloading());
+    QVERIFY(!state->isUploading());
+    QVERIFY(!state->isExtracting());
+    QVERIFY(state->isExtractEnabled());
+
+    // The first start's log lands in a Log folder created with its parents.
+    QCOMPARE(state->getLogFilePath(), todaysLog());
+    qDebug("first line");
+    QVERIFY(logText().contains("] first line\r\n"));
+
+    // The settings hold the language of this run, not a fixed one.
+    QCOMPARE(stored("Lanaguage/CurrentLanaguage").toString(), language);
+    QCOMPARE(stored("DataPath/Path").toString(), docs() + "/Velmora/VelmoraFiles");
+}
+
+void TestStartup::prepareWithStoredLanguage_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("code");
+    QTest::newRow("traditional") << "zh_TW" << "tw";
+    QTest::newRow("english") << "uk" << "en";
+    QTest::newRow("simplified") << "zh_CN" << "zh";
+    QTest::newRow("unknown") << "de_DE" << "zh";
+}
+
+void TestStartup::prepareWithStoredLanguage()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, code);
+    CommonFun::setCurrentLanguage(language);
+    AppState *state = Startup::prepare(app());
+    QCOMPARE(state->getLanguageCode(), code);
+    QCOMPARE(stored("Lanaguage/CurrentLanaguage").toString(), language);
+    QVERIFY(stored("MaxWindow/IsMax").isValid());
+}
+
+void TestStartup::upgradeAcceptedEndsTheRun()
+{
+    SingleInstance instance(key());
+    int closed = 0;
+    bool loginShown = false;
+    Startup::Hooks hooks;
+    hooks.runUpgradePrompt = []() { return true; };
+    hooks.showLoginDialog = [&](SingleInstance *) { loginShown = true; };
+    hooks.closeDatabase = [&]() { ++closed; };
+    QCOMPARE(Startup::start(app(), instance, hooks), 0);
+    QCOMPARE(closed, 1);
+    QVERIFY(!loginShown);
+    QVERIFY(logText().contains("] user start upgrade\r\n"));
+    QVERIFY(!logText().contains("user login out"));
+}
+
+void TestStartup::loginDialogRunsTheLoop()
+{
+    SingleInstance instance(key());
+    int closed = 0;
+    SingleInstance *handedIn = nullptr;
+    Startup::Hooks hooks;
+    hooks.runUpgradePrompt = []() { return false; };
+    hooks.showLoginDialog = [&](SingleInstance *receiver) {
+        handedIn = receiver;
+        QTimer::singleShot(0, []() { QCoreApplication::exit(7); });
+    };
+    hooks.closeDatabase = [&]() { ++closed; };
+    QCOMPARE(Startup::start(app(), instance, hooks), 7);
+    QCOMPARE(handedIn, &instance);
+    QVERIFY(instance.isFirst());
+    QCOMPARE(closed, 1);
+    QVERIFY(!QApplication::quitOnLastWindowClosed());
+    QVERIFY(logText().contains("] user login out\r\n"));
+    QVERIFY(!logText().contains("user start upgrade"));
+}
+
+void TestStartup::withoutDialogsTheLoopWaits()
+{
+    SingleInstance instance(key());
+    QTimer::singleShot(100, []() { QCoreApplication::exit(0); });
+    QCOMPARE(Startup::start(app(), instance, Startup::Hooks()), 0);
+    const QString log = logText();
+    QVERIFY(log.contains("the upgrade prompt is not there yet"));
+    QVERIFY(log.contains("the login dialog is not there yet"));
+    QVERIFY(log.contains("] user login out\r\n"));
+}
+
+void TestStartup::laterStartTouchesNothing()
+{
+    const QString name = key();
+    SingleInstance running(name);
+    QVERIFY(running.tryBecomeFirst());
+
+    SingleInstance later(name);
+    bool anyHook = false;
+    Startup::Hooks hooks;
+    hooks.runUpgradePrompt = [&]() { anyHook = true; return false; };
+    hooks.showLoginDialog = [&](SingleInstance *) { anyHook = true; };
+    hooks.closeDatabase = [&]() { anyHook = true; };
+    QCOMPARE(Startup::start(app(), later, hooks), 1);
+    QVERIFY(!anyHook);
+    QVERIFY(CommonFun::getAppState() == nullptr);
+    QVERIFY(QDir(docs()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+}
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"
