@@ -1,0 +1,31 @@
+#ifndef STANDIN_DEMODATA_H
+#define STANDIN_DEMODATA_H
+
+// The accounts the stand-in service is seeded with. Client tests and the README name them.
+
+namespace standin {
+namespace demo {
+
+// One password for every demo account.
+constexpr const char *kPassword = "Demo#2026";
+
+// An ordinary account: no child accounts.
+constexpr const char *kOrdinaryAccount = "demo.clinic";
+
+// A parent account and its two child accounts (the children may sign in too).
+constexpr const char *kParentAccount = "demo.parent";
+constexpr const char *kChildAccount1 = "demo.child1";
+constexpr const char *kChildAccount2 = "demo.child2";
+
+// The name of every account's reserved default group.
+constexpr const char *kDefaultGroupName = "defaultGroup";
+
+// The newest client version the service offers and the installer's base name;
+// the installer is served as "/download/<kInstallerName>_<zh|tw|en>.exe".
+constexpr const char *kLatestVersion = "2.01.9";
+constexpr const char *kInstallerName = "Setup";
+
+} // namespace demo
+} // namespace standin
+
+#endif // STANDIN_DEMODATA_H
