@@ -1,0 +1,198 @@
+#include "Shell/DateCalendar.h"
+
+#include "CommonFun/ScreenScaling.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+
+namespace Ui {
+
+class DateCalendar
+{
+public:
+    QHBoxLayout *horizontalLayout_3;
+    QWidget *widget;
+    QHBoxLayout *horizontalLayout_2;
+    QWidget *lineWidget;
+    QHBoxLayout *horizontalLayout;
+    QLineEdit *lineEdit;
+    QPushButton *delTextBtn;
+    QDateEdit *dateEdit;
+
+    void setupUi(QWidget *form)
+    {
+        if (form->objectName().isEmpty())
+            form->setObjectName(QStringLiteral("DateCalendar"));
+        form->resize(218, 30);
+        form->setMinimumHeight(30);
+        form->setMaximumHeight(30);
+        horizontalLayout_3 = new QHBoxLayout(form);
+        horizontalLayout_3->setObjectName(QStringLiteral("horizontalLayout_3"));
+        horizontalLayout_3->setSpacing(0);
+        horizontalLayout_3->setContentsMargins(0, 0, 0, 0);
+        widget = new QWidget(form);
+        widget->setObjectName(QStringLiteral("widget"));
+        widget->setMinimumHeight(26);
+        widget->setMaximumHeight(26);
+        horizontalLayout_2 = new QHBoxLayout(widget);
+        horizontalLayout_2->setObjectName(QStringLiteral("horizontalLayout_2"));
+        horizontalLayout_2->setSpacing(5);
+        horizontalLayout_2->setContentsMargins(0, 0, 0, 0);
+        lineWidget = new QWidget(widget);
+        lineWidget->setObjectName(QStringLiteral("lineWidget"));
+        lineWidget->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        lineWidget->setMinimumHeight(24);
+        lineWidget->setMaximumHeight(24);
+        lineWidget->setStyleSheet(QStringLiteral("background-color: rgb(255, 255, 255);\nborder-color: rgb(0, 0, 0);"));
+        horizontalLayout = new QHBoxLayout(lineWidget);
+        horizontalLayout->setObjectName(QStringLiteral("horizontalLayout"));
+        horizontalLayout->setSpacing(0);
+        horizontalLayout->setContentsMargins(1, 1, 1, 1);
+        lineEdit = new QLineEdit(lineWidget);
+        lineEdit->setObjectName(QStringLiteral("lineEdit"));
+        lineEdit->setMinimumHeight(20);
+        lineEdit->setMaximumHeight(20);
+        lineEdit->setReadOnly(true);
+        lineEdit->setContextMenuPolicy(Qt::NoContextMenu);
+        horizontalLayout->addWidget(lineEdit);
+        delTextBtn = new QPushButton(lineWidget);
+        delTextBtn->setObjectName(QStringLiteral("delTextBtn"));
+        delTextBtn->setFlat(true);
+        delTextBtn->setFixedSize(16, 16);
+        horizontalLayout->addWidget(delTextBtn);
+        horizontalLayout_2->addWidget(lineWidget);
+        dateEdit = new QDateEdit(widget);
+        dateEdit->setObjectName(QStringLiteral("dateEdit"));
+        dateEdit->setFixedSize(16, 16);
+        dateEdit->setCursor(Qt::PointingHandCursor);
+        dateEdit->setCalendarPopup(true);
+        horizontalLayout_2->addWidget(dateEdit);
+        horizontalLayout_3->addWidget(widget);
+    }
+};
+
+} // namespace Ui
+
+DateCalendar::DateCalendar(QWidget *parent)
+    : QWidget(parent), ui(new Ui::DateCalendar)
+{
+    ui->setupUi(this);
+    m_lineEdit = ui->lineEdit;
+    m_dateEdit = ui->dateEdit;
+    m_lineEdit->installEventFilter(this);
+
+    date = QDate::currentDate();
+    ui->lineWidget->setStyleSheet(QStringLiteral(
+        "QWidget#lineWidget{border: 1px solid #999999;background-color:#ffffff;} "
+        "QWidget#lineWidget:hover{border: 1px solid #2eb5ed;}"));
+    m_lineEdit->setStyleSheet(QStringLiteral("QLineEdit#lineEdit{border: 0px;font: 12px 'Microsoft Yahei';}"));
+    ui->delTextBtn->setStyleSheet(QStringLiteral(
+        "QPushButton{border:0px;font-size:12px;color:#333333;}QPushButton:hover{border:0px;color:#333333;} "
+        "QPushButton:pressed{border:0px;color:#333333;}"));
+    ui->delTextBtn->setIcon(QIcon(QStringLiteral("Resources/Images/Common/deletetext.png")));
+    ui->delTextBtn->setIconSize(scaleWidgetSize(12, 12));
+    ui->delTextBtn->hide();
+    m_dateEdit->setDate(date);
+    m_dateEdit->setStyleSheet(QStringLiteral(
+        "QDateEdit::down-arrow{border-image:url(Resources/Images/Common/calendar.png);width:16px;height:16px;}"
+        "QDateEdit::drop-down{border:none;width:16px;height:16px;}"
+        "QDateEdit{border:none;width:16px;height:16px;}"
+        "QDateTimeEdit QWidget{background-color:#8bc9f1}"
+        "QCalendarWidget QWidget#qt_calendar_calendarview{background-color: #ffffff;}"));
+
+    connect(m_dateEdit->calendarWidget(), &QCalendarWidget::clicked, this, &DateCalendar::slot_calendarClicked);
+    connect(m_dateEdit, &QDateEdit::dateChanged, this, &DateCalendar::slot_dateChanged);
+    connect(ui->delTextBtn, &QPushButton::clicked, this, &DateCalendar::slot_delBtnClick);
+    m_skipChange = false;
+}
+
+DateCalendar::~DateCalendar()
+{
+    delete ui;
+}
+
+QString DateCalendar::getDateText() const
+{
+    return dateText;
+}
+
+void DateCalendar::slot_dateChanged(const QDate &d)
+{
+    if (m_skipChange) {
+        m_skipChange = false;
+        return;
+    }
+    const QString text = d.toString(QStringLiteral("yyyy-MM-dd"));
+    m_lineEdit->setText(text);
+    dateText = text;
+    emit signal_collectDateLabChanged(text);
+    ui->delTextBtn->setVisible(!m_lineEdit->text().isEmpty());
+}
+
+void DateCalendar::slot_calendarClicked(const QDate &d)
+{
+    // Picking the day the editor already shows changes nothing in the editor, so it is handled here.
+    if (d == date)
+        slot_dateChanged(d);
+}
+
+void DateCalendar::slot_lineEditClicked()
+{
+}
+
+void DateCalendar::slot_delBtnClick()
+{
+    if (m_dateEdit->date() != date) {
+        // The editor reports the change at once; the flag keeps that reset from counting as a pick,
+        // and is dropped afterwards in case the editor's range kept the date from changing at all.
+        m_skipChange = true;
+        m_dateEdit->setDate(date);
+        m_skipChange = false;
+    }
+    dateText.clear();
+    m_lineEdit->clear();
+    emit signal_collectDateLabChanged(QString());
+    ui->delTextBtn->hide();
+}
+
+void DateCalendar::setDate(QDate d)
+{
+    if (!d.isValid())
+        return;
+    const QString text = d.toString(QStringLiteral("yyyy-MM-dd"));
+    m_lineEdit->setText(text);
+    dateText = text;
+    ui->delTextBtn->show();
+    m_dateEdit->setDate(d);
+}
+
+void DateCalendar::setMaximumDate(QDate d)
+{
+    m_dateEdit->setMaximumDate(d);
+}
+
+bool DateCalendar::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_lineEdit && event->type() == QEvent::MouseButtonPress) {
+        // A click on the field opens the calendar, as a click on the editor's drop-down would.
+        const QRect r = m_dateEdit->rect();
+        const QPoint at(r.width() - 3, r.height() - 3);
+        QMouseEvent press(QEvent::MouseButtonPress, at, m_dateEdit->mapToGlobal(at), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(m_dateEdit, &press);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void DateCalendar::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        emit clicked();
+    QWidget::mousePressEvent(event);
+}

@@ -1,0 +1,87 @@
+#ifndef MYMESSAGEBOX_H
+#define MYMESSAGEBOX_H
+
+#include <QDialog>
+#include <QPoint>
+#include <functional>
+
+class QEventLoop;
+class QHBoxLayout;
+class QLabel;
+class QPushButton;
+class QSpacerItem;
+class QVBoxLayout;
+class QWidget;
+
+namespace Ui {
+class MyMessageBox;
+}
+
+// The program's one message box: a frameless, fixed-size dialog with a coloured title bar, an
+// optional icon, a message and the buttons OK and Cancel. showMessage() waits in a nested event loop
+// and returns which button closed the box: 1 for OK, 0 for Cancel, the close button, Escape or any
+// other close.
+class MyMessageBox : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // Message types (the icon shown).
+    enum MessageType { Information = 0, Warning = 1, Question = 2, NoIcon = 3, Success = 4 };
+    // Answers of showMessage(), and NoAnswer for an answer hook that leaves the box to the user.
+    enum Answer { NoAnswer = -1, Cancel = 0, Ok = 1 };
+
+    // Answers a box in place of the user, without showing it and without a nested event loop. It is
+    // called by every showMessage() once the box has been filled; it returns Ok or Cancel (the box then
+    // behaves as if that button was clicked) or NoAnswer (the box is shown and the user answers).
+    // Tests install one to answer the boxes that pages show; none is installed in the program.
+    using AnswerHook = std::function<int(MyMessageBox &box)>;
+    static void setAnswerHook(AnswerHook hook);
+    static AnswerHook answerHook();
+
+    explicit MyMessageBox(QWidget *parent = nullptr);
+    ~MyMessageBox() override;
+
+    int showMessage(const QString &title, const QString &text, int type);
+    void setCancelVisible(bool visible);
+
+    // What the current or last showMessage() displays.
+    QString title() const;
+    QString text() const;
+    int messageType() const;
+    bool isCancelVisible() const;
+    // True while showMessage() waits for an answer.
+    bool isWaiting() const;
+
+signals:
+    void signal_delete();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
+private slots:
+    void solt_onOkClicked();
+    void solt_onCloseClicked();
+    void slot_onCancelClicked();
+
+private:
+    void setIcon(int type);
+    void fitText();
+    void retranslateTexts();
+    void endWait();
+    void centreOnScreen();
+
+    Ui::MyMessageBox *ui;
+    int m_dragX = 0;
+    int m_dragY = 0;
+    int m_result = 0;
+    QEventLoop *m_eventLoop = nullptr;
+    int m_type = NoIcon;
+    bool m_cancelVisible = true;
+};
+
+#endif // MYMESSAGEBOX_H

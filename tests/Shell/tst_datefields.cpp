@@ -1,0 +1,351 @@
+#include "Shell/CustomDateTimeEdit.h"
+#include "Shell/DateCalendar.h"
+#include "Shell/DateTimeEditWidget.h"
+#include "Shell/SearchLineEdit.h"
+
+#include <QCalendarWidget>
+#include <QDateEdit>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+
+class TestDateFields : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void searchTyping_data();
+    void searchTyping();
+    void searchClear();
+
+    void calendarPickToday();
+    void calendarClearThenPick_data();
+    void calendarClearThenPick();
+    void calendarSetDate_data();
+    void calendarSetDate();
+    void calendarMaximum();
+    void calendarFieldOpensPopup();
+    void calendarClicked();
+
+    void dateTimeCommit_data();
+    void dateTimeCommit();
+    void dateTimeMaximum();
+    void dateTimeUnparsable_data();
+    void dateTimeUnparsable();
+
+    void sectionAt_data();
+    void sectionAt();
+    void clickSelectsSection();
+};
+
+void TestDateFields::initTestCase()
+{
+    QVERIFY2(QDir::setCurrent(QStringLiteral(DOVRANE_BIN_DIR)), DOVRANE_BIN_DIR);
+}
+
+// ---- search field ----
+
+void TestDateFields::searchTyping_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("clearShown");
+    QTest::newRow("letters") << "wang" << true;
+    QTest::newRow("one blank") << " " << true;
+    QTest::newRow("digits") << "2024" << true;
+}
+
+void TestDateFields::searchTyping()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, clearShown);
+    SearchLineEdit search;
+    search.show();
+    auto *field = search.findChild<QLineEdit *>("lineEdit");
+    auto *clear = search.findChild<QPushButton *>("deletePushButton");
+    QVERIFY(field && clear);
+    QVERIFY(clear->isHidden());
+    QCOMPARE(field->placeholderText(), QObject::tr("pleaseInputUserName"));
+    QSignalSpy spy(&search, &SearchLineEdit::signal_textChanged);
+    QTest::keyClicks(field, typed);
+    QCOMPARE(spy.count(), typed.size());
+    QCOMPARE(spy.last().at(0).toString(), typed);
+    QCOMPARE(clear->isVisible(), clearShown);
+}
+
+void TestDateFields::searchClear()
+{
+    SearchLineEdit search;
+    search.show();
+    auto *field = search.findChild<QLineEdit *>("lineEdit");
+    auto *clear = search.findChild<QPushButton *>("deletePushButton");
+    QTest::keyClicks(field, "li");
+    QSignalSpy spy(&search, &SearchLineEdit::signal_textChanged);
+    QTest::mouseClick(clear, Qt::LeftButton);
+    QCOMPARE(field->text(), QString());
+    QVERIFY(!clear->isVisible());
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.at(0).at(0).toString(), QString());
+}
+
+// ---- date field ----
+
+static QLineEdit *fieldOf(DateCalendar &c) { return c.findChild<QLineEdit *>("lineEdit"); }
+static QDateEdit *editorOf(DateCalendar &c) { return c.findChild<QDateEdit *>("dateEdit"); }
+static QPushButton *clearOf(DateCalendar &c) { return c.findChild<QPushButton *>("delTextBtn"); }
+
+void TestDateFields::calendarPickToday()
+{
+    DateCalendar calendar;
+    calendar.show();
+    QCOMPARE(fieldOf(calendar)->text(), QString());
+    QVERIFY(fieldOf(calendar)->isReadOnly());
+    QSignalSpy spy(&calendar, &DateCalendar::signal_collectDateLabChanged);
+    const QDate today = QDate::currentDate();
+    // The editor already shows today, so only the calendar's click reports the pick.
+    emit editorOf(calendar)->calendarWidget()->clicked(today);
+    const QString text = today.toString("yyyy-MM-dd");
+    QCOMPARE(fieldOf(calendar)->text(), text);
+    QCOMPARE(calendar.getDateText(), text);
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.at(0).at(0).toString(), text);
+    QVERIFY(clearOf(calendar)->isVisible());
+}
+
+void TestDateFields::calendarClearThenPick_data()
+{
+    QTest::addColumn<int>("shownDaysAgo"); // what the editor showed before the clearing
+    QTest::addColumn<int>("pickDaysAgo");
+    QTest::newRow("showed today, pick today") << 0 << 0;
+    QTest::newRow("showed today, pick another day") << 0 << 3;
+    QTest::newRow("showed another day, pick today") << 5 << 0;
+    QTest::newRow("showed another day, pick that day") << 5 << 5;
+    QTest::newRow("showed another day, pick a third") << 5 << 9;
+}
+
+void TestDateFields::calendarClearThenPick()
+{
+    QFETCH(int, shownDaysAgo);
+    QFETCH(int, pickDaysAgo);
+    const QDate today = QDate::currentDate();
+    DateCalendar calendar;
+    calendar.show();
+    calendar.setDate(today.addDays(-shownDaysAgo));
+    QSignalSpy spy(&calendar, &DateCalendar::signal_collectDateLabChanged);
+    QTest::mouseClick(clearOf(calendar), Qt::LeftButton);
+    QCOMPARE(fieldOf(calendar)->text(), QString());
+    QCOMPARE(calendar.getDateText(), QString());
+    QVERIFY(!clearOf(calendar)->isVisible());
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.at(0).at(0).toString(), QString());
+
+    // A pick in the pop-up: the editor takes the date, then the calendar reports its click.
+    const QDate pick = today.addDays(-pickDaysAgo);
+    editorOf(calendar)->setDate(pick);
+    emit editorOf(calendar)->calendarWidget()->clicked(pick);
+    QCOMPARE(fieldOf(calendar)->text(), pick.toString("yyyy-MM-dd"));
+    QCOMPARE(calendar.getDateText(), pick.toString("yyyy-MM-dd"));
+    QVERIFY(spy.count() >= 2);
+    QCOMPARE(spy.last().at(0).toString(), pick.toString("yyyy-MM-dd"));
+}
+
+void TestDateFields::calendarSetDate_data()
+{
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("valid") << QDate(2021, 3, 9) << "2021-03-09";
+    QTest::newRow("invalid") << QDate(2021, 2, 30) << "2020-01-01";
+    QTest::newRow("null") << QDate() << "2020-01-01";
+}
+
+void TestDateFields::calendarSetDate()
+{
+    QFETCH(QDate, date);
+    QFETCH(QString, expected);
+    DateCalendar calendar;
+    calendar.show();
+    calendar.setDate(QDate(2020, 1, 1));
+    calendar.setDate(date);
+    QCOMPARE(fieldOf(calendar)->text(), expected);
+    QCOMPARE(calendar.getDateText(), expected);
+    QVERIFY(clearOf(calendar)->isVisible());
+    QCOMPARE(editorOf(calendar)->date().toString("yyyy-MM-dd"), expected);
+}
+
+void TestDateFields::calendarMaximum()
+{
+    DateCalendar calendar;
+    const QDate limit = QDate::currentDate().addDays(-2);
+    calendar.setMaximumDate(limit);
+    QCOMPARE(editorOf(calendar)->maximumDate(), limit);
+    // Clearing cannot move the editor past its maximum; the next pick still shows.
+    calendar.setDate(limit);
+    QTest::mouseClick(clearOf(calendar), Qt::LeftButton);
+    QCOMPARE(fieldOf(calendar)->text(), QString());
+    editorOf(calendar)->setDate(limit.addDays(-1));
+    QCOMPARE(fieldOf(calendar)->text(), limit.addDays(-1).toString("yyyy-MM-dd"));
+}
+
+void TestDateFields::calendarFieldOpensPopup()
+{
+    DateCalendar calendar;
+    calendar.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&calendar));
+    QCalendarWidget *popup = editorOf(calendar)->calendarWidget();
+    QVERIFY(!popup->isVisible());
+    QTest::mouseClick(fieldOf(calendar), Qt::LeftButton);
+    QTRY_VERIFY(popup->isVisible());
+    popup->window()->close();
+}
+
+void TestDateFields::calendarClicked()
+{
+    DateCalendar calendar;
+    calendar.show();
+    QSignalSpy spy(&calendar, &DateCalendar::clicked);
+    QTest::mouseClick(&calendar, Qt::RightButton, Qt::NoModifier, QPoint(2, 2));
+    QCOMPARE(spy.count(), 0);
+    QTest::mouseClick(&calendar, Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
+    QCOMPARE(spy.count(), 1);
+}
+
+// ---- date-time pop-up ----
+
+void TestDateFields::dateTimeCommit_data()
+{
+    QTest::addColumn<bool>("byClose");
+    QTest::addColumn<bool>("isCurrent");
+    QTest::newRow("OK mark, current") << false << true;
+    QTest::newRow("OK mark, end") << false << false;
+    QTest::newRow("window closed, current") << true << true;
+    QTest::newRow("window closed, end") << true << false;
+}
+
+void TestDateFields::dateTimeCommit()
+{
+    QFETCH(bool, byClose);
+    QFETCH(bool, isCurrent);
+    DateTimeEditWidget popup;
+    popup.setDateTimeInfo("rec-7", "2024-05-01 22:10:00", "2024-05-02 07:00:00", isCurrent);
+    popup.show();
+    QCOMPARE(popup.editor()->dateTime(), QDateTime(QDate(2024, 5, 1), QTime(22, 10, 0)));
+    popup.editor()->setDateTime(QDateTime(QDate(2024, 5, 1), QTime(23, 0, 5)));
+    QSignalSpy spy(&popup, &DateTimeEditWidget::signal_timeChanged);
+    if (byClose)
+        popup.close();
+    else
+        QTest::mousePress(popup.findChild<QLabel *>("lblOk"), Qt::LeftButton);
+    QVERIFY(!popup.isVisible());
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.at(0).at(0).toString(), QStringLiteral("rec-7"));
+    QCOMPARE(spy.at(0).at(1).toString(), QStringLiteral("2024-05-01 23:00:05"));
+    QCOMPARE(spy.at(0).at(2).toBool(), isCurrent);
+}
+
+void TestDateFields::dateTimeMaximum()
+{
+    DateTimeEditWidget popup;
+    popup.setDateTimeInfo("k", "2024-05-01 22:10:00", "2024-05-01 23:00:00", true);
+    QCOMPARE(popup.editor()->maximumDateTime(), QDateTime(QDate(2024, 5, 1), QTime(23, 0, 0)));
+    popup.editor()->setDateTime(QDateTime(QDate(2024, 5, 3), QTime(1, 0, 0)));
+    QCOMPARE(popup.editor()->dateTime(), QDateTime(QDate(2024, 5, 1), QTime(23, 0, 0)));
+    // A second recording with a later end is not held to the first one's limit.
+    popup.setDateTimeInfo("k2", "2024-06-01 22:10:00", "2024-06-02 08:00:00", true);
+    QCOMPARE(popup.editor()->dateTime(), QDateTime(QDate(2024, 6, 1), QTime(22, 10, 0)));
+}
+
+void TestDateFields::dateTimeUnparsable_data()
+{
+    QTest::addColumn<QString>("current");
+    QTest::newRow("empty") << QString();
+    QTest::newRow("other layout") << "2024/05/01 22:10";
+    QTest::newRow("impossible date") << "2024-02-30 10:00:00";
+}
+
+void TestDateFields::dateTimeUnparsable()
+{
+    QFETCH(QString, current);
+    DateTimeEditWidget popup;
+    popup.setDateTimeInfo("first", "2024-05-01 22:10:00", "2024-05-02 07:00:00", true);
+    popup.setDateTimeInfo("second", current, "2024-05-02 07:00:00", true);
+    popup.show();
+    QVERIFY(popup.isEmpty());
+    QVERIFY(!popup.editor()->text().contains("2024-05-01"));
+    QCOMPARE(popup.editor()->text().trimmed(), QString());
+    // Closing hands on nothing: the first recording's time must not land under the second key.
+    QSignalSpy spy(&popup, &DateTimeEditWidget::signal_timeChanged);
+    popup.close();
+    QCOMPARE(spy.count(), 0);
+    // A value the user then chooses is committed as usual.
+    popup.show();
+    popup.editor()->setDateTime(QDateTime(QDate(2024, 5, 1), QTime(21, 0, 0)));
+    QVERIFY(!popup.isEmpty());
+    QTest::mousePress(popup.findChild<QLabel *>("lblOk"), Qt::LeftButton);
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.at(0).at(0).toString(), QStringLiteral("second"));
+    QCOMPARE(spy.at(0).at(1).toString(), QStringLiteral("2024-05-01 21:00:00"));
+}
+
+// ---- section-selecting editor ----
+
+void TestDateFields::sectionAt_data()
+{
+    QTest::addColumn<int>("position");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("length");
+    QTest::newRow("-1") << -1 << 0 << 0;
+    QTest::newRow("0 year") << 0 << 0 << 4;
+    QTest::newRow("4 year") << 4 << 0 << 4;
+    QTest::newRow("5 month") << 5 << 5 << 2;
+    QTest::newRow("7 month") << 7 << 5 << 2;
+    QTest::newRow("8 day") << 8 << 8 << 2;
+    QTest::newRow("10 day") << 10 << 8 << 2;
+    QTest::newRow("11 hour") << 11 << 11 << 2;
+    QTest::newRow("12 hour") << 12 << 11 << 2;
+    QTest::newRow("13 hour") << 13 << 11 << 2;
+    QTest::newRow("14 minute") << 14 << 14 << 2;
+    QTest::newRow("16 minute") << 16 << 14 << 2;
+    QTest::newRow("17 second") << 17 << 17 << 2;
+    QTest::newRow("19 second") << 19 << 17 << 2;
+    QTest::newRow("20 nothing") << 20 << 0 << 0;
+    QTest::newRow("99 nothing") << 99 << 0 << 0;
+}
+
+void TestDateFields::sectionAt()
+{
+    QFETCH(int, position);
+    QFETCH(int, start);
+    QFETCH(int, length);
+    const QPair<int, int> section = CustomDateTimeEdit::sectionAt(position);
+    QCOMPARE(section.first, start);
+    QCOMPARE(section.second, length);
+}
+
+void TestDateFields::clickSelectsSection()
+{
+    CustomDateTimeEdit edit;
+    edit.setDisplayFormat("yyyy-MM-dd HH:mm:ss");
+    edit.setDateTime(QDateTime(QDate(2024, 5, 1), QTime(22, 10, 30)));
+    edit.resize(220, 26);
+    edit.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&edit));
+    auto *line = edit.findChild<QLineEdit *>();
+    QVERIFY(line);
+    // A click between the two hour digits: the cursor lands at 12 and the hour gets selected.
+    const QString shown = line->text();
+    QCOMPARE(shown, QStringLiteral("2024-05-01 22:10:30"));
+    const int x = line->fontMetrics().horizontalAdvance(shown.left(12)) + 2;
+    QTest::mouseClick(line, Qt::LeftButton, Qt::NoModifier, QPoint(x, line->height() / 2));
+    line->setCursorPosition(12);
+    QTRY_COMPARE(line->selectedText(), QStringLiteral("22"));
+    QCOMPARE(line->selectionStart(), 11);
+    edit.clearSelection();
+    QCOMPARE(line->selectedText(), QString());
+}
+
+QTEST_MAIN(TestDateFields)
+#include "tst_datefields.moc"
