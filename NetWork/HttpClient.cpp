@@ -1,0 +1,479 @@
+#include "HttpClient.h"
+
+#include "CommonFun/CurrentUser.h"
+#include "Endpoints.h"
+#include "JsonReply.h"
+
+#include <QDebug>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QHttpMultiPart>
+#include <QList>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QObject>
+#include <QPair>
+#include <QUrl>
+
+#include <memory>
+
+namespace {
+
+int g_defaultTimeoutMs = 30000;
+int g_defaultTransferTimeoutMs = 120000;
+
+// Parameters whose values never go to the log.
+bool isSecretName(const QString &name)
+{
+    static const QStringList secrets = {QStringLiteral("refresh_token"), QStringLiteral("password"),
+                                        QStringLiteral("oldPwd"), QStringLiteral("pwd"),
+                                        QStringLiteral("rePwd")};
+    return secrets.contains(name);
+}
+
+} // namespace
+
+// The state of one request. The builder owns one; each pending request travels with its own copy.
+class HttpClientPrivate
+{
+public:
+    enum HttpMethod { GET, POST, UPLOAD };
+
+    QString url;                               // without the query of a GET
+    QList<QPair<QString, QString>> params;     // in the order added; a name may repeat
+    QHash<QString, QString> headers;
+    int refreshCount = 0;                      // 1 once a token renewal was started for it
+    bool debug = false;
+    int timeoutMs = 0;                         // 0: the default of its kind
+
+    // What the pending request needs to be sent again as the same kind of request.
+    HttpMethod method = POST;
+    bool raw = false;
+    QString filePath;
+    HttpClient::Callback success;
+    HttpClient::Callback fail;
+    HttpClient::RawCallback rawSuccess;
+    bool finished = false;                     // a callback has been called
+
+    using Ptr = std::shared_ptr<HttpClientPrivate>;
+
+    static QByteArray formEncode(const QList<QPair<QString, QString>> &params);
+    static QNetworkRequest createRequest(HttpClientPrivate *d, HttpMethod method);
+    static QNetworkAccessManager *getManager();
+    // Sends the request described by the state (its method, raw handling, file).
+    static void executeQuery(const Ptr &d);
+    static void refreshToken(const Ptr &d);
+
+    static void handleReply(const Ptr &d, QNetworkReply *reply);
+    static void finishSuccess(const Ptr &d, const QByteArray &body);
+    static void finishFail(const Ptr &d, const QString &text);
+    static void failAuthentication(const Ptr &d);
+    static void resendWithCurrentToken(const Ptr &d);
+};
+
+namespace {
+
+// One token renewal at a time: the requests refused while it runs wait for its outcome.
+struct Renewal
+{
+    bool running = false;
+    QList<HttpClientPrivate::Ptr> waiting;
+};
+
+Renewal &renewal()
+{
+    static Renewal r;
+    return r;
+}
+
+QByteArray readBody(QNetworkReply *reply)
+{
+    QByteArray body;
+    if (!reply->isReadable())  // an aborted transfer (time-out) has nothing to read
+        return body;
+    while (true) {
+        const QByteArray block = reply->read(1024);
+        if (block.isEmpty())
+            break;
+        body += block;
+    }
+    return body;
+}
+
+void logParams(const QList<QPair<QString, QString>> &params)
+{
+    bool first = true;
+    for (const auto &p : params) {
+        const QString value = isSecretName(p.first) ? QStringLiteral("******") : p.second;
+        if (first)
+            qDebug().noquote() << QStringLiteral("参数: %1=%2").arg(p.first, value);
+        else
+            qDebug().noquote() << QStringLiteral("     %1=%2").arg(p.first, value);
+        first = false;
+    }
+}
+
+} // namespace
+
+QByteArray HttpClientPrivate::formEncode(const QList<QPair<QString, QString>> &params)
+{
+    // Each name and value exactly once, from UTF-8: everything but the unreserved characters is
+    // escaped, so "+", "%", "&", "=" and blanks reach the server as they were given.
+    QByteArray out;
+    for (const auto &p : params) {
+        if (!out.isEmpty())
+            out += '&';
+        out += QUrl::toPercentEncoding(p.first);
+        out += '=';
+        out += QUrl::toPercentEncoding(p.second);
+    }
+    return out;
+}
+
+QNetworkRequest HttpClientPrivate::createRequest(HttpClientPrivate *d, HttpMethod method)
+{
+    QString url = d->url;
+    if (method == GET && !d->params.isEmpty())
+        url += (url.contains(QLatin1Char('?')) ? QLatin1Char('&') : QLatin1Char('?'))
+               + QString::fromLatin1(formEncode(d->params));
+
+    if (d->debug && method != GET)
+        logParams(d->params);
+
+    if (method == POST)
+        d->headers.insert(QStringLiteral("Content-Type"), QStringLiteral("application/x-www-form-urlencoded"));
+
+    QNetworkRequest request(QUrl(url, QUrl::TolerantMode));
+    for (auto it = d->headers.cbegin(); it != d->headers.cend(); ++it)
+        request.setRawHeader(it.key().toUtf8(), it.value().toUtf8());
+
+    int timeout = d->timeoutMs;
+    if (timeout <= 0)
+        timeout = (method == UPLOAD || d->raw) ? g_defaultTransferTimeoutMs : g_defaultTimeoutMs;
+    request.setTransferTimeout(timeout);
+    return request;
+}
+
+QNetworkAccessManager *HttpClientPrivate::getManager()
+{
+    return new QNetworkAccessManager();
+}
+
+void HttpClientPrivate::executeQuery(const Ptr &d)
+{
+    QHttpMultiPart *multiPart = nullptr;
+    if (d->method == UPLOAD) {
+        multiPart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+        for (const auto &p : d->params) {
+            QHttpPart part;
+            part.setHeader(QNetworkRequest::ContentDispositionHeader,
+                           QStringLiteral("form-data; name=\"%1\"").arg(p.first));
+            part.setBody(p.second.toUtf8());
+            multiPart->append(part);
+        }
+        QHttpPart filePart;
+        if (!d->filePath.isEmpty()) {
+            auto *file = new QFile(d->filePath, multiPart);
+            if (!file->open(QIODevice::ReadOnly)) {
+                const QString message = QStringLiteral("打开文件失败")
+                                        + QStringLiteral("[%2]: %1").arg(d->filePath, file->errorString());
+                delete multiPart;
+                finishFail(d, message);
+                return;
+            }
+            filePart.setHeader(QNetworkRequest::ContentDispositionHeader,
+                               QStringLiteral("form-data; name=\"file\"; filename=\"%1\"")
+                                   .arg(QFileInfo(d->filePath).fileName()));
+            filePart.setBodyDevice(file);
+        } else {
+            filePart.setHeader(QNetworkRequest::ContentDispositionHeader,
+                               QStringLiteral("form-data; name=\"file\"; filename=\"no-name\""));
+            filePart.setBody(QByteArray());
+        }
+        multiPart->append(filePart);
+    }
+
+    QNetworkAccessManager *manager = getManager();
+    const QNetworkRequest request = createRequest(d.get(), d->method);
+    QNetworkReply *reply = nullptr;
+    switch (d->method) {
+    case GET:
+        reply = manager->get(request);
+        break;
+    case POST:
+        reply = manager->post(request, formEncode(d->params));
+        break;
+    case UPLOAD:
+        reply = manager->post(request, multiPart);
+        multiPart->setParent(reply);  // the multipart body and its file end with the reply
+        break;
+    }
+
+    QObject::connect(reply, &QNetworkReply::finished, manager, [d, reply, manager]() {
+        handleReply(d, reply);
+        reply->deleteLater();
+        manager->deleteLater();
+    });
+}
+
+void HttpClientPrivate::handleReply(const Ptr &d, QNetworkReply *reply)
+{
+    const QByteArray body = readBody(reply);
+    const QNetworkReply::NetworkError error = reply->error();
+    const int httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+
+    if (error == QNetworkReply::NoError) {
+        if (d->raw) {
+            finishSuccess(d, body);
+            return;
+        }
+        const JsonReply json(body);
+        if (json.isValid())
+            finishSuccess(d, body);
+        else
+            finishFail(d, json.error());
+        return;
+    }
+
+    if (error == QNetworkReply::AuthenticationRequiredError || httpStatus == 401) {
+        if (d->refreshCount >= 1)
+            failAuthentication(d);
+        else
+            refreshToken(d);
+        return;
+    }
+
+    if (error == QNetworkReply::OperationCanceledError) {
+        // Nothing here aborts a request: a cancelled transfer is the transfer time-out.
+        finishFail(d, HttpClient::timeoutText());
+        return;
+    }
+
+    if (d->raw) {
+        const JsonReply json(body);
+        if (json.isValid()) {
+            finishFail(d, QString::number(json.status()));
+            return;
+        }
+    }
+    finishFail(d, reply->errorString());
+}
+
+void HttpClientPrivate::finishSuccess(const Ptr &d, const QByteArray &body)
+{
+    if (d->finished)
+        return;
+    d->finished = true;
+    if (d->raw) {
+        if (d->rawSuccess)
+            d->rawSuccess(body);
+    } else if (d->success) {
+        d->success(QString::fromUtf8(body));
+    }
+}
+
+void HttpClientPrivate::finishFail(const Ptr &d, const QString &text)
+{
+    if (d->finished)
+        return;
+    d->finished = true;
+    if (d->fail)
+        d->fail(text);
+}
+
+void HttpClientPrivate::failAuthentication(const Ptr &d)
+{
+    finishFail(d, d->raw ? QStringLiteral("401") : HttpClient::authenticationFailedText());
+}
+
+void HttpClientPrivate::resendWithCurrentToken(const Ptr &d)
+{
+    d->headers.remove(QStringLiteral("Authorization"));
+    d->headers.insert(QStringLiteral("Authorization"), QStringLiteral("Bearer ") + CurrentUser::getToken());
+    executeQuery(d);
+}
+
+void HttpClientPrivate::refreshToken(const Ptr &d)
+{
+    if (d->refreshCount >= 1) {
+        failAuthentication(d);
+        return;
+    }
+    d->refreshCount = 1;
+
+    Renewal &r = renewal();
+    const QString token = CurrentUser::getToken();
+    if (!r.running && !token.isEmpty()
+        && d->headers.value(QStringLiteral("Authorization")) != QStringLiteral("Bearer ") + token) {
+        // The tokens were renewed after this request was sent: its renewal has happened already.
+        resendWithCurrentToken(d);
+        return;
+    }
+
+    r.waiting.append(d);
+    if (r.running)
+        return;
+    r.running = true;
+
+    HttpClientPrivate tokenState;
+    tokenState.url = Api::OAuthToken.url();
+    tokenState.debug = true;
+    tokenState.headers.insert(QStringLiteral("Authorization"), Api::basicClientHeader());
+    tokenState.params.append({QStringLiteral("refresh_token"),
+                              CurrentUser::decodeRefreshToken(CurrentUser::getFreshToken())});
+    tokenState.params.append({QStringLiteral("grant_type"), QStringLiteral("refresh_token")});
+    tokenState.params.append({QStringLiteral("scope"), QStringLiteral("all")});
+
+    QNetworkAccessManager *manager = getManager();
+    const QNetworkRequest request = createRequest(&tokenState, POST);
+    QNetworkReply *reply = manager->post(request, formEncode(tokenState.params));
+
+    QObject::connect(reply, &QNetworkReply::finished, manager, [reply, manager]() {
+        const QByteArray body = readBody(reply);
+        bool renewed = false;
+        if (reply->error() == QNetworkReply::NoError) {
+            const JsonReply json(body, JsonReply::StatusOptional);
+            const JsonValue access = json.root()["access_token"];
+            if (json.isValid() && access.isString() && !access.toString().isEmpty()) {
+                renewed = true;
+                CurrentUser::setToken(access.toString());
+                // A reply without a new refresh token leaves the stored one in use.
+                const JsonValue refresh = json.root()["refresh_token"];
+                if (refresh.isString() && !refresh.toString().isEmpty())
+                    CurrentUser::setFreshToken(CurrentUser::encodeRefreshToken(refresh.toString()));
+            } else {
+                qDebug().noquote() << "token renewal: the reply carries no access token";
+            }
+        } else {
+            qDebug().noquote() << "token renewal failed:" << reply->errorString();
+        }
+        reply->deleteLater();
+        manager->deleteLater();
+
+        Renewal &r = renewal();
+        const QList<Ptr> waiting = r.waiting;
+        r.waiting.clear();
+        r.running = false;
+        for (const Ptr &w : waiting) {
+            if (renewed)
+                resendWithCurrentToken(w);
+            else
+                failAuthentication(w);
+        }
+    });
+}
+
+// ---------------------------------------------------------------- HttpClient
+
+HttpClient::HttpClient(const QString &url) : d(new HttpClientPrivate)
+{
+    d->url = url;
+}
+
+HttpClient::~HttpClient()
+{
+    delete d;
+}
+
+HttpClient &HttpClient::debug(bool on)
+{
+    d->debug = on;
+    return *this;
+}
+
+HttpClient &HttpClient::header(const QString &name, const QString &value)
+{
+    d->headers.insert(name, value);
+    return *this;
+}
+
+HttpClient &HttpClient::param(const QString &name, const QString &value)
+{
+    d->params.append({name, value});
+    return *this;
+}
+
+HttpClient &HttpClient::timeout(int milliseconds)
+{
+    d->timeoutMs = milliseconds;
+    return *this;
+}
+
+namespace {
+
+HttpClientPrivate::Ptr pendingCopy(const HttpClientPrivate *d)
+{
+    auto copy = std::make_shared<HttpClientPrivate>(*d);
+    copy->finished = false;
+    return copy;
+}
+
+} // namespace
+
+void HttpClient::get(Callback success, Callback fail)
+{
+    auto p = pendingCopy(d);
+    p->method = HttpClientPrivate::GET;
+    p->success = std::move(success);
+    p->fail = std::move(fail);
+    HttpClientPrivate::executeQuery(p);
+}
+
+void HttpClient::post(Callback success, Callback fail)
+{
+    auto p = pendingCopy(d);
+    p->method = HttpClientPrivate::POST;
+    p->success = std::move(success);
+    p->fail = std::move(fail);
+    HttpClientPrivate::executeQuery(p);
+}
+
+void HttpClient::postRaw(RawCallback rawSuccess, Callback fail)
+{
+    auto p = pendingCopy(d);
+    p->method = HttpClientPrivate::POST;
+    p->raw = true;
+    p->rawSuccess = std::move(rawSuccess);
+    p->fail = std::move(fail);
+    HttpClientPrivate::executeQuery(p);
+}
+
+void HttpClient::upload(const QString &filePath, Callback success, Callback fail)
+{
+    auto p = pendingCopy(d);
+    p->method = HttpClientPrivate::UPLOAD;
+    p->filePath = filePath;
+    p->success = std::move(success);
+    p->fail = std::move(fail);
+    HttpClientPrivate::executeQuery(p);
+}
+
+int HttpClient::defaultTimeout()
+{
+    return g_defaultTimeoutMs;
+}
+
+int HttpClient::defaultTransferTimeout()
+{
+    return g_defaultTransferTimeoutMs;
+}
+
+void HttpClient::setDefaultTimeouts(int requestMs, int transferMs)
+{
+    if (requestMs > 0)
+        g_defaultTimeoutMs = requestMs;
+    if (transferMs > 0)
+        g_defaultTransferTimeoutMs = transferMs;
+}
+
+QString HttpClient::authenticationFailedText()
+{
+    return QObject::tr("The server refused the sign-in. Please sign in again.");
+}
+
+QString HttpClient::timeoutText()
+{
+    return QObject::tr("The server did not answer in time.");
+}

@@ -1,0 +1,73 @@
+#ifndef HTTPCLIENT_H
+#define HTTPCLIENT_H
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+
+class HttpClientPrivate;
+
+// Fluent builder of one request to the service's server. Use it as a local value:
+//
+//     HttpClient(Api::GroupQueryAll)
+//         .header("Authorization", "Bearer " + CurrentUser::getToken())
+//         .param("accountName", account)
+//         .post([](const QString &body) { ... }, [](const QString &error) { ... });
+//
+// The builder may be destroyed as soon as the sending operation returns; the request runs on the
+// event loop of the calling (GUI) thread and ends by calling exactly one of the two callbacks
+// (an empty callback is simply not called):
+// - success(body) for a reply without error; for text handling only when the body is a JSON
+//   object with a numeric "status" (its value is not judged here: the caller reads it);
+// - fail(text) for everything else: a network or HTTP error (the reply's error text), a reply
+//   that is not such an object, a time-out, a failed token renewal or a second refusal.
+//   For postRaw an HTTP error whose body is JSON with a numeric "status" gives that status in
+//   decimal, and an authentication failure gives "401".
+// A request refused with HTTP 401 is sent again once, as the same kind of request (GET, form POST,
+// raw POST or upload with its file), after the stored refresh token has been exchanged for new
+// tokens. Requests refused while a renewal runs wait for it and share it.
+//
+// Form values are percent-encoded once from UTF-8 by the builder: pass them as plain text.
+class HttpClient
+{
+public:
+    using Callback = std::function<void(const QString &)>;
+    using RawCallback = std::function<void(const QByteArray &)>;
+
+    explicit HttpClient(const QString &url);
+    ~HttpClient();
+    HttpClient(const HttpClient &) = delete;
+    HttpClient &operator=(const HttpClient &) = delete;
+
+    // Logs the parameters of POST and upload requests (secret values masked).
+    HttpClient &debug(bool on);
+    // Inserts or replaces a raw header.
+    HttpClient &header(const QString &name, const QString &value);
+    // Appends a parameter; a name may repeat.
+    HttpClient &param(const QString &name, const QString &value);
+    // Transfer time-out of this request in milliseconds: the request fails when no byte moves for
+    // that long. Without it the defaults below apply.
+    HttpClient &timeout(int milliseconds);
+
+    void get(Callback success, Callback fail);
+    void post(Callback success, Callback fail);
+    void postRaw(RawCallback rawSuccess, Callback fail);
+    void upload(const QString &filePath, Callback success, Callback fail);
+
+    // Default transfer time-outs: GET and form POST; uploads and raw downloads.
+    static int defaultTimeout();
+    static int defaultTransferTimeout();
+    static void setDefaultTimeouts(int requestMs, int transferMs);
+
+    // The text given to fail() when the server refuses the credentials even after a renewal
+    // (text handling; raw handling gets "401").
+    static QString authenticationFailedText();
+    // The text given to fail() when the server did not answer in time.
+    static QString timeoutText();
+
+private:
+    HttpClientPrivate *d;
+};
+
+#endif // HTTPCLIENT_H

@@ -1,0 +1,37 @@
+#ifndef HTTPDATAMANAGER_H
+#define HTTPDATAMANAGER_H
+
+#include <QObject>
+#include <QString>
+
+#include "DB/EcgData.h"
+
+// Sends one recording to the server for analysis. Create one without a parent per upload, connect
+// signal_updateUploadState, call uploadEcgFile with a copy of the recording. When the recording
+// names no zip archive yet, its NN-interval file and the ".bp" file beside it are zipped first
+// (before uploadEcgFile returns). The object answers exactly once, with 12 (uploaded: the server
+// answered "status" 200) or 11 (anything else: nothing to zip, a zip that cannot be made, a
+// refusal, a reply that cannot be read, a failed or timed-out request), then deletes itself.
+class HttpDataManager : public QObject
+{
+    Q_OBJECT
+public:
+    explicit HttpDataManager(QObject *parent = nullptr);
+
+    void uploadEcgFile(EcgData ecgData);
+
+signals:
+    void signal_updateUploadState(QString uniqureId, int status);
+
+private:
+    // Zips the NN-interval file and its ".bp" file into <folder>/<base>.zip, where base is the
+    // NN-interval file's name up to its first "."; returns the archive's path, or an empty text
+    // when anything failed (then no archive, not even part of one, is left behind).
+    QString zipUploadFiles(QString nnFilePath);
+    void finish(const QString &uniqureId, int status);
+
+    bool m_done = false;
+    bool m_inCall = false;   // inside uploadEcgFile: answers wait for the event loop
+};
+
+#endif // HTTPDATAMANAGER_H

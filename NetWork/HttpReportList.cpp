@@ -1,0 +1,333 @@
+#include "NetWork/HttpReportList.h"
+
+#include "CommonFun/CommonFun.h"
+#include "CommonFun/CurrentUser.h"
+#include "NetWork/Endpoints.h"
+#include "NetWork/GlobalConst.h"
+#include "NetWork/HttpClient.h"
+#include "NetWork/JsonReply.h"
+#include "NetWork/ReportArchive.h"
+#include "NetWork/RequestSupport.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <QSaveFile>
+#include <QTimer>
+
+using namespace RequestSupport;
+
+namespace {
+// Below this many free megabytes a failed write is reported as a full disk.
+const qint64 kMinFreeMb = 200;
+
+ReportData reportOf(const JsonValue &item)
+{
+    ReportData r;
+    r.setDataId(text(item, "dataId"));
+    r.setDataName(text(item, "dataName"));
+    r.setAccountName(text(item, "accountName"));
+    r.setPatientName(text(item, "patientName"));
+    r.setPatientId(text(item, "patientId"));
+    r.setTestStartTime(text(item, "testStartTime"));
+    r.setTestEndTime(text(item, "testEndTime"));
+    r.setUploadTime(ReportData::uploadDate(text(item, "uploadTime")));
+    r.setAnalysisStartTime(text(item, "analysisStartTime"));
+    r.setAnalysisEndTime(text(item, "analysisEndTime"));
+    r.setDataStatus(text(item, "dataStatus"));
+    r.setDataDq(integer(item, "dataDq"));
+    r.setIsRecord(integer(item, "isRecord") != 0);
+    r.computeAnalysisPeriod();
+
+    const JsonValue names = item["reportNamelist"];
+    QStringList items;
+    for (int i = 0; i < names.size() && names.isArray(); ++i) {
+        const JsonValue name = names.at(i);
+        if (name.isString())
+            items.append(name.toString());
+    }
+    r.applyReportNameList(items);
+    return r;
+}
+
+SleepLogData sleepLogOf(const JsonValue &data)
+{
+    SleepLogData log;
+    log.setDataId(text(data, "dataId"));
+    log.setVisitTime(text(data, "visitTime"));
+    log.setVisitReason(text(data, "visitReason"));
+    log.setAdvice(text(data, "advice"));
+    log.setDiseaseType(text(data, "diseaseType"));
+    log.setDiseaseHistory(text(data, "diseaseHistory"));
+    log.setDrugTime(text(data, "drugTime"));
+    log.setDrugType(text(data, "drugType"));
+    // Both drug-history fields are sent under the one key "drugHistory"; the reply carries that
+    // key once, so both fields take its value.
+    log.setDrugHistory(text(data, "drugHistory"));
+    log.setDrugHistory2(text(data, "drugHistory"));
+    log.setInstOption(text(data, "instOption"));
+    log.setInstComfort(text(data, "instComfort"));
+    log.setSleepDisturbance(text(data, "sleepDisturbance"));
+    log.setSleepAllNight(text(data, "sleepAllNight"));
+    log.setGoToSleep(text(data, "goToSleep"));
+    log.setDream(text(data, "dream"));
+    log.setWake(text(data, "wake"));
+    log.setIdea(text(data, "idea"));
+
+    PatientSummary patient;
+    patient.setPatientName(text(data, "patientName"));
+    patient.setPatientSex(text(data, "patientSex") == QLatin1String("true") ? 1 : 0);
+    patient.setDob(text(data, "dob"));
+    patient.setHeight(static_cast<float>(number(data, "height")));
+    patient.setWeight(static_cast<float>(number(data, "weight")));
+    patient.setOccupation(text(data, "occupation"));
+    log.setPatient(patient);
+    return log;
+}
+} // namespace
+
+HttpReportList::HttpReportList(QObject *parent) : QObject(parent)
+{
+    qRegisterMetaType<ReportData>("ReportData");
+    qRegisterMetaType<QList<ReportData>>("QList<ReportData>");
+    qRegisterMetaType<SleepLogData>("SleepLogData");
+    qRegisterMetaType<QList<QString>>("QList<QString>");
+}
+
+void HttpReportList::queryReport(int pageSize, int pageNum, QString patientName, QString testStartTime,
+                                 QString accountName)
+{
+    m_page = pageNum;
+    QString needChild = QStringLiteral("0");
+    if (accountName.isEmpty()) {
+        accountName = CurrentUser::getAccount();
+        needChild = QStringLiteral("1");
+    }
+    // "2": the parent state is not known yet.
+    const QString isParent = glo_isParent == QLatin1String("2") ? QStringLiteral("0") : glo_isParent;
+
+    QPointer<HttpReportList> self(this);
+    HttpClient(Api::ReportListWithChildren.url())
+        .header(QStringLiteral("Authorization"), bearer())
+        .param(QStringLiteral("accountName"), accountName)
+        .param(QStringLiteral("patientName"), patientName)
+        .param(QStringLiteral("pageSize"), QString::number(pageSize))
+        .param(QStringLiteral("pageNum"), QString::number(pageNum))
+        .param(QStringLiteral("testStartTime"), testStartTime)
+        .param(QStringLiteral("needChild"), needChild)
+        .param(QStringLiteral("isParent"), isParent)
+        .post(
+            [self, pageNum, patientName](const QString &body) {
+                if (!self)
+                    return;
+                JsonReply reply(body);
+                const JsonValue data = reply.object(reply.root(), "data");
+                const int pages = reply.integer(data, "pages");
+                const JsonValue list = reply.array(data, "list");
+                QList<ReportData> reports;
+                for (int i = 0; i < list.size(); ++i)
+                    reports.append(reportOf(reply.object(list.at(i))));
+                if (reply.isValid() && reply.status() != 200)
+                    reply.setError(refusalText(reply));
+                if (!reply.isValid()) {
+                    qDebug().noquote() << "report list refused:" << reply.error();
+                    emit self->signal_qureryReportFinish(false, pageNum, 0, {}, patientName);
+                } else {
+                    emit self->signal_qureryReportFinish(true, pageNum, pages, reports, patientName);
+                }
+                self->deleteLater();
+            },
+            [self, pageNum, patientName](const QString &error) {
+                if (!self)
+                    return;
+                qDebug().noquote() << "report list failed:" << error;
+                emit self->signal_qureryReportFinish(false, pageNum, 0, {}, patientName);
+                self->deleteLater();
+            });
+}
+
+void HttpReportList::queryChilder()
+{
+    QPointer<HttpReportList> self(this);
+    HttpClient(Api::AccountChildren.url())
+        .header(QStringLiteral("Authorization"), bearer())
+        .param(QStringLiteral("accountName"), CurrentUser::getAccount())
+        .post(
+            [self](const QString &body) {
+                if (!self)
+                    return;
+                JsonReply reply(body);
+                const JsonValue data = reply.array(reply.root(), "data");
+                QList<QString> children;
+                for (int i = 0; i < data.size(); ++i)
+                    children.append(reply.text(reply.object(data.at(i)), "accountName"));
+                if (reply.isValid() && reply.status() != 200)
+                    reply.setError(refusalText(reply));
+                if (reply.isValid())
+                    emit self->signal_queryChilderFinish(children);
+                else
+                    qDebug().noquote() << "child accounts refused:" << reply.error();
+                self->deleteLater();
+            },
+            [self](const QString &error) {
+                if (!self)
+                    return;
+                qDebug().noquote() << "child accounts failed:" << error;
+                self->deleteLater();
+            });
+}
+
+void HttpReportList::seachSleepLog(QString dataId)
+{
+    QPointer<HttpReportList> self(this);
+    HttpClient(Api::SleepLog.url())
+        .debug(true)
+        .header(QStringLiteral("Authorization"), bearer())
+        .param(QStringLiteral("dataId"), dataId)
+        .post(
+            [self](const QString &body) {
+                if (!self)
+                    return;
+                JsonReply reply(body);
+                const JsonValue data = reply.data();
+                SleepLogData log;
+                if (data.isObject())
+                    log = sleepLogOf(data);
+                else if (!data.isNull() && !(data.isString() && data.toString().isEmpty()))
+                    reply.setError(QStringLiteral("sleep log \"data\" is ") + data.typeName());
+                if (reply.isValid() && reply.status() != 200)
+                    reply.setError(refusalText(reply));
+                if (!reply.isValid()) {
+                    qDebug().noquote() << "sleep log refused:" << reply.error();
+                    emit self->signal_seachSleepLogFinish(false, SleepLogData());
+                } else {
+                    emit self->signal_seachSleepLogFinish(true, log);
+                }
+                self->deleteLater();
+            },
+            [self](const QString &error) {
+                if (!self)
+                    return;
+                qDebug().noquote() << "sleep log failed:" << error;
+                emit self->signal_seachSleepLogFinish(false, SleepLogData());
+                self->deleteLater();
+            });
+}
+
+void HttpReportList::updateSleepLog(SleepLogData sleepLog)
+{
+    QPointer<HttpReportList> self(this);
+    HttpClient(Api::SleepLogUpdate.url())
+        .debug(true)
+        .header(QStringLiteral("Authorization"), bearer())
+        .param(QStringLiteral("advice"), sleepLog.getAdvice())
+        .param(QStringLiteral("dataId"), sleepLog.getDataId())
+        .param(QStringLiteral("drugHistory"), sleepLog.getDrugHistory())
+        .param(QStringLiteral("visitReason"), sleepLog.getVisitReason())
+        .param(QStringLiteral("patientId"), sleepLog.getPatientId())
+        .param(QStringLiteral("visitTime"), sleepLog.getVisitTime())
+        .param(QStringLiteral("flag"), sleepLog.getFlag())
+        .param(QStringLiteral("diseaseType"), sleepLog.getDiseaseType())
+        .param(QStringLiteral("diseaseHistory"), sleepLog.getDiseaseHistory())
+        .param(QStringLiteral("drugTime"), sleepLog.getDrugTime())
+        .param(QStringLiteral("drugType"), sleepLog.getDrugType())
+        .param(QStringLiteral("drugHistory"), sleepLog.getDrugHistory2())
+        .param(QStringLiteral("instOption"), sleepLog.getInstOption())
+        .param(QStringLiteral("instComfort"), sleepLog.getInstComfort())
+        .param(QStringLiteral("sleepDisturbance"), sleepLog.getSleepDisturbance())
+        .param(QStringLiteral("sleepAllNight"), sleepLog.getSleepAllNight())
+        .param(QStringLiteral("goToSleep"), sleepLog.getGoToSleep())
+        .param(QStringLiteral("dream"), sleepLog.getDream())
+        .param(QStringLiteral("wake"), sleepLog.getWake())
+        .param(QStringLiteral("idea"), sleepLog.getIdea())
+        .post(
+            [self](const QString &body) {
+                if (!self)
+                    return;
+                const JsonReply reply(body);
+                const bool ok = reply.isValid() && reply.status() == 200;
+                if (!ok)
+                    qDebug().noquote() << "sleep log save refused:"
+                                       << (reply.isValid() ? refusalText(reply) : reply.error());
+                emit self->signal_updateSleepLogFinish(ok);
+                self->deleteLater();
+            },
+            [self](const QString &error) {
+                if (!self)
+                    return;
+                qDebug().noquote() << "sleep log save failed:" << error;
+                emit self->signal_updateSleepLogFinish(false);
+                self->deleteLater();
+            });
+}
+
+void HttpReportList::downloadReport(QString str, QString dataId, QString unCompressPath)
+{
+    // The identifier becomes a file and a folder name in the report folder: one that could name
+    // anything else is refused before anything is asked or written.
+    if (!ReportArchive::isSafeName(dataId)) {
+        qDebug().noquote() << "report download refused: unusable data id" << dataId;
+        QPointer<HttpReportList> self(this);
+        QTimer::singleShot(0, this, [self, dataId, unCompressPath]() {
+            if (self)
+                self->finishDownload(false, 0, dataId, unCompressPath);
+        });
+        return;
+    }
+
+    QPointer<HttpReportList> self(this);
+    HttpClient(Api::ReportMultiDownload.url())
+        .debug(true)
+        .header(QStringLiteral("Authorization"), bearer())
+        .param(QStringLiteral("str"), str)
+        .param(QStringLiteral("dataId"), dataId)
+        .param(QStringLiteral("accountName"), CurrentUser::getAccount())
+        .postRaw(
+            [self, dataId, unCompressPath](const QByteArray &body) {
+                if (self)
+                    self->saveAndUnpack(body, dataId, unCompressPath);
+            },
+            [self, dataId, unCompressPath](const QString &error) {
+                if (!self)
+                    return;
+                qDebug().noquote() << "report download failed:" << error;
+                self->finishDownload(false, error == QLatin1String("402") ? 402 : 500, dataId, unCompressPath);
+            });
+}
+
+void HttpReportList::saveAndUnpack(const QByteArray &body, const QString &dataId, const QString &unCompressPath)
+{
+    const QString reportFolder = CommonFun::getReportPath();
+    const QString zipPath = reportFolder + QLatin1Char('/') + dataId + QStringLiteral(".zip");
+
+    // Written whole or not at all: a failed write leaves no piece of an archive behind.
+    QSaveFile archive(zipPath);
+    const bool written = archive.open(QIODevice::WriteOnly) && archive.write(body) == body.size() && archive.commit();
+    if (!written) {
+        const QString why = archive.errorString();
+        archive.cancelWriting();
+        const qint64 freeMb = CommonFun::getDiskFreeSpace(reportFolder);
+        qDebug().noquote() << "report archive not written:" << zipPath << why << "free MB:" << freeMb;
+        const bool diskFull = freeMb != CommonFun::FreeSpaceUnknown && freeMb < kMinFreeMb;
+        finishDownload(false, diskFull ? -1 : 0, dataId, unCompressPath);
+        return;
+    }
+
+    const QString target = reportFolder + QLatin1Char('/') + dataId + QLatin1Char('/');
+    QString error;
+    const bool unpacked = ReportArchive::unpack(zipPath, target, &error);
+    QFile::remove(zipPath);
+    if (!unpacked) {
+        qDebug().noquote() << "report archive not unpacked:" << dataId << error;
+        finishDownload(false, 0, dataId, unCompressPath);
+        return;
+    }
+    finishDownload(true, 0, dataId, target);
+}
+
+void HttpReportList::finishDownload(bool ok, int status, const QString &dataId, const QString &folder)
+{
+    emit signal_downloadFinish(ok, status, dataId, folder);
+    deleteLater();
+}

@@ -1,0 +1,78 @@
+#include "NetWork/RequestSupport.h"
+
+#include "CommonFun/CurrentUser.h"
+
+#include <QUrl>
+
+namespace RequestSupport {
+
+QString bearer()
+{
+    return QStringLiteral("Bearer ") + CurrentUser::getToken();
+}
+
+QString accountOrSignedIn(const QString &account)
+{
+    return account.isEmpty() ? CurrentUser::getAccount() : account;
+}
+
+QString text(const JsonValue &object, const char *key)
+{
+    const JsonValue value = object[key];
+    if (value.isString() || value.isNumber() || value.isBool())
+        return value.toString();
+    return QString();
+}
+
+int integer(const JsonValue &object, const char *key)
+{
+    const JsonValue value = object[key];
+    if (value.isNumber())
+        return value.isInt() ? value.toInt() : static_cast<int>(value.toDouble());
+    if (value.isString()) {
+        bool ok = false;
+        const int n = value.toString().trimmed().toInt(&ok);
+        return ok ? n : 0;
+    }
+    return 0;
+}
+
+double number(const JsonValue &object, const char *key)
+{
+    const JsonValue value = object[key];
+    if (value.isNumber())
+        return value.toDouble();
+    if (value.isString()) {
+        bool ok = false;
+        const double n = value.toString().trimmed().toDouble(&ok);
+        return ok ? n : 0.0;
+    }
+    return 0.0;
+}
+
+bool flag(const JsonValue &object, const char *key)
+{
+    const JsonValue value = object[key];
+    if (value.isBool() || value.isNumber())
+        return value.toBool();
+    if (value.isString()) {
+        const QString t = value.toString().trimmed();
+        return t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || t == QLatin1String("1");
+    }
+    return false;
+}
+
+QString refusalText(const JsonReply &reply)
+{
+    const QString message = reply.message();
+    if (!message.isEmpty())
+        return message;
+    return QStringLiteral("status %1").arg(reply.status());
+}
+
+QByteArray formPair(const QString &name, const QString &value)
+{
+    return QUrl::toPercentEncoding(name) + '=' + QUrl::toPercentEncoding(value);
+}
+
+} // namespace RequestSupport

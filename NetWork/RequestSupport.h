@@ -1,0 +1,34 @@
+#ifndef REQUESTSUPPORT_H
+#define REQUESTSUPPORT_H
+
+#include <QString>
+
+#include "NetWork/JsonReply.h"
+
+// Small helpers shared by the request classes of the server resources.
+namespace RequestSupport {
+
+// The "Authorization" value of a bearer request: "Bearer " + the signed-in account's access token.
+QString bearer();
+
+// The account a request names: the given one, or the signed-in account when it is empty.
+QString accountOrSignedIn(const QString &account);
+
+// One field of a list element, read leniently: a field of an unexpected type gives the fallback
+// instead of spoiling the whole list.
+QString text(const JsonValue &object, const char *key);
+int integer(const JsonValue &object, const char *key);
+double number(const JsonValue &object, const char *key);
+// A flag sent as a boolean, as a number (not 0 is true) or as the text "true" / "1".
+bool flag(const JsonValue &object, const char *key);
+
+// The text to report for a refusal: the server's "msg", or "status <n>" when it has none.
+QString refusalText(const JsonReply &reply);
+
+// Form-encodes name=value pairs like the request builder does: each name and value percent-encoded
+// once from UTF-8, everything but the unreserved characters escaped.
+QByteArray formPair(const QString &name, const QString &value);
+
+} // namespace RequestSupport
+
+#endif // REQUESTSUPPORT_H
