@@ -1,0 +1,253 @@
+#include "Shell/AccountInfoWidget.h"
+
+#include "CommonFun/ScreenScaling.h"
+#include "Shell/FramelessDrag.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSpacerItem>
+#include <QVBoxLayout>
+
+namespace Ui {
+
+// One line of the table: a title cell, then total, gap, used, gap, remaining.
+struct QuotaRow
+{
+    QWidget *row = nullptr;
+    QLabel *title = nullptr;
+    QLabel *total = nullptr;
+    QLabel *used = nullptr;
+    QLabel *remaining = nullptr;
+};
+
+class AccountInfoWidget
+{
+public:
+    QVBoxLayout *verticalLayout_3;
+    QWidget *backWidget;
+    QVBoxLayout *verticalLayout_2;
+    QWidget *titleWidget;
+    QHBoxLayout *horizontalLayout_4;
+    QLabel *titleLab;
+    QPushButton *closeBtn;
+    QWidget *contentWidget;
+    QVBoxLayout *verticalLayout;
+    QuotaRow header;
+    // Rows in the order of AccountInfoWidget::reportCodes().
+    QuotaRow rows[5];
+
+    static QLabel *cell(QWidget *row, QHBoxLayout *layout, const QString &name, int width, bool centred)
+    {
+        auto *label = new QLabel(row);
+        label->setObjectName(name);
+        label->setFixedWidth(width);
+        if (centred)
+            label->setAlignment(Qt::AlignCenter);
+        layout->addWidget(label);
+        return label;
+    }
+
+    static QuotaRow makeRow(QWidget *parent, const QString &rowName, const QStringList &cells, int maxHeight)
+    {
+        QuotaRow r;
+        r.row = new QWidget(parent);
+        r.row->setObjectName(rowName);
+        r.row->setMaximumHeight(maxHeight);
+        auto *layout = new QHBoxLayout(r.row);
+        layout->setObjectName(QStringLiteral("horizontalLayout_") + rowName);
+        layout->setSpacing(0);
+        layout->setContentsMargins(10, 0, 10, 0);
+        r.title = cell(r.row, layout, cells.at(0), 160, false);
+        r.total = cell(r.row, layout, cells.at(1), 70, true);
+        cell(r.row, layout, cells.at(2), 40, false);
+        r.used = cell(r.row, layout, cells.at(3), 70, true);
+        cell(r.row, layout, cells.at(4), 40, false);
+        r.remaining = cell(r.row, layout, cells.at(5), 70, true);
+        return r;
+    }
+
+    void setupUi(QDialog *dialog)
+    {
+        if (dialog->objectName().isEmpty())
+            dialog->setObjectName(QStringLiteral("AccountInfoWidget"));
+        dialog->resize(517, 280);
+        dialog->setMinimumSize(500, 280);
+        dialog->setMaximumSize(517, 280);
+        verticalLayout_3 = new QVBoxLayout(dialog);
+        verticalLayout_3->setObjectName(QStringLiteral("verticalLayout_3"));
+        verticalLayout_3->setContentsMargins(0, 0, 0, 0);
+        verticalLayout_3->setSpacing(0);
+
+        backWidget = new QWidget(dialog);
+        backWidget->setObjectName(QStringLiteral("backWidget"));
+        verticalLayout_2 = new QVBoxLayout(backWidget);
+        verticalLayout_2->setObjectName(QStringLiteral("verticalLayout_2"));
+        verticalLayout_2->setSpacing(20);
+        verticalLayout_2->setContentsMargins(1, 1, 1, 20);
+
+        titleWidget = new QWidget(backWidget);
+        titleWidget->setObjectName(QStringLiteral("titleWidget"));
+        titleWidget->setMaximumHeight(35);
+        titleWidget->setMinimumHeight(35);
+        horizontalLayout_4 = new QHBoxLayout(titleWidget);
+        horizontalLayout_4->setObjectName(QStringLiteral("horizontalLayout_4"));
+        horizontalLayout_4->setSpacing(0);
+        horizontalLayout_4->setContentsMargins(10, 0, 10, 0);
+        titleLab = new QLabel(titleWidget);
+        titleLab->setObjectName(QStringLiteral("titleLab"));
+        horizontalLayout_4->addWidget(titleLab);
+        horizontalLayout_4->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+        closeBtn = new QPushButton(titleWidget);
+        closeBtn->setObjectName(QStringLiteral("closeBtn"));
+        closeBtn->setFixedSize(12, 12);
+        closeBtn->setFlat(true);
+        closeBtn->setFocusPolicy(Qt::NoFocus);
+        closeBtn->setCursor(Qt::PointingHandCursor);
+        horizontalLayout_4->addWidget(closeBtn);
+        verticalLayout_2->addWidget(titleWidget);
+
+        contentWidget = new QWidget(backWidget);
+        contentWidget->setObjectName(QStringLiteral("contentWidget"));
+        verticalLayout = new QVBoxLayout(contentWidget);
+        verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
+        header = makeRow(contentWidget, QStringLiteral("itemTitleWidget"),
+                         {QStringLiteral("label"), QStringLiteral("lblTotalCnt"), QStringLiteral("label_4"),
+                          QStringLiteral("lblUsedCnt"), QStringLiteral("label_6"), QStringLiteral("lblSurplusCnt")},
+                         30);
+        verticalLayout->addWidget(header.row);
+        const char *rowNames[5] = {"sleepReportWidget", "breStopReportWidget", "subHealthReportWidget",
+                                   "HRVReportWidget", "yinYangReportWidget"};
+        const char *prefixes[5] = {"Sleep", "BreStop", "SubHealth", "HRV", "YinYang"};
+        const char *titles[5] = {"lblSleepReport", "lblBreStopReport", "lblSubHealthReport", "lblHRVReport",
+                                 "lblYinYangReport"};
+        const char *gaps[5][2] = {{"label_11", "label_13"}, {"label_18", "label_20"}, {"label_25", "label_27"},
+                                  {"label_26", "label_28"}, {"label_29", "label_30"}};
+        for (int i = 0; i < 5; ++i) {
+            const QString p = QString::fromLatin1(prefixes[i]);
+            rows[i] = makeRow(contentWidget, QString::fromLatin1(rowNames[i]),
+                              {QString::fromLatin1(titles[i]), QStringLiteral("lbl") + p + QStringLiteral("TotalCnt"),
+                               QString::fromLatin1(gaps[i][0]), QStringLiteral("lbl") + p + QStringLiteral("UsedCnt"),
+                               QString::fromLatin1(gaps[i][1]),
+                               QStringLiteral("lbl") + p + QStringLiteral("SurplusCnt")},
+                              30);
+            verticalLayout->addWidget(rows[i].row);
+        }
+        verticalLayout_2->addWidget(contentWidget);
+        verticalLayout_3->addWidget(backWidget);
+    }
+};
+
+} // namespace Ui
+
+namespace {
+
+const QString kNoValue = QStringLiteral("--");
+
+} // namespace
+
+QStringList AccountInfoWidget::reportCodes()
+{
+    return {QStringLiteral("1001"), QStringLiteral("1002"), QStringLiteral("1003"), QStringLiteral("2001"),
+            QStringLiteral("2002")};
+}
+
+AccountInfoWidget::AccountInfoWidget(QWidget *parent)
+    : QDialog(parent)
+    , ui(new Ui::AccountInfoWidget)
+{
+    ui->setupUi(this);
+    m_dragOffset = QPoint(0, 0);
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint);
+    setWindowModality(Qt::ApplicationModal);
+    // A close through the window system only hides the page, like its close button, so the pop-up
+    // that keeps it never holds a destroyed page.
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    resetTexts();
+
+    ui->backWidget->setStyleSheet(
+        QStringLiteral("QWidget#backWidget{background-color:#fafafa; border:1px solid #999999;}"));
+    ui->closeBtn->setStyleSheet(
+        QStringLiteral("QPushButton#closeBtn{border-image: url(Resources/Images/MainWindow/close.png)}"));
+    ui->titleWidget->setStyleSheet(QStringLiteral(
+        "QWidget#titleWidget{background-color:#6DBCEE; font: 14px 'Microsoft YaHei'; color: #333333;}"));
+    ui->header.row->setStyleSheet(QStringLiteral(
+        "QWidget#itemTitleWidget{background-color:#DDEFFB;font: 14px 'Microsoft YaHei'; color: #333333;}"));
+    for (const Ui::QuotaRow &row : ui->rows)
+        row.row->setStyleSheet(
+            QStringLiteral("QWidget{border-width: 0px 0px 1px 0px; border-style: solid; border-color: #B6DDF6;}"
+                           "QLabel{font:12px 'Microsoft YaHei'; color:#333333;}"));
+    ui->titleLab->setStyleSheet(QStringLiteral("QLabel#titleLab{font: 14px 'Microsoft Yahei';color: #ffffff;}"));
+    ui->header.total->setStyleSheet(
+        QStringLiteral("QLabel#lblTotalCnt{font: 12px 'Microsoft Yahei';color: #333333;}"));
+    ui->header.used->setStyleSheet(
+        QStringLiteral("QLabel#lblUsedCnt{font: 12px 'Microsoft Yahei';color: #333333;}"));
+    ui->header.remaining->setStyleSheet(
+        QStringLiteral("QLabel#lblSurplusCnt{font: 12px 'Microsoft Yahei';color: #333333;}"));
+
+    connect(ui->closeBtn, SIGNAL(clicked()), this, SLOT(slot_onCloseBtnClicked()));
+    scaleWidget(this);
+}
+
+AccountInfoWidget::~AccountInfoWidget()
+{
+    delete ui;
+}
+
+void AccountInfoWidget::resetTexts()
+{
+    setWindowTitle(tr("Form"));
+    ui->closeBtn->setToolTip(QObject::tr("close"));
+    ui->titleLab->setText(QObject::tr("accountInfo"));
+    ui->header.total->setText(QObject::tr("totalNum"));
+    ui->header.used->setText(QObject::tr("usedNum"));
+    ui->header.remaining->setText(QObject::tr("remainedNum"));
+    ui->rows[0].title->setText(QObject::tr("sleepReport"));
+    ui->rows[1].title->setText(QObject::tr("breathStopReport"));
+    ui->rows[2].title->setText(QObject::tr("subHealthReport"));
+    ui->rows[3].title->setText(QObject::tr("HRVReport"));
+    ui->rows[4].title->setText(QObject::tr("YinYangReport"));
+    for (const Ui::QuotaRow &row : ui->rows) {
+        row.total->setText(kNoValue);
+        row.used->setText(kNoValue);
+        row.remaining->setText(kNoValue);
+    }
+}
+
+void AccountInfoWidget::setAccountInfo(QList<AccountInfoData> list)
+{
+    resetTexts();
+    show();
+    const QStringList codes = reportCodes();
+    for (const AccountInfoData &info : list) {
+        const int index = codes.indexOf(info.getReportCode());
+        if (index < 0)
+            continue;
+        ui->rows[index].total->setText(info.getRkNum());
+        ui->rows[index].used->setText(info.getUseNum());
+        ui->rows[index].remaining->setText(info.getRemaining());
+    }
+}
+
+void AccountInfoWidget::slot_onCloseBtnClicked()
+{
+    hide();
+}
+
+void AccountInfoWidget::mousePressEvent(QMouseEvent *event)
+{
+    FramelessDrag::press(this, event, m_dragOffset);
+    QDialog::mousePressEvent(event);
+}
+
+void AccountInfoWidget::mouseMoveEvent(QMouseEvent *event)
+{
+    FramelessDrag::move(this, event, m_dragOffset);
+    QDialog::mouseMoveEvent(event);
+}
+
+void AccountInfoWidget::mouseReleaseEvent(QMouseEvent *event)
+{
+    QDialog::mouseReleaseEvent(event);
+}
