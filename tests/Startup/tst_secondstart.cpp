@@ -48,7 +48,8 @@ private:
         QElapsedTimer timer;
         timer.start();
         while (timer.elapsed() < 20000) {
-            if (logOf(documents).contains("the login dialog is not there yet"))
+            const QString log = logOf(documents);
+            if (log.contains("login dialog shown") || log.contains("the login dialog is not there yet"))
                 return true;
             if (process.state() == QProcess::NotRunning)
                 return false;
