@@ -91,6 +91,16 @@ QString Startup::setUpLogFile(AppState *appState)
     return path;
 }
 
+QString Startup::setUpLogFile()
+{
+    return setUpLogFile(CommonFun::getAppState());
+}
+
+void Startup::writeDefaultSettings()
+{
+    writeDefaultSettings(CommonFun::getCurrentLanguage());
+}
+
 void Startup::writeDefaultSettings(const QString &language)
 {
     const QString settingsPath = CommonFun::getSettingFilePath();

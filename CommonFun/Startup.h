@@ -52,12 +52,16 @@ public:
     // Names today's log file in the application state (the Log folder is created when missing)
     // and removes the oldest "log_" files beyond seven. Returns the log file path.
     static QString setUpLogFile(AppState *appState);
+    // The same for the published application state.
+    static QString setUpLogFile();
     // Removes, from the sorted "log_*.txt" names of the folder, all but the last `keep`.
     static void cleanUpLogFolder(const QString &folder, int keep = 7);
 
     // First start: writes the language in use, the data folder, auto-start and maximised window.
     // Later starts: adds only a missing "MaxWindow/IsMax".
     static void writeDefaultSettings(const QString &language);
+    // The same with the language this run uses (CommonFun::getCurrentLanguage()).
+    static void writeDefaultSettings();
 };
 
 #endif // STARTUP_H

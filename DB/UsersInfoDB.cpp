@@ -226,6 +226,12 @@ bool UsersInfoDB::initDataBase()
 
     if (!tableExists(kCountTable) && !createTable(kCountTable, kCountDefinition))
         return false;
+
+    // Earlier versions kept the refresh token of every account that signed in; only a remembered
+    // sign-in uses it.
+    execText(QStringLiteral("UPDATE ") + kUsersTable
+             + QStringLiteral(" SET FreshToken = '' WHERE IFNULL(RememberPW, 0) = 0 AND IFNULL(AutoLogin, 0) = 0"
+                              " AND IFNULL(FreshToken, '') <> ''"));
     return true;
 }
 
@@ -276,6 +282,8 @@ CurrentUser UsersInfoDB::getUserInfo(const QString &account)
 bool UsersInfoDB::saveUserInfo()
 {
     const QString account = CurrentUser::getAccount();
+    const bool remembered = CurrentUser::isRememberPW() || CurrentUser::isAutoLogin();
+    const QString storedRefresh = remembered ? CurrentUser::getFreshToken() : QString();
     QSqlQuery find(connection());
     prepare(find, QStringLiteral("SELECT Account FROM ") + kUsersTable + QStringLiteral(" WHERE Account = ?"));
     find.addBindValue(account);
@@ -290,7 +298,7 @@ bool UsersInfoDB::saveUserInfo()
                       + QStringLiteral(" SET Token = ?, FreshToken = ?, AutoLogin = ?, RememberPW = ?, LoginTime = ?"
                                        " WHERE Account = ?"));
         query.addBindValue(CurrentUser::getToken());
-        query.addBindValue(CurrentUser::getFreshToken());
+        query.addBindValue(storedRefresh);
         query.addBindValue(CurrentUser::isAutoLogin() ? 1 : 0);
         query.addBindValue(CurrentUser::isRememberPW() ? 1 : 0);
         query.addBindValue(CurrentUser::getLoginTime());
@@ -301,11 +309,26 @@ bool UsersInfoDB::saveUserInfo()
                                        " VALUES(?,?,?,?,?,?)"));
         query.addBindValue(account);
         query.addBindValue(CurrentUser::getToken());
-        query.addBindValue(CurrentUser::getFreshToken());
+        query.addBindValue(storedRefresh);
         query.addBindValue(CurrentUser::isAutoLogin() ? QStringLiteral("1") : QStringLiteral("0"));
         query.addBindValue(CurrentUser::isRememberPW() ? QStringLiteral("1") : QStringLiteral("0"));
         query.addBindValue(CurrentUser::getLoginTime());
     }
+    return exec(query);
+}
+
+bool UsersInfoDB::saveRenewedTokens()
+{
+    const QString account = CurrentUser::getAccount();
+    if (account.isEmpty())
+        return true;
+    QSqlQuery query(connection());
+    prepare(query, QStringLiteral("UPDATE ") + kUsersTable
+                  + QStringLiteral(" SET Token = ?, FreshToken = CASE WHEN RememberPW <> 0 OR AutoLogin <> 0"
+                                   " THEN ? ELSE '' END WHERE Account = ?"));
+    query.addBindValue(CurrentUser::getToken());
+    query.addBindValue(CurrentUser::getFreshToken());
+    query.addBindValue(account);
     return exec(query);
 }
 
@@ -387,7 +410,11 @@ EcgData UsersInfoDB::getExtractData(const QString &uniqureId)
     if (!exec(query) || !query.next())
         return EcgData();
     EcgData data = readRecord(query);
-    if (data.getStatus() == kStatusExtracting && data.getProgress() < 100)
+    // A row left extracting by an interrupted fetch is a failed extraction. While a fetch runs, its
+    // row is live: the page keeps its progress in memory and writes it only at the end.
+    const AppState *state = CommonFun::getAppState();
+    const bool fetchRunning = state && state->isExtracting();
+    if (data.getStatus() == kStatusExtracting && data.getProgress() < 100 && !fetchRunning)
         data.setStatus(kStatusExtractFailed);
     return data;
 }

@@ -30,8 +30,15 @@ public:
     static QStringList getAccounts();
     // Loads the account's row into the login state (unchanged when there is no row) and returns it.
     static CurrentUser getUserInfo(const QString &account);
-    // Stores the login state's account, tokens, choices and sign-in time (insert or update).
+    // Stores the login state's account, tokens, choices and sign-in time (insert or update). The
+    // refresh token signs in without a password: it is kept on disk only when the sign-in is
+    // remembered (remember-password or auto-login), otherwise the row holds an empty one.
     static bool saveUserInfo();
+    // After a token renewal: writes the login state's access token, and its refresh token when the
+    // row remembers the sign-in, into the signed-in account's saved row. A server that hands out a
+    // new refresh token with every renewal has spent the stored one, and the remembered sign-in of
+    // the next start would fail. Nothing happens for an account without a row.
+    static bool saveRenewedTokens();
     // True without a statement for an empty account.
     static bool deleteUser(const QString &account);
 
@@ -41,7 +48,8 @@ public:
     // A caller paging by page number passes offset = pageIndex * pageSize.
     static QList<EcgData> getExtractDataList(int offset, int count);
     // The signed-in account's recording of that id (its newest row), a default record when none.
-    // A row left extracting (state 6, progress below 100) reads back as extraction failed (8).
+    // A row left extracting (state 6, progress below 100) reads back as extraction failed (8), unless
+    // an extraction is running (the application state's extracting flag): then it is read as stored.
     static EcgData getExtractData(const QString &uniqureId);
     // Rewrites the row's state, patient, paths, times, frequency, merge flag, progress, size,
     // data-quality figure and bin path; an upload success once stored is never cleared.

@@ -88,6 +88,11 @@ private slots:
     void olderFileIsUpgradedKeepingRows();
 
     void savedAccounts();
+    void refreshTokenStoredOnlyWhenRemembered_data();
+    void refreshTokenStoredOnlyWhenRemembered();
+    void openForgetsTokensOfAccountsNotRemembered();
+    void renewedTokensSaved_data();
+    void renewedTokensSaved();
 
     void recordRoundTrip_data();
     void recordRoundTrip();
@@ -346,6 +351,120 @@ void TestUsersInfoDB::savedAccounts()
     QCOMPARE(UsersInfoDB::getAccounts(), QStringList({QStringLiteral("张医生"), QStringLiteral("plain")}));
 }
 
+void TestUsersInfoDB::refreshTokenStoredOnlyWhenRemembered_data()
+{
+    QTest::addColumn<bool>("remember");
+    QTest::addColumn<bool>("autoLogin");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("remember password") << true << false << true;
+    QTest::newRow("auto-login") << true << true << true;
+    QTest::newRow("auto-login alone") << false << true << true;
+    QTest::newRow("nothing remembered") << false << false << false;
+}
+
+void TestUsersInfoDB::refreshTokenStoredOnlyWhenRemembered()
+{
+    QFETCH(bool, remember);
+    QFETCH(bool, autoLogin);
+    QFETCH(bool, kept);
+    QVERIFY(UsersInfoDB::initDataBase());
+    const QString encoded = CurrentUser::encodeRefreshToken(QStringLiteral("refresh-1"));
+
+    // Inserted by the first sign-in, updated by the second: both ways follow the same rule.
+    for (int pass = 0; pass < 2; ++pass) {
+        CurrentUser::setAccount(QStringLiteral("ann"));
+        CurrentUser::setToken(QStringLiteral("access-1"));
+        CurrentUser::setFreshToken(encoded);
+        CurrentUser::setRememberPW(remember);
+        CurrentUser::setAutoLogin(autoLogin);
+        CurrentUser::setLoginTime(QStringLiteral("2020-01-0%1 10:00:00").arg(pass + 1));
+        QVERIFY(UsersInfoDB::saveUserInfo());
+        QCOMPARE(scalar(QStringLiteral("SELECT FreshToken FROM UsersInfo WHERE Account = ?"), {QStringLiteral("ann")})
+                     .toString(),
+                 kept ? encoded : QString());
+        QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM UsersInfo")).toInt(), 1);
+        // The running session keeps its token for renewals whatever is stored.
+        QCOMPARE(CurrentUser::getFreshToken(), encoded);
+    }
+}
+
+void TestUsersInfoDB::openForgetsTokensOfAccountsNotRemembered()
+{
+    // Rows as an earlier version left them: a refresh token for every account.
+    QVERIFY(UsersInfoDB::initDataBase());
+    {
+        QSqlQuery q(openedConnection());
+        QVERIFY(q.exec("INSERT INTO UsersInfo VALUES('remembered', 't1', 'F1', 0, 1, '2020-01-01 10:00:00')"));
+        QVERIFY(q.exec("INSERT INTO UsersInfo VALUES('auto', 't2', 'F2', 1, 0, '2020-01-02 10:00:00')"));
+        QVERIFY(q.exec("INSERT INTO UsersInfo VALUES('neither', 't3', 'F3', 0, 0, '2020-01-03 10:00:00')"));
+        QVERIFY(q.exec("INSERT INTO UsersInfo VALUES('text flags', 't4', 'F4', '0', '0', '2020-01-04 10:00:00')"));
+    }
+    UsersInfoDB::closeDataBase();
+    QVERIFY(UsersInfoDB::initDataBase());
+
+    const QString fresh = QStringLiteral("SELECT FreshToken FROM UsersInfo WHERE Account = ?");
+    QCOMPARE(scalar(fresh, {QStringLiteral("remembered")}).toString(), QStringLiteral("F1"));
+    QCOMPARE(scalar(fresh, {QStringLiteral("auto")}).toString(), QStringLiteral("F2"));
+    QCOMPARE(scalar(fresh, {QStringLiteral("neither")}).toString(), QString());
+    QCOMPARE(scalar(fresh, {QStringLiteral("text flags")}).toString(), QString());
+    // The accounts themselves stay listed.
+    QCOMPARE(UsersInfoDB::getAccounts().size(), 4);
+}
+
+void TestUsersInfoDB::renewedTokensSaved_data()
+{
+    QTest::addColumn<bool>("saved");
+    QTest::addColumn<bool>("remember");
+    QTest::addColumn<QString>("storedAccess");
+    QTest::addColumn<QString>("storedRefresh");
+    const QString renewed = CurrentUser::encodeRefreshToken(QStringLiteral("refresh-2"));
+    QTest::newRow("remembered account") << true << true << "access-2" << renewed;
+    QTest::newRow("account not remembered") << true << false << "access-2" << "";
+    QTest::newRow("account without a row") << false << false << "" << "";
+}
+
+void TestUsersInfoDB::renewedTokensSaved()
+{
+    QFETCH(bool, saved);
+    QFETCH(bool, remember);
+    QFETCH(QString, storedAccess);
+    QFETCH(QString, storedRefresh);
+    QVERIFY(UsersInfoDB::initDataBase());
+
+    CurrentUser::setAccount(QStringLiteral("other"));
+    CurrentUser::setToken(QStringLiteral("other-access"));
+    CurrentUser::setFreshToken(CurrentUser::encodeRefreshToken(QStringLiteral("other-refresh")));
+    CurrentUser::setRememberPW(true);
+    CurrentUser::setAutoLogin(false);
+    CurrentUser::setLoginTime(QStringLiteral("2020-01-01 08:00:00"));
+    QVERIFY(UsersInfoDB::saveUserInfo());
+
+    CurrentUser::setAccount(QStringLiteral("o'brien"));
+    CurrentUser::setToken(QStringLiteral("access-1"));
+    CurrentUser::setFreshToken(CurrentUser::encodeRefreshToken(QStringLiteral("refresh-1")));
+    CurrentUser::setRememberPW(remember);
+    CurrentUser::setLoginTime(QStringLiteral("2020-01-01 09:00:00"));
+    if (saved)
+        QVERIFY(UsersInfoDB::saveUserInfo());
+
+    // A renewal replaces both tokens of the login state.
+    CurrentUser::setToken(QStringLiteral("access-2"));
+    CurrentUser::setFreshToken(CurrentUser::encodeRefreshToken(QStringLiteral("refresh-2")));
+    QVERIFY(UsersInfoDB::saveRenewedTokens());
+
+    const QVariantList account{QStringLiteral("o'brien")};
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM UsersInfo WHERE Account = ?"), account).toInt(), saved ? 1 : 0);
+    QCOMPARE(scalar(QStringLiteral("SELECT Token FROM UsersInfo WHERE Account = ?"), account).toString(), storedAccess);
+    QCOMPARE(scalar(QStringLiteral("SELECT FreshToken FROM UsersInfo WHERE Account = ?"), account).toString(),
+             storedRefresh);
+    // Another account's row is left alone.
+    const QVariantList other{QStringLiteral("other")};
+    QCOMPARE(scalar(QStringLiteral("SELECT Token FROM UsersInfo WHERE Account = ?"), other).toString(),
+             QStringLiteral("other-access"));
+    QCOMPARE(scalar(QStringLiteral("SELECT FreshToken FROM UsersInfo WHERE Account = ?"), other).toString(),
+             CurrentUser::encodeRefreshToken(QStringLiteral("other-refresh")));
+}
+
 void TestUsersInfoDB::recordRoundTrip_data()
 {
     QTest::addColumn<QString>("id");
@@ -494,12 +613,16 @@ void TestUsersInfoDB::readByIdState_data()
     QTest::addColumn<int>("progress");
     QTest::addColumn<int>("byId");
     QTest::addColumn<int>("inList");
-    QTest::newRow("left extracting") << 6 << 99 << 8 << 6;
-    QTest::newRow("extracting, all copied") << 6 << 100 << 6 << 6;
-    QTest::newRow("extracted") << 7 << 100 << 7 << 7;
-    QTest::newRow("added file, no progress") << 9 << 0 << 9 << 9;
-    QTest::newRow("merge result, no progress") << 14 << 0 << 14 << 14;
-    QTest::newRow("uploaded, no progress") << 12 << 0 << 12 << 12;
+    QTest::addColumn<bool>("extractionRunning");
+    QTest::newRow("left extracting") << 6 << 99 << 8 << 6 << false;
+    QTest::newRow("extracting, all copied") << 6 << 100 << 6 << 6 << false;
+    QTest::newRow("extracted") << 7 << 100 << 7 << 7 << false;
+    QTest::newRow("added file, no progress") << 9 << 0 << 9 << 9 << false;
+    QTest::newRow("merge result, no progress") << 14 << 0 << 14 << 14 << false;
+    QTest::newRow("uploaded, no progress") << 12 << 0 << 12 << 12 << false;
+    // The row of a fetch that is still running is not a failure: its progress is only kept in the page.
+    QTest::newRow("extraction running") << 6 << 0 << 6 << 6 << true;
+    QTest::newRow("extraction running, other row") << 7 << 100 << 7 << 7 << true;
 }
 
 void TestUsersInfoDB::readByIdState()
@@ -508,11 +631,15 @@ void TestUsersInfoDB::readByIdState()
     QFETCH(int, progress);
     QFETCH(int, byId);
     QFETCH(int, inList);
+    QFETCH(bool, extractionRunning);
     QVERIFY(UsersInfoDB::initDataBase());
     EcgData d = makeRecord(QStringLiteral("S1"), status);
     d.setProgress(progress);
     QVERIFY(UsersInfoDB::addExtractData(d));
-    QCOMPARE(UsersInfoDB::getExtractData(QStringLiteral("S1")).getStatus(), byId);
+    m_state->setExtracting(extractionRunning);
+    const int readById = UsersInfoDB::getExtractData(QStringLiteral("S1")).getStatus();
+    m_state->setExtracting(false);
+    QCOMPARE(readById, byId);
     QCOMPARE(UsersInfoDB::getExtractDataList(0, 1).first().getStatus(), inList);
 }
 

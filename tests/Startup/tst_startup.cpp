@@ -55,6 +55,7 @@ private slots:
     void defaultSettingsOnFirstStart();
     void missingMaximisedKeyAddedAlone();
     void completeSettingsUntouched();
+    void stepsWithoutArguments();
 
     void prepareOnFirstStart();
     void prepareWithStoredLanguage_data();
@@ -138,6 +139,19 @@ void TestStartup::completeSettingsUntouched()
 
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), before);
+}
+
+void TestStartup::stepsWithoutArguments()
+{
+    // The log is named in the published application state, the settings get the run's language.
+    AppState state;
+    CommonFun::setAppState(&state);
+    QCOMPARE(Startup::setUpLogFile(), todaysLog());
+    QCOMPARE(state.getLogFilePath(), todaysLog());
+    Startup::writeDefaultSettings();
+    QCOMPARE(stored("Lanaguage/CurrentLanaguage").toString(), systemLanguage());
+    QCOMPARE(stored("MaxWindow/IsMax").toBool(), false);
+    CommonFun::setAppState(nullptr);
 }
 
 void TestStartup::prepareOnFirstStart()
