@@ -609,7 +609,7 @@ bool NNWorker::startChain(int startPos)
         first.clearData();
     };
     // Back to the first beat search, from the candidate that ended the last span.
-    auto restartFromSpanEnd = [&](int &pos) -> bool {
+    auto restartFromSpanEnd = [&](int &pos, const char *failure) -> bool {
         clearAll();
         stage = 1;
         startTotal = spanEnd;
@@ -619,7 +619,7 @@ bool NNWorker::startChain(int startPos)
             return true;
         }
         if (!load(spanEnd)) {
-            qDebug("nnInitNewNew parse bin fail 04");
+            qDebug("%s", failure);
             return false;
         }
         pos = 0;
@@ -690,8 +690,14 @@ bool NNWorker::startChain(int startPos)
             } else {
                 const qint64 next = winLast() + 1;
                 if (next >= m_sampleCount - 1 || !load(next)) {
-                    qDebug("nnInitNewNew parse bin fail 06");
-                    return false;
+                    // No window follows this one (the recording ends in it, or only flat
+                    // samples remain): giving up here would drop every beat between the first
+                    // beat and the end. Go on right after the first beat instead, in the
+                    // window that starts at it.
+                    if (m_readError || !load(first.getTotalIndex())) {
+                        qDebug("nnInitNewNew parse bin fail 06");
+                        return false;
+                    }
                 }
                 L = 0;
             }
@@ -723,7 +729,7 @@ bool NNWorker::startChain(int startPos)
                     y = k;
             }
             if (y < 0) {
-                if (!restartFromSpanEnd(L))
+                if (!restartFromSpanEnd(L, "nnInitNewNew parse bin fail 04"))
                     return false;
                 continue;
             }
@@ -779,7 +785,7 @@ bool NNWorker::startChain(int startPos)
             third = hyp[k].thirds[size_t(pos)];
         }
         if (chosen < 0) {
-            if (!restartFromSpanEnd(L))
+            if (!restartFromSpanEnd(L, "generate over 177"))
                 return false;
             continue;
         }

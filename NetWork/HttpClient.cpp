@@ -1,6 +1,7 @@
 #include "HttpClient.h"
 
 #include "CommonFun/CurrentUser.h"
+#include "DB/UsersInfoDB.h"
 #include "Endpoints.h"
 #include "JsonReply.h"
 
@@ -343,6 +344,9 @@ void HttpClientPrivate::refreshToken(const Ptr &d)
                 const JsonValue refresh = json.root()["refresh_token"];
                 if (refresh.isString() && !refresh.toString().isEmpty())
                     CurrentUser::setFreshToken(CurrentUser::encodeRefreshToken(refresh.toString()));
+                // The saved row of a remembered sign-in follows: a service that hands out a new
+                // refresh token with every renewal refuses the spent one at the next start.
+                UsersInfoDB::saveRenewedTokens();
             } else {
                 qDebug().noquote() << "token renewal: the reply carries no access token";
             }

@@ -26,7 +26,8 @@ class HttpClientPrivate;
 //   decimal, and an authentication failure gives "401".
 // A request refused with HTTP 401 is sent again once, as the same kind of request (GET, form POST,
 // raw POST or upload with its file), after the stored refresh token has been exchanged for new
-// tokens. Requests refused while a renewal runs wait for it and share it.
+// tokens (kept in the login state and in the signed-in account's saved row, when it has one).
+// Requests refused while a renewal runs wait for it and share it.
 //
 // Form values are percent-encoded once from UTF-8 by the builder: pass them as plain text.
 class HttpClient

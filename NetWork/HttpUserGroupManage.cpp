@@ -10,6 +10,15 @@
 
 using namespace RequestSupport;
 
+namespace {
+// The statuses of an add or rename reply that answer the request: 200 saved, 201 a group of that
+// name exists, 202 the account has too many groups. Any other status is a refusal.
+bool isGroupAnswer(int status)
+{
+    return status == 200 || status == 201 || status == 202;
+}
+} // namespace
+
 HttpUserGroupManage::HttpUserGroupManage(QObject *parent) : QObject(parent)
 {
     qRegisterMetaType<PatientGroup>("PatientGroup");
@@ -75,11 +84,13 @@ void HttpUserGroupManage::addPatientGroup(PatientGroup group, QString accountNam
                 if (!reply.isValid()) {
                     qDebug().noquote() << "group add reply unreadable:" << reply.error();
                     emit self->signal_addPatientGroupFinish(false, 500, reply.error());
-                } else if (reply.status() != 200) {
+                } else if (isGroupAnswer(reply.status())) {
+                    // Saved, or the service's answer that the name exists or the account is full:
+                    // the group editor tells these apart by the status.
+                    emit self->signal_addPatientGroupFinish(true, reply.status(), groupId);
+                } else {
                     qDebug().noquote() << "group add refused:" << reply.status() << refusalText(reply);
                     emit self->signal_addPatientGroupFinish(false, reply.status(), refusalText(reply));
-                } else {
-                    emit self->signal_addPatientGroupFinish(true, 200, groupId);
                 }
                 self->deleteLater();
             },
@@ -107,11 +118,11 @@ void HttpUserGroupManage::updatePatientGroup(PatientGroup group, QString account
                 if (!self)
                     return;
                 const JsonReply reply(body);
-                if (reply.isValid() && reply.status() == 200) {
+                if (reply.isValid() && isGroupAnswer(reply.status())) {
+                    // "200" saved, "201" the name exists, "202" too many groups: the group editor
+                    // compares the text.
                     emit self->signal_updatePatientGroupFinish(true, QString::number(reply.status()));
                 } else if (reply.isValid()) {
-                    // The status travels as text, as on success: the group editor tells "201" (the
-                    // name exists) and "202" (too many groups) apart from other refusals.
                     qDebug().noquote() << "group rename refused:" << reply.status() << refusalText(reply);
                     emit self->signal_updatePatientGroupFinish(false, QString::number(reply.status()));
                 } else {

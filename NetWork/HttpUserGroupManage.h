@@ -11,11 +11,13 @@
 // the signal that answers it, call one operation. Every operation answers exactly once and the
 // object then deletes itself (deferred). An empty account stands for the signed-in account.
 //
-// Only a reply whose "status" is 200 is a success; a refused add, rename or delete answers false.
-// A refused add gives (false, the server's status, the server's message) and a refused rename
-// (false, the server's status as text): 201 means a group of that name exists, 202 that the account
-// has too many groups. A failed request (network, HTTP, unreadable reply, time-out) gives
-// (false, 500, failure text) for an add and (false, failure text) for a rename.
+// An add or rename answered with "status" 200 (saved), 201 (a group of that name exists) or 202
+// (the account has too many groups) gives true with that status: (true, status, the new group's
+// id, empty unless saved) for an add, (true, status as text) for a rename; the group editor tells
+// them apart. Any other status is a refusal: (false, status, the server's message) for an add,
+// (false, status as text) for a rename. A failed request (network, HTTP, unreadable reply,
+// time-out) gives (false, 500, failure text) for an add and (false, failure text) for a rename.
+// A delete or a query succeeds only with "status" 200.
 class HttpUserGroupManage : public QObject
 {
     Q_OBJECT

@@ -2,18 +2,22 @@
 
 #include <QCoreApplication>
 #include <QCursor>
+#include <QDebug>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QProcess>
 #include <QSaveFile>
 #include <QScreen>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStorageInfo>
 #include <QTextStream>
+#include <QUrl>
 
 #include <atomic>
 #include <cmath>
@@ -326,5 +330,26 @@ QString installerLanguageValue()
 }
 
 #endif
+
+bool startInstaller(const QString &installerPath)
+{
+    QFile file(installerPath);
+    file.setPermissions(file.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeUser);
+    qint64 pid = 0;
+    if (QProcess::startDetached(installerPath, QStringList(), QFileInfo(installerPath).absolutePath(), &pid)) {
+        qDebug().noquote() << "installer started, process" << pid;
+        return true;
+    }
+#ifdef Q_OS_WIN
+    // The shell's open of a program runs it (and asks for elevation where the installer needs it).
+    qDebug().noquote() << "installer could not be started as a process, opening it through the desktop";
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(installerPath));
+#else
+    // Elsewhere the desktop's open of a program file does not run it: reporting that as a start
+    // would end the program with nothing running.
+    qDebug().noquote() << "installer could not be started as a process";
+    return false;
+#endif
+}
 
 } // namespace Platform

@@ -62,6 +62,11 @@ bool setAutoStartEntry(bool enabled);
 // Linux: "Language" in Velmora/Language.conf of the user's config folder.
 QString installerLanguageValue();
 
+// ---- Installer start ----
+// Starts a downloaded installer detached, with no arguments, after making it executable for its
+// user; true only when it really started (on Windows the shell's open is the second way).
+bool startInstaller(const QString &installerPath);
+
 } // namespace Platform
 
 #endif // PLATFORM_PLATFORM_H

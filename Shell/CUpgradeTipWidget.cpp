@@ -10,7 +10,6 @@
 
 #include <QCoreApplication>
 #include <QDebug>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -22,7 +21,6 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpacerItem>
@@ -242,29 +240,6 @@ bool folderIsWritable(const QString &folder)
     return probe.open();
 }
 
-// The platform's start of a downloaded installer: detached, no arguments (the argument-list form,
-// so a path with blanks stays one program); on Windows the shell's open as the second way.
-bool defaultInstallerStart(const QString &installerPath)
-{
-    QFile file(installerPath);
-    file.setPermissions(file.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeUser);
-    qint64 pid = 0;
-    if (QProcess::startDetached(installerPath, QStringList(), QFileInfo(installerPath).absolutePath(), &pid)) {
-        qDebug().noquote() << "installer started, process" << pid;
-        return true;
-    }
-#ifdef Q_OS_WIN
-    // The shell's open of a program runs it (and asks for elevation where the installer needs it).
-    qDebug().noquote() << "installer could not be started as a process, opening it through the desktop";
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(installerPath));
-#else
-    // Elsewhere the desktop's open of a program file does not run it: reporting that as a start
-    // would end the program with nothing running.
-    qDebug().noquote() << "installer could not be started as a process";
-    return false;
-#endif
-}
-
 } // namespace
 
 int CUpgradeTipWidget::countdownSeconds()
@@ -316,7 +291,7 @@ bool CUpgradeTipWidget::startInstaller(const QString &installerPath)
 {
     if (g_installerStarter)
         return g_installerStarter(installerPath);
-    return defaultInstallerStart(installerPath);
+    return Platform::startInstaller(installerPath);
 }
 
 QString CUpgradeTipWidget::installerLanguageOf(const QString &value)

@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -46,6 +47,22 @@ int handleCount()
 #else
     return -1;
 #endif
+}
+
+// Whether this process holds the file open (Linux only; false elsewhere).
+bool heldOpen(const QString &path)
+{
+#ifdef Q_OS_LINUX
+    const QString target = QFileInfo(path).canonicalFilePath();
+    const QFileInfoList fds = QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
+    for (const QFileInfo &fd : fds) {
+        if (fd.symLinkTarget() == target)
+            return true;
+    }
+#else
+    Q_UNUSED(path)
+#endif
+    return false;
 }
 
 QByteArray readAll(const QString &path)
@@ -167,6 +184,7 @@ void TstQuillon::badInput_data()
     QTest::newRow("folder where the output goes") << "folder-in-way" << 2 << -6 << QString();
     QTest::newRow("name with two dots") << "two-dots" << 2 << 1 << "a.nn";
     QTest::newRow("name is only an extension") << "dot-bin" << 2 << 1 << ".nn";
+    QTest::newRow("Chinese folder and file names") << "chinese" << 2 << 1 << "心电 数据/记录 一.nn";
     QTest::newRow("mode 1") << "good" << 1 << 1 << "rec.nn";
 }
 
@@ -218,6 +236,10 @@ void TstQuillon::badInput()
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("rec.nn")));
     } else if (fixture == "two-dots") {
         path = dir.filePath(QStringLiteral("a.b.bin"));
+        QVERIFY(ecg.writeBin(path));
+    } else if (fixture == "chinese") {
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("心电 数据")));
+        path = dir.filePath(QStringLiteral("心电 数据/记录 一.bin"));
         QVERIFY(ecg.writeBin(path));
     } else if (fixture == "dot-bin") {
         path = dir.filePath(QStringLiteral(".bin"));
@@ -355,6 +377,16 @@ void TstQuillon::detection_data()
             << Scenario{9, 2, 1300, [resume](SynthEcg &e) {
                    e.addRhythm(0.5, 450, 0.8);
                    e.addRhythm(resume, 1299, 0.8);
+               }}
+            << 1 << 6 << 1;
+    }
+    // The same where the recording ends less than a window after that edge: the rest of the
+    // recording must still be followed, not given up because no further window exists.
+    for (double resume : {598.6, 599.0, 599.4}) {
+        QTest::newRow(qPrintable(QStringLiteral("chain start across the last window edge at %1 s").arg(resume)))
+            << Scenario{9, 2, 1000, [resume](SynthEcg &e) {
+                   e.addRhythm(0.5, 450, 0.8);
+                   e.addRhythm(resume, 999, 0.8);
                }}
             << 1 << 6 << 1;
     }
@@ -656,11 +688,17 @@ void TstQuillon::destroyWhileRunningWaitsAndStaysSilent()
     Quillon *q = new Quillon;
     connect(q, &Quillon::signal_finished, &context, [&]() { ++received; });
     q->startGenerateNN(QStringLiteral("gone"), rec, 2);
-    QThread::msleep(20);
+    // Wait, without running the event loop (so that no result can arrive), until the worker is
+    // under way: it holds the recording open, or has already finished.
+    const QString out = dir.filePath(QStringLiteral("long.nn"));
+    QElapsedTimer waited;
+    waited.start();
+    while (!heldOpen(rec) && !QFileInfo::exists(out) && waited.elapsed() < 10000)
+        QThread::usleep(100);
     delete q;  // waits for the generation
     QTest::qWait(100);
     QCOMPARE(received, 0);
-    QVERIFY(readNN(dir.filePath(QStringLiteral("long.nn"))).size() > 10000);
+    QVERIFY(readNN(out).size() > 10000);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
     if (threads >= 0)
         QTRY_VERIFY_WITH_TIMEOUT(threadCount() <= threads, 5000);

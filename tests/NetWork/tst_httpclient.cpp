@@ -1,6 +1,10 @@
 #include "NetTestSupport.h"
 
+#include "CommonFun/AppState.h"
+#include "CommonFun/CommonFun.h"
+#include "DB/UsersInfoDB.h"
 #include "NetWork/Endpoints.h"
+#include "Platform/Platform.h"
 
 #include <QtTest>
 
@@ -522,6 +526,47 @@ private slots:
         const auto sent = requestsTo(*m_server, pathOf(Post));
         QCOMPARE(int(sent.size()), 2);
         QCOMPARE(header(sent[1], "Authorization"), QStringLiteral("Bearer issued-elsewhere"));
+    }
+
+    // The service spends a refresh token with each renewal: the saved row of a remembered sign-in
+    // must get the new one, or the next start cannot sign in with it.
+    void renewalUpdatesTheRememberedSignIn()
+    {
+        AppState state;
+        CommonFun::setAppState(&state);
+        Platform::setDocumentsLocation(m_dir.filePath(QStringLiteral("documents")));
+        QVERIFY(UsersInfoDB::initDataBase());
+        CurrentUser::setRememberPW(true);
+        QVERIFY(UsersInfoDB::saveUserInfo());
+        const QString account = CurrentUser::getAccount();
+        const QString spent = CurrentUser::getFreshToken();
+
+        m_server->expireAllTokens();
+        auto o = send(Post, {{"accountName", account}});
+        const bool answered = waitForOutcome(o);
+        const QString access = CurrentUser::getToken();
+        const QString refresh = CurrentUser::getFreshToken();
+        // What the next start reads from the saved row.
+        UsersInfoDB::getUserInfo(account);
+        const QString storedAccess = CurrentUser::getToken();
+        const QString storedRefresh = CurrentUser::getFreshToken();
+        UsersInfoDB::closeDataBase();
+        CommonFun::setAppState(nullptr);
+        Platform::setDocumentsLocation(QString());
+        CurrentUser::setRememberPW(false);
+
+        QVERIFY(answered);
+        QCOMPARE(o->successes, 1);
+        QVERIFY(refresh != spent);
+        QCOMPARE(storedAccess, access);
+        QCOMPARE(storedRefresh, refresh);
+
+        // The remembered sign-in of the next start works with the saved refresh token.
+        auto *login = new HttpLogin();
+        QSignalSpy result(login, &HttpLogin::signal_userLoginFinish);
+        login->userLogin(account, CurrentUser::decodeRefreshToken(storedRefresh), true);
+        QVERIFY(result.wait(5000));
+        QCOMPARE(result.first().at(0).toBool(), true);
     }
 
     // Requests refused at the same time share one renewal, and all end with it.

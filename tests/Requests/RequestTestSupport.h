@@ -134,7 +134,7 @@ inline standin::Fault delayed(int ms)
 }
 
 // Kinds of fault a table row may ask for.
-enum FaultKind { NoFault, Http500, NotJson, Dropped, TimedOut, Refused500, DataNotObject, NoStatus };
+enum FaultKind { NoFault, Http500, NotJson, Dropped, TimedOut, Refused500, DataNotObject, NoStatus, TooManyGroups };
 
 class Fixture
 {
@@ -200,6 +200,9 @@ public:
             break;
         case NoStatus:
             server->injectFault(path, reply("{\"msg\":\"no status\"}"));
+            break;
+        case TooManyGroups:
+            server->injectFault(path, reply("{\"status\":202,\"msg\":\"the account has too many groups\",\"data\":\"\"}"));
             break;
         }
     }

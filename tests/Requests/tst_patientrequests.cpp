@@ -568,17 +568,21 @@ void TestPatientRequests::saveGroup_data()
     QTest::addColumn<bool>("ok");
     QTest::addColumn<int>("status");         // add only: the status handed on
     QTest::addColumn<QString>("text");       // a part of the text handed on ("" : not checked); a rename
-                                             // hands on the server's status as text
+                                             // hands on the server's status as text; an add answered
+                                             // with 201 or 202 hands on the (empty) "data"
 
     QTest::newRow("add") << AddGroup << "new" << QStringLiteral("夜班 & co") << NoFault << true << 200 << "";
-    QTest::newRow("add refused: name exists") << AddGroup << "new" << "Cardiology" << NoFault << false << 201 << "exists";
+    // 201 and 202 answer the request: the group editor shows "name exists" or "too many groups".
+    QTest::newRow("add: name exists") << AddGroup << "new" << "Cardiology" << NoFault << true << 201 << "";
+    QTest::newRow("add: too many groups") << AddGroup << "new" << "one more" << TooManyGroups << true << 202 << "";
     QTest::newRow("add refused: status 500") << AddGroup << "new" << "x" << Refused500 << false << 500 << "refused by the service";
     QTest::newRow("add, http 500") << AddGroup << "new" << "x" << Http500 << false << 500 << "";
     QTest::newRow("add, not json") << AddGroup << "new" << "x" << NotJson << false << 500 << "";
     QTest::newRow("add, time-out") << AddGroup << "new" << "late" << TimedOut << false << 500 << "";
     QTest::newRow("rename") << UpdateGroup << "cardio" << "Cardiology 2" << NoFault << true << 0 << "200";
     QTest::newRow("rename refused: default group") << UpdateGroup << "default" << "mine" << NoFault << false << 0 << "403";
-    QTest::newRow("rename refused: name exists") << UpdateGroup << "cardio" << "Sleep clinic" << NoFault << false << 0 << "201";
+    QTest::newRow("rename: name exists") << UpdateGroup << "cardio" << "Sleep clinic" << NoFault << true << 0 << "201";
+    QTest::newRow("rename: too many groups") << UpdateGroup << "cardio" << "Cardiology 5" << TooManyGroups << true << 0 << "202";
     QTest::newRow("rename, time-out") << UpdateGroup << "cardio" << "Cardiology 3" << TimedOut << false << 0 << "";
     QTest::newRow("rename, not json") << UpdateGroup << "cardio" << "Cardiology 4" << NotJson << false << 0 << "";
     QTest::newRow("delete refused: default group") << DeleteGroup << "default" << "" << NoFault << false << 0 << "";
@@ -642,7 +646,10 @@ void TestPatientRequests::saveGroup()
     if (op == AddGroup) {
         QCOMPARE(spy.first().at(1).toInt(), status);
         const QString third = spy.first().at(2).toString();
-        QVERIFY(!third.isEmpty());   // the new group's id, or why not
+        if (ok && status != 200)
+            QVERIFY2(third.isEmpty(), qPrintable(third));   // the reply's empty "data"
+        else
+            QVERIFY(!third.isEmpty());   // the new group's id, or why not
         if (!text.isEmpty())
             QVERIFY2(third.contains(text), qPrintable(third));
     } else if (op == UpdateGroup) {
@@ -666,7 +673,8 @@ void TestPatientRequests::saveGroup()
         if (op != DeleteGroup)
             QCOMPARE(value(params, "patientGroupName"), name);
     }
-    if (ok) {
+    const bool saved = ok && (op == AddGroup ? status == 200 : op == UpdateGroup ? text == QLatin1String("200") : true);
+    if (saved) {
         bool present = false;
         for (const PatientGroup &g : groupsOf(QString()))
             present = present || (op == DeleteGroup ? g.getPatientGroupId() == target : g.getPatientGroupName() == name);
