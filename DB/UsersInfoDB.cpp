@@ -429,7 +429,9 @@ bool UsersInfoDB::updateExtractData(EcgData data)
     // An upload that once succeeded stays recorded as such.
     if (data.isEverSuccess())
         statement += QStringLiteral(", isEverSuccess = 1");
-    statement += QStringLiteral(", hardDataDq = ?, binFilePath = ? WHERE uniqureId = ?");
+    // Two accounts that fetch the same recording on one computer have rows with the same id:
+    // only the signed-in account's row is changed.
+    statement += QStringLiteral(", hardDataDq = ?, binFilePath = ? WHERE uniqureId = ? AND loginName = ?");
 
     QSqlQuery query(connection());
     prepare(query, statement);
@@ -450,6 +452,7 @@ bool UsersInfoDB::updateExtractData(EcgData data)
     query.addBindValue(data.getHardDataDq());
     query.addBindValue(data.getBinFilePath());
     query.addBindValue(data.getUniqureId());
+    query.addBindValue(CurrentUser::getAccount());
     return exec(query);
 }
 

@@ -51,8 +51,9 @@ public:
     // A row left extracting (state 6, progress below 100) reads back as extraction failed (8), unless
     // an extraction is running (the application state's extracting flag): then it is read as stored.
     static EcgData getExtractData(const QString &uniqureId);
-    // Rewrites the row's state, patient, paths, times, frequency, merge flag, progress, size,
-    // data-quality figure and bin path; an upload success once stored is never cleared.
+    // Rewrites the signed-in account's row of that id: state, patient, paths, times, frequency,
+    // merge flag, progress, size, data-quality figure and bin path; an upload success once stored
+    // is never cleared.
     // deviceNo, extractTime, loginName and uniqureIdList keep their stored values.
     static bool updateExtractData(EcgData data);
     // Deletes the signed-in account's row of that id.

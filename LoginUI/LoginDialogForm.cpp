@@ -198,7 +198,7 @@ void LoginDialogForm::setupUi(QDialog *dialog)
     optionsLayout->setSpacing(0);
     ckRemMe = new QCheckBox(optionsWidget);
     ckRemMe->setObjectName(QStringLiteral("ckRemMe"));
-    // At least 110 wide; longer translations ("Remember password") must not be cut off.
+    // At least 110 wide; a longer translation widens it rather than being cut off.
     ckRemMe->setMinimumWidth(110);
     ckRemMe->setFixedHeight(16);
     ckRemMe->setFocusPolicy(Qt::NoFocus);

@@ -57,6 +57,7 @@ public:
     HttpClient::Callback fail;
     HttpClient::RawCallback rawSuccess;
     bool finished = false;                     // a callback has been called
+    quint64 sentInRenewalRound = 0;            // the renewal round in which it was last sent
 
     using Ptr = std::shared_ptr<HttpClientPrivate>;
 
@@ -81,6 +82,12 @@ struct Renewal
 {
     bool running = false;
     QList<HttpClientPrivate::Ptr> waiting;
+    // Counts finished renewals. A request remembers the round in which it was sent: one sent
+    // before a refused renewal ended, with the token that renewal was for, is refused like the
+    // requests that waited for it, instead of starting a second renewal with the same refresh
+    // token. Requests sent after the refusal may try once more (the service may be back).
+    quint64 round = 0;
+    QString refusedToken;
 };
 
 Renewal &renewal()
@@ -164,6 +171,7 @@ QNetworkAccessManager *HttpClientPrivate::getManager()
 
 void HttpClientPrivate::executeQuery(const Ptr &d)
 {
+    d->sentInRenewalRound = renewal().round;
     QHttpMultiPart *multiPart = nullptr;
     if (d->method == UPLOAD) {
         multiPart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
@@ -313,10 +321,19 @@ void HttpClientPrivate::refreshToken(const Ptr &d)
         return;
     }
 
+    if (!r.running && !r.refusedToken.isEmpty() && token == r.refusedToken
+        && d->sentInRenewalRound < r.round
+        && d->headers.value(QStringLiteral("Authorization")) == QStringLiteral("Bearer ") + token) {
+        failAuthentication(d);
+        return;
+    }
+
     r.waiting.append(d);
     if (r.running)
         return;
     r.running = true;
+    r.refusedToken.clear();
+    const QString renewedFor = token;
 
     HttpClientPrivate tokenState;
     tokenState.url = Api::OAuthToken.url();
@@ -331,7 +348,7 @@ void HttpClientPrivate::refreshToken(const Ptr &d)
     const QNetworkRequest request = createRequest(&tokenState, POST);
     QNetworkReply *reply = manager->post(request, formEncode(tokenState.params));
 
-    QObject::connect(reply, &QNetworkReply::finished, manager, [reply, manager]() {
+    QObject::connect(reply, &QNetworkReply::finished, manager, [reply, manager, renewedFor]() {
         const QByteArray body = readBody(reply);
         bool renewed = false;
         if (reply->error() == QNetworkReply::NoError) {
@@ -360,6 +377,9 @@ void HttpClientPrivate::refreshToken(const Ptr &d)
         const QList<Ptr> waiting = r.waiting;
         r.waiting.clear();
         r.running = false;
+        ++r.round;
+        // A sign-in since the renewal started has brought tokens of its own: nothing to remember.
+        r.refusedToken = (!renewed && CurrentUser::getToken() == renewedFor) ? renewedFor : QString();
         for (const Ptr &w : waiting) {
             if (renewed)
                 resendWithCurrentToken(w);

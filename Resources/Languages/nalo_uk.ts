@@ -253,7 +253,7 @@
     </message>
     <message>
         <source>autoLogin</source>
-        <translation>Sign in automatically</translation>
+        <translation>Auto sign-in</translation>
     </message>
     <message>
         <source>autoStart(recommended)</source>

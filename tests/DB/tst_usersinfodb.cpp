@@ -661,6 +661,14 @@ void TestUsersInfoDB::readByIdFindsOnlyOwnAccount()
     QVERIFY(UsersInfoDB::getExtractData(QStringLiteral("ONLY_THEIRS")).getUniqureId().isEmpty());
     QCOMPARE(UsersInfoDB::getExtractData(QStringLiteral("ONLY_THEIRS")).getStatus(), 0);
 
+    // Updating goes by account too.
+    mine.setPatientName(QStringLiteral("mine, edited"));
+    QVERIFY(UsersInfoDB::updateExtractData(mine));
+    CurrentUser::setAccount(QStringLiteral("other"));
+    QCOMPARE(UsersInfoDB::getExtractData(QStringLiteral("SAME")).getPatientName(), QStringLiteral("theirs"));
+    CurrentUser::setAccount(QStringLiteral("o'brien"));
+    QCOMPARE(UsersInfoDB::getExtractData(QStringLiteral("SAME")).getPatientName(), QStringLiteral("mine, edited"));
+
     // Deleting goes by account too.
     QVERIFY(UsersInfoDB::deleteExtractData(QStringLiteral("SAME")));
     CurrentUser::setAccount(QStringLiteral("other"));

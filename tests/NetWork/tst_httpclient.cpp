@@ -620,6 +620,23 @@ private slots:
         }
     }
 
+    // A refused renewal answers the requests sent before it ended; a request sent afterwards may try
+    // once more, and gets through when the service renews again.
+    void requestAfterRefusedRenewalTriesAgain()
+    {
+        m_server->expireAllTokens();
+        m_server->injectFault(Api::OAuthToken.path().toStdString(),
+                              standin::Fault{1, 400, R"({"error":"invalid_grant"})"});
+        auto refused = send(Post, {{"accountName", CurrentUser::getAccount()}});
+        QVERIFY(waitForOutcome(refused));
+        QCOMPARE(refused->failures, 1);
+
+        auto later = send(Get, {{"accountName", CurrentUser::getAccount()}});
+        QVERIFY(waitForOutcome(later));
+        QVERIFY2(later->successes == 1, qPrintable(later->error));
+        QCOMPARE(int(requestsTo(*m_server, Api::OAuthToken.path()).size()), 2);
+    }
+
     // A request refused after another one already renewed the tokens goes again with them.
     void lateRefusalUsesTheRenewedTokens()
     {
