@@ -575,6 +575,23 @@ private slots:
         QCOMPARE(recorder.opened.first().toLocalFile(), QFileInfo(manual).absoluteFilePath());
     }
 
+    // Help finds a manual beside the program in each language.
+    void manualShippedForEachLanguage_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::newRow("simplified Chinese") << "zh";
+        QTest::newRow("traditional Chinese") << "tw";
+        QTest::newRow("English") << "en";
+    }
+
+    void manualShippedForEachLanguage()
+    {
+        QFETCH(QString, code);
+        const QString file = mainWindow::userManualFile(QStringLiteral(DOVRANE_BIN_DIR "/Resources/UserManual/") + code);
+        QVERIFY2(!file.isEmpty(), qPrintable(code));
+        QVERIFY(QFileInfo(file).size() > 0);
+    }
+
     void settingAndAboutOpenANewPageEachTime()
     {
         QAction *setting = nullptr;
