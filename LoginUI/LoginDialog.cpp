@@ -850,6 +850,7 @@ void LoginDialog::activateFromHandover()
     target->activateWindow();
     target->showNormal();
     target->raise();
+    qDebug().noquote() << "hand-over:" << (m_signedIn ? "main window" : "login dialog") << "brought to the front";
 }
 
 void LoginDialog::slot_minBtnClicked()

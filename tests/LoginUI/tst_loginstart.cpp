@@ -109,6 +109,8 @@ private slots:
         QVERIFY(later.waitForFinished(20000));
         QCOMPARE(later.exitCode(), 1);
         QTRY_VERIFY_WITH_TIMEOUT(log().contains("Dovrane_ActiveWindow"), 5000);
+        // Signed in: the running instance brings its main window to the front.
+        QTRY_VERIFY2_WITH_TIMEOUT(log().contains("hand-over: main window brought to the front"), qPrintable(log()), 5000);
         QCOMPARE(program.state(), QProcess::Running);
 
         program.kill();

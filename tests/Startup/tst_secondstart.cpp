@@ -94,6 +94,9 @@ void TestSecondStart::secondStartHandsOver()
 
     // The running instance received the text.
     QTRY_VERIFY_WITH_TIMEOUT(logOf(firstDocuments.path()).contains("Dovrane_ActiveWindow"), 5000);
+    // Nobody is signed in: its login dialog comes to the front.
+    QTRY_VERIFY2_WITH_TIMEOUT(logOf(firstDocuments.path()).contains("hand-over: login dialog brought to the front"),
+                              qPrintable(logOf(firstDocuments.path())), 5000);
     // The later start wrote no log, settings or anything else.
     QVERIFY2(contentsOf(secondDocuments.path()).isEmpty(), qPrintable(contentsOf(secondDocuments.path()).join(", ")));
     QCOMPARE(first.state(), QProcess::Running);
