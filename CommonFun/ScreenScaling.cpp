@@ -2,6 +2,7 @@
 
 #include "Platform/Platform.h"
 
+#include <QCoreApplication>
 #include <QLayout>
 #include <QObject>
 #include <QWidget>
@@ -50,7 +51,9 @@ int scaleFactor()
         g_factor = 3.5;
     else
         g_factor = 4.0;
-    g_computed = true;
+    // Before the application object exists no screen is known: the answer is provisional and the
+    // next use asks again, so that an early call does not fix the factor at 1.0 for the whole run.
+    g_computed = QCoreApplication::instance() != nullptr;
     return dpi;
 }
 

@@ -1,5 +1,6 @@
 // The scale factor must come from the screen once the application object exists: nothing may
-// settle it while the program loads (there is no screen then, and the factor would stay 1.0).
+// settle it while the program loads (there is no screen then, and the factor would stay 1.0), not
+// even a use of the scaling functions before the application object is made.
 // This test runs on a screen that reports 144 DPI.
 #include "CommonFun/CommonFun.h"
 
@@ -52,6 +53,9 @@ void TestScalingAtStart::scrollBarSheetsScaled()
 int main(int argc, char *argv[])
 {
     qputenv("QT_FONT_DPI", "144");
+    // A use while the program loads gets a provisional answer and does not settle the factor.
+    if (scaleValue(90) != 90)
+        return 2;
     QApplication app(argc, argv);
     TestScalingAtStart test;
     QTEST_SET_MAIN_SOURCE_PATH
