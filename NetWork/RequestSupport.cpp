@@ -2,6 +2,9 @@
 
 #include "CommonFun/CurrentUser.h"
 
+#include <QDebug>
+#include <QObject>
+#include <QPointer>
 #include <QUrl>
 
 namespace RequestSupport {
@@ -73,6 +76,27 @@ QString refusalText(const JsonReply &reply)
 QByteArray formPair(const QString &name, const QString &value)
 {
     return QUrl::toPercentEncoding(name) + '=' + QUrl::toPercentEncoding(value);
+}
+
+void postAndFinish(HttpClient &client, QObject *owner, const QString &what, HttpClient::Callback onReply,
+                   HttpClient::Callback onFailure)
+{
+    QPointer<QObject> guard(owner);
+    client.post(
+        [guard, onReply](const QString &body) {
+            if (!guard)
+                return;
+            onReply(body);
+            guard->deleteLater();
+        },
+        [guard, what, onFailure](const QString &error) {
+            if (!guard)
+                return;
+            qDebug().noquote() << what + QStringLiteral(" failed:") << error;
+            if (onFailure)
+                onFailure(error);
+            guard->deleteLater();
+        });
 }
 
 } // namespace RequestSupport

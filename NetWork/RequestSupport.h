@@ -3,7 +3,10 @@
 
 #include <QString>
 
+#include "NetWork/HttpClient.h"
 #include "NetWork/JsonReply.h"
+
+class QObject;
 
 // Small helpers shared by the request classes of the server resources.
 namespace RequestSupport {
@@ -28,6 +31,14 @@ QString refusalText(const JsonReply &reply);
 // Form-encodes name=value pairs like the request builder does: each name and value percent-encoded
 // once from UTF-8, everything but the unreserved characters escaped.
 QByteArray formPair(const QString &name, const QString &value);
+
+// Sends the built form POST on behalf of `owner` and ends owner with the answer, exactly once:
+// - a reply the client accepted goes to onReply(body);
+// - a failure is logged as "<what> failed: <error>" and goes to onFailure(error), when given.
+// Neither runs once owner is gone; after either, owner is deleted later. The callbacks may use owner
+// (capture `this`) without a guard of their own.
+void postAndFinish(HttpClient &client, QObject *owner, const QString &what, HttpClient::Callback onReply,
+                   HttpClient::Callback onFailure);
 
 } // namespace RequestSupport
 
