@@ -219,12 +219,7 @@ void HttpReportList::updateSleepLog(SleepLogData sleepLog)
             .param(QStringLiteral("idea"), sleepLog.getIdea()),
         this, QStringLiteral("sleep log save"),
         [this](const QString &body) {
-            const JsonReply reply(body);
-            const bool ok = reply.isValid() && reply.status() == 200;
-            if (!ok)
-                qDebug().noquote() << "sleep log save refused:"
-                                   << (reply.isValid() ? refusalText(reply) : reply.error());
-            emit signal_updateSleepLogFinish(ok);
+            emit signal_updateSleepLogFinish(accepted(JsonReply(body), QStringLiteral("sleep log save")));
         },
         [this](const QString &) { emit signal_updateSleepLogFinish(false); });
 }

@@ -123,12 +123,7 @@ void HttpUserGroupManage::deletePatientGroup(PatientGroup group, QString account
             .param(QStringLiteral("isSystem"), QStringLiteral("0")),
         this, QStringLiteral("group delete"),
         [this](const QString &body) {
-            const JsonReply reply(body);
-            const bool ok = reply.isValid() && reply.status() == 200;
-            if (!ok)
-                qDebug().noquote() << "group delete refused:"
-                                   << (reply.isValid() ? refusalText(reply) : reply.error());
-            emit signal_deletePatientGroupFinish(ok);
+            emit signal_deletePatientGroupFinish(accepted(JsonReply(body), QStringLiteral("group delete")));
         },
         [this](const QString &) { emit signal_deletePatientGroupFinish(false); });
 }

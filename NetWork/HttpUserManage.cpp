@@ -286,12 +286,7 @@ void HttpUserManage::deletePatientInfo(QString patientId)
             .param(QStringLiteral("patientId"), patientId),
         this, QStringLiteral("patient delete"),
         [this](const QString &body) {
-            const JsonReply reply(body);
-            const bool ok = reply.isValid() && reply.status() == 200;
-            if (!ok)
-                qDebug().noquote() << "patient delete refused:"
-                                   << (reply.isValid() ? refusalText(reply) : reply.error());
-            emit signal_deleteFinish(ok);
+            emit signal_deleteFinish(accepted(JsonReply(body), QStringLiteral("patient delete")));
         },
         [this](const QString &) { emit signal_deleteFinish(false); });
 }

@@ -73,6 +73,15 @@ QString refusalText(const JsonReply &reply)
     return QStringLiteral("status %1").arg(reply.status());
 }
 
+bool accepted(const JsonReply &reply, const QString &what)
+{
+    const bool ok = reply.isValid() && reply.status() == 200;
+    if (!ok)
+        qDebug().noquote() << what + QStringLiteral(" refused:")
+                           << (reply.isValid() ? refusalText(reply) : reply.error());
+    return ok;
+}
+
 QByteArray formPair(const QString &name, const QString &value)
 {
     return QUrl::toPercentEncoding(name) + '=' + QUrl::toPercentEncoding(value);

@@ -28,6 +28,10 @@ bool flag(const JsonValue &object, const char *key);
 // The text to report for a refusal: the server's "msg", or "status <n>" when it has none.
 QString refusalText(const JsonReply &reply);
 
+// True for a readable reply with status 200. Otherwise logs "<what> refused: <why>", why being the
+// server's refusal text or why the reply could not be read, and gives false.
+bool accepted(const JsonReply &reply, const QString &what);
+
 // Form-encodes name=value pairs like the request builder does: each name and value percent-encoded
 // once from UTF-8, everything but the unreserved characters escaped.
 QByteArray formPair(const QString &name, const QString &value);
