@@ -151,13 +151,7 @@ void HttpUserManage::slot_timeout()
     if (m_done)
         return;
     // Stop the pending request so that a late reply cannot give a second answer.
-    if (m_reply) {
-        QNetworkReply *reply = m_reply;
-        m_reply = nullptr;
-        disconnect(m_manager, nullptr, this, nullptr);
-        reply->abort();
-        reply->deleteLater();
-    }
+    abandonReply(m_reply, m_manager, this);
     qDebug().noquote() << "patient list: no reply in time";
     finishAllPatients(false, 0, {});
 }

@@ -3,6 +3,8 @@
 #include "CommonFun/CurrentUser.h"
 
 #include <QDebug>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QObject>
 #include <QPointer>
 #include <QUrl>
@@ -106,6 +108,17 @@ void postAndFinish(HttpClient &client, QObject *owner, const QString &what, Http
                 onFailure(error);
             guard->deleteLater();
         });
+}
+
+void abandonReply(QNetworkReply *&pending, QNetworkAccessManager *manager, QObject *receiver)
+{
+    if (!pending)
+        return;
+    QNetworkReply *reply = pending;
+    pending = nullptr;
+    QObject::disconnect(manager, nullptr, receiver, nullptr);
+    reply->abort();
+    reply->deleteLater();
 }
 
 } // namespace RequestSupport

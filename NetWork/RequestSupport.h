@@ -6,6 +6,8 @@
 #include "NetWork/HttpClient.h"
 #include "NetWork/JsonReply.h"
 
+class QNetworkAccessManager;
+class QNetworkReply;
 class QObject;
 
 // Small helpers shared by the request classes of the server resources.
@@ -43,6 +45,12 @@ QByteArray formPair(const QString &name, const QString &value);
 // (capture `this`) without a guard of their own.
 void postAndFinish(HttpClient &client, QObject *owner, const QString &what, HttpClient::Callback onReply,
                    HttpClient::Callback onFailure);
+
+// For a request class that sends through its own network access manager and gives up after a
+// time-out: stops the pending reply so that a late answer cannot give a second one. The manager's
+// signals no longer reach receiver, the reply is aborted and deleted later, and pending is cleared.
+// Nothing happens when nothing is pending.
+void abandonReply(QNetworkReply *&pending, QNetworkAccessManager *manager, QObject *receiver);
 
 } // namespace RequestSupport
 
