@@ -427,10 +427,15 @@ HttpClient &HttpClient::timeout(int milliseconds)
 
 namespace {
 
-HttpClientPrivate::Ptr pendingCopy(const HttpClientPrivate *d)
+// A copy of the built request that travels on its own, so the builder may go away at once.
+HttpClientPrivate::Ptr pendingCopy(const HttpClientPrivate *d, HttpClientPrivate::HttpMethod method,
+                                   HttpClient::Callback success, HttpClient::Callback fail)
 {
     auto copy = std::make_shared<HttpClientPrivate>(*d);
     copy->finished = false;
+    copy->method = method;
+    copy->success = std::move(success);
+    copy->fail = std::move(fail);
     return copy;
 }
 
@@ -438,39 +443,26 @@ HttpClientPrivate::Ptr pendingCopy(const HttpClientPrivate *d)
 
 void HttpClient::get(Callback success, Callback fail)
 {
-    auto p = pendingCopy(d);
-    p->method = HttpClientPrivate::GET;
-    p->success = std::move(success);
-    p->fail = std::move(fail);
-    HttpClientPrivate::executeQuery(p);
+    HttpClientPrivate::executeQuery(pendingCopy(d, HttpClientPrivate::GET, std::move(success), std::move(fail)));
 }
 
 void HttpClient::post(Callback success, Callback fail)
 {
-    auto p = pendingCopy(d);
-    p->method = HttpClientPrivate::POST;
-    p->success = std::move(success);
-    p->fail = std::move(fail);
-    HttpClientPrivate::executeQuery(p);
+    HttpClientPrivate::executeQuery(pendingCopy(d, HttpClientPrivate::POST, std::move(success), std::move(fail)));
 }
 
 void HttpClient::postRaw(RawCallback rawSuccess, Callback fail)
 {
-    auto p = pendingCopy(d);
-    p->method = HttpClientPrivate::POST;
+    auto p = pendingCopy(d, HttpClientPrivate::POST, Callback(), std::move(fail));
     p->raw = true;
     p->rawSuccess = std::move(rawSuccess);
-    p->fail = std::move(fail);
     HttpClientPrivate::executeQuery(p);
 }
 
 void HttpClient::upload(const QString &filePath, Callback success, Callback fail)
 {
-    auto p = pendingCopy(d);
-    p->method = HttpClientPrivate::UPLOAD;
+    auto p = pendingCopy(d, HttpClientPrivate::UPLOAD, std::move(success), std::move(fail));
     p->filePath = filePath;
-    p->success = std::move(success);
-    p->fail = std::move(fail);
     HttpClientPrivate::executeQuery(p);
 }
 

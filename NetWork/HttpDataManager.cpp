@@ -98,11 +98,7 @@ void HttpDataManager::uploadEcgFile(EcgData ecgData)
             [self, uniqureId](const QString &body) {
                 if (!self)
                     return;
-                const JsonReply reply(body);
-                const bool ok = reply.isValid() && reply.status() == 200;
-                if (!ok)
-                    qDebug().noquote() << "upload refused:"
-                                       << (reply.isValid() ? refusalText(reply) : reply.error());
+                const bool ok = accepted(JsonReply(body), QStringLiteral("upload"));
                 self->finish(uniqureId, ok ? kStatusUploaded : kStatusUploadFailed);
             },
             [self, uniqureId](const QString &error) {

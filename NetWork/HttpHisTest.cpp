@@ -6,7 +6,6 @@
 #include "NetWork/RequestSupport.h"
 
 #include <QDebug>
-#include <QPointer>
 
 using namespace RequestSupport;
 
@@ -42,40 +41,31 @@ void HttpHisTest::queryHisTest(int pageNum, int pageSize, QString patientId)
 {
     m_page = pageNum;
     const int page = pageNum;
-    QPointer<HttpHisTest> self(this);
-    HttpClient(Api::PatientHistoryTests.url())
-        .debug(true)
-        .header(QStringLiteral("Authorization"), bearer())
-        .param(QStringLiteral("patientId"), patientId)
-        .param(QStringLiteral("pageSize"), QString::number(pageSize))
-        .param(QStringLiteral("pageNum"), QString::number(pageNum))
-        .post(
-            [self, page](const QString &body) {
-                if (!self)
-                    return;
-                JsonReply reply(body);
-                const JsonValue data = reply.object(reply.root(), "data");
-                const int pages = reply.integer(data, "pages");
-                const int total = reply.integer(data, "total");
-                const JsonValue list = reply.array(data, "list");
-                QList<Analysis> analyses;
-                for (int i = 0; i < list.size(); ++i)
-                    analyses.append(analysisOf(reply.object(list.at(i))));
-                if (reply.isValid() && reply.status() != 200)
-                    reply.setError(refusalText(reply));
-                if (!reply.isValid()) {
-                    qDebug().noquote() << "analysis history refused:" << reply.error();
-                    emit self->signal_queryHisTestFinish(false, page, 0, 0, {});
-                } else {
-                    emit self->signal_queryHisTestFinish(true, page, pages, total, analyses);
-                }
-                self->deleteLater();
-            },
-            [self, page](const QString &error) {
-                if (!self)
-                    return;
-                qDebug().noquote() << "analysis history failed:" << error;
-                emit self->signal_queryHisTestFinish(false, page, 0, 0, {});
-                self->deleteLater();
-            });
+    postAndFinish(
+        HttpClient(Api::PatientHistoryTests.url())
+            .debug(true)
+            .header(QStringLiteral("Authorization"), bearer())
+            .param(QStringLiteral("patientId"), patientId)
+            .param(QStringLiteral("pageSize"), QString::number(pageSize))
+            .param(QStringLiteral("pageNum"), QString::number(pageNum)),
+        this, QStringLiteral("analysis history"),
+        [this, page](const QString &body) {
+            JsonReply reply(body);
+            const JsonValue data = reply.object(reply.root(), "data");
+            const int pages = reply.integer(data, "pages");
+            const int total = reply.integer(data, "total");
+            const JsonValue list = reply.array(data, "list");
+            QList<Analysis> analyses;
+            for (int i = 0; i < list.size(); ++i)
+                analyses.append(analysisOf(reply.object(list.at(i))));
+            if (reply.isValid() && reply.status() != 200)
+                reply.setError(refusalText(reply));
+            if (!reply.isValid()) {
+                qDebug().noquote() << "analysis history refused:" << reply.error();
+                emit signal_queryHisTestFinish(false, page, 0, 0, {});
+            } else {
+                emit signal_queryHisTestFinish(true, page, pages, total, analyses);
+            }
+        },
+        [this, page](const QString &) { emit signal_queryHisTestFinish(false, page, 0, 0, {}); });
 }

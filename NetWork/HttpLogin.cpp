@@ -2,6 +2,7 @@
 
 #include "Endpoints.h"
 #include "JsonReply.h"
+#include "RequestSupport.h"
 
 #include <QDebug>
 #include <QNetworkAccessManager>
@@ -127,13 +128,7 @@ void HttpLogin::slot_timeout()
     if (m_done)
         return;
     // Stop the pending request so that a late reply cannot produce a second answer.
-    if (m_reply) {
-        QNetworkReply *reply = m_reply;
-        m_reply = nullptr;
-        disconnect(m_manager, nullptr, this, nullptr);
-        reply->abort();
-        reply->deleteLater();
-    }
+    RequestSupport::abandonReply(m_reply, m_manager, this);
     finish(false, 6, QString(), QString());
 }
 

@@ -107,159 +107,121 @@ void HttpReportList::queryReport(int pageSize, int pageNum, QString patientName,
     // "2": the parent state is not known yet.
     const QString isParent = glo_isParent == QLatin1String("2") ? QStringLiteral("0") : glo_isParent;
 
-    QPointer<HttpReportList> self(this);
-    HttpClient(Api::ReportListWithChildren.url())
-        .header(QStringLiteral("Authorization"), bearer())
-        .param(QStringLiteral("accountName"), accountName)
-        .param(QStringLiteral("patientName"), patientName)
-        .param(QStringLiteral("pageSize"), QString::number(pageSize))
-        .param(QStringLiteral("pageNum"), QString::number(pageNum))
-        .param(QStringLiteral("testStartTime"), testStartTime)
-        .param(QStringLiteral("needChild"), needChild)
-        .param(QStringLiteral("isParent"), isParent)
-        .post(
-            [self, pageNum, patientName](const QString &body) {
-                if (!self)
-                    return;
-                JsonReply reply(body);
-                const JsonValue data = reply.object(reply.root(), "data");
-                const int pages = reply.integer(data, "pages");
-                const JsonValue list = reply.array(data, "list");
-                QList<ReportData> reports;
-                for (int i = 0; i < list.size(); ++i)
-                    reports.append(reportOf(reply.object(list.at(i))));
-                if (reply.isValid() && reply.status() != 200)
-                    reply.setError(refusalText(reply));
-                if (!reply.isValid()) {
-                    qDebug().noquote() << "report list refused:" << reply.error();
-                    emit self->signal_qureryReportFinish(false, pageNum, 0, {}, patientName);
-                } else {
-                    emit self->signal_qureryReportFinish(true, pageNum, pages, reports, patientName);
-                }
-                self->deleteLater();
-            },
-            [self, pageNum, patientName](const QString &error) {
-                if (!self)
-                    return;
-                qDebug().noquote() << "report list failed:" << error;
-                emit self->signal_qureryReportFinish(false, pageNum, 0, {}, patientName);
-                self->deleteLater();
-            });
+    postAndFinish(
+        HttpClient(Api::ReportListWithChildren.url())
+            .header(QStringLiteral("Authorization"), bearer())
+            .param(QStringLiteral("accountName"), accountName)
+            .param(QStringLiteral("patientName"), patientName)
+            .param(QStringLiteral("pageSize"), QString::number(pageSize))
+            .param(QStringLiteral("pageNum"), QString::number(pageNum))
+            .param(QStringLiteral("testStartTime"), testStartTime)
+            .param(QStringLiteral("needChild"), needChild)
+            .param(QStringLiteral("isParent"), isParent),
+        this, QStringLiteral("report list"),
+        [this, pageNum, patientName](const QString &body) {
+            JsonReply reply(body);
+            const JsonValue data = reply.object(reply.root(), "data");
+            const int pages = reply.integer(data, "pages");
+            const JsonValue list = reply.array(data, "list");
+            QList<ReportData> reports;
+            for (int i = 0; i < list.size(); ++i)
+                reports.append(reportOf(reply.object(list.at(i))));
+            if (reply.isValid() && reply.status() != 200)
+                reply.setError(refusalText(reply));
+            if (!reply.isValid()) {
+                qDebug().noquote() << "report list refused:" << reply.error();
+                emit signal_qureryReportFinish(false, pageNum, 0, {}, patientName);
+            } else {
+                emit signal_qureryReportFinish(true, pageNum, pages, reports, patientName);
+            }
+        },
+        [this, pageNum, patientName](const QString &) {
+            emit signal_qureryReportFinish(false, pageNum, 0, {}, patientName);
+        });
 }
 
 void HttpReportList::queryChilder()
 {
-    QPointer<HttpReportList> self(this);
-    HttpClient(Api::AccountChildren.url())
-        .header(QStringLiteral("Authorization"), bearer())
-        .param(QStringLiteral("accountName"), CurrentUser::getAccount())
-        .post(
-            [self](const QString &body) {
-                if (!self)
-                    return;
-                JsonReply reply(body);
-                const JsonValue data = reply.array(reply.root(), "data");
-                QList<QString> children;
-                for (int i = 0; i < data.size(); ++i)
-                    children.append(reply.text(reply.object(data.at(i)), "accountName"));
-                if (reply.isValid() && reply.status() != 200)
-                    reply.setError(refusalText(reply));
-                if (reply.isValid())
-                    emit self->signal_queryChilderFinish(children);
-                else
-                    qDebug().noquote() << "child accounts refused:" << reply.error();
-                self->deleteLater();
-            },
-            [self](const QString &error) {
-                if (!self)
-                    return;
-                qDebug().noquote() << "child accounts failed:" << error;
-                self->deleteLater();
-            });
+    postAndFinish(
+        HttpClient(Api::AccountChildren.url())
+            .header(QStringLiteral("Authorization"), bearer())
+            .param(QStringLiteral("accountName"), CurrentUser::getAccount()),
+        this, QStringLiteral("child accounts"),
+        [this](const QString &body) {
+            JsonReply reply(body);
+            const JsonValue data = reply.array(reply.root(), "data");
+            QList<QString> children;
+            for (int i = 0; i < data.size(); ++i)
+                children.append(reply.text(reply.object(data.at(i)), "accountName"));
+            if (reply.isValid() && reply.status() != 200)
+                reply.setError(refusalText(reply));
+            if (reply.isValid())
+                emit signal_queryChilderFinish(children);
+            else
+                qDebug().noquote() << "child accounts refused:" << reply.error();
+        },
+        HttpClient::Callback());  // a failure is only logged
 }
 
 void HttpReportList::seachSleepLog(QString dataId)
 {
-    QPointer<HttpReportList> self(this);
-    HttpClient(Api::SleepLog.url())
-        .debug(true)
-        .header(QStringLiteral("Authorization"), bearer())
-        .param(QStringLiteral("dataId"), dataId)
-        .post(
-            [self](const QString &body) {
-                if (!self)
-                    return;
-                JsonReply reply(body);
-                const JsonValue data = reply.data();
-                SleepLogData log;
-                if (data.isObject())
-                    log = sleepLogOf(data);
-                else if (!data.isNull() && !(data.isString() && data.toString().isEmpty()))
-                    reply.setError(QStringLiteral("sleep log \"data\" is ") + data.typeName());
-                if (reply.isValid() && reply.status() != 200)
-                    reply.setError(refusalText(reply));
-                if (!reply.isValid()) {
-                    qDebug().noquote() << "sleep log refused:" << reply.error();
-                    emit self->signal_seachSleepLogFinish(false, SleepLogData());
-                } else {
-                    emit self->signal_seachSleepLogFinish(true, log);
-                }
-                self->deleteLater();
-            },
-            [self](const QString &error) {
-                if (!self)
-                    return;
-                qDebug().noquote() << "sleep log failed:" << error;
-                emit self->signal_seachSleepLogFinish(false, SleepLogData());
-                self->deleteLater();
-            });
+    postAndFinish(
+        HttpClient(Api::SleepLog.url())
+            .debug(true)
+            .header(QStringLiteral("Authorization"), bearer())
+            .param(QStringLiteral("dataId"), dataId),
+        this, QStringLiteral("sleep log"),
+        [this](const QString &body) {
+            JsonReply reply(body);
+            const JsonValue data = reply.data();
+            SleepLogData log;
+            if (data.isObject())
+                log = sleepLogOf(data);
+            else if (!data.isNull() && !(data.isString() && data.toString().isEmpty()))
+                reply.setError(QStringLiteral("sleep log \"data\" is ") + data.typeName());
+            if (reply.isValid() && reply.status() != 200)
+                reply.setError(refusalText(reply));
+            if (!reply.isValid()) {
+                qDebug().noquote() << "sleep log refused:" << reply.error();
+                emit signal_seachSleepLogFinish(false, SleepLogData());
+            } else {
+                emit signal_seachSleepLogFinish(true, log);
+            }
+        },
+        [this](const QString &) { emit signal_seachSleepLogFinish(false, SleepLogData()); });
 }
 
 void HttpReportList::updateSleepLog(SleepLogData sleepLog)
 {
-    QPointer<HttpReportList> self(this);
-    HttpClient(Api::SleepLogUpdate.url())
-        .debug(true)
-        .header(QStringLiteral("Authorization"), bearer())
-        .param(QStringLiteral("advice"), sleepLog.getAdvice())
-        .param(QStringLiteral("dataId"), sleepLog.getDataId())
-        .param(QStringLiteral("drugHistory"), sleepLog.getDrugHistory())
-        .param(QStringLiteral("visitReason"), sleepLog.getVisitReason())
-        .param(QStringLiteral("patientId"), sleepLog.getPatientId())
-        .param(QStringLiteral("visitTime"), sleepLog.getVisitTime())
-        .param(QStringLiteral("flag"), sleepLog.getFlag())
-        .param(QStringLiteral("diseaseType"), sleepLog.getDiseaseType())
-        .param(QStringLiteral("diseaseHistory"), sleepLog.getDiseaseHistory())
-        .param(QStringLiteral("drugTime"), sleepLog.getDrugTime())
-        .param(QStringLiteral("drugType"), sleepLog.getDrugType())
-        .param(QStringLiteral("drugHistory"), sleepLog.getDrugHistory2())
-        .param(QStringLiteral("instOption"), sleepLog.getInstOption())
-        .param(QStringLiteral("instComfort"), sleepLog.getInstComfort())
-        .param(QStringLiteral("sleepDisturbance"), sleepLog.getSleepDisturbance())
-        .param(QStringLiteral("sleepAllNight"), sleepLog.getSleepAllNight())
-        .param(QStringLiteral("goToSleep"), sleepLog.getGoToSleep())
-        .param(QStringLiteral("dream"), sleepLog.getDream())
-        .param(QStringLiteral("wake"), sleepLog.getWake())
-        .param(QStringLiteral("idea"), sleepLog.getIdea())
-        .post(
-            [self](const QString &body) {
-                if (!self)
-                    return;
-                const JsonReply reply(body);
-                const bool ok = reply.isValid() && reply.status() == 200;
-                if (!ok)
-                    qDebug().noquote() << "sleep log save refused:"
-                                       << (reply.isValid() ? refusalText(reply) : reply.error());
-                emit self->signal_updateSleepLogFinish(ok);
-                self->deleteLater();
-            },
-            [self](const QString &error) {
-                if (!self)
-                    return;
-                qDebug().noquote() << "sleep log save failed:" << error;
-                emit self->signal_updateSleepLogFinish(false);
-                self->deleteLater();
-            });
+    postAndFinish(
+        HttpClient(Api::SleepLogUpdate.url())
+            .debug(true)
+            .header(QStringLiteral("Authorization"), bearer())
+            .param(QStringLiteral("advice"), sleepLog.getAdvice())
+            .param(QStringLiteral("dataId"), sleepLog.getDataId())
+            .param(QStringLiteral("drugHistory"), sleepLog.getDrugHistory())
+            .param(QStringLiteral("visitReason"), sleepLog.getVisitReason())
+            .param(QStringLiteral("patientId"), sleepLog.getPatientId())
+            .param(QStringLiteral("visitTime"), sleepLog.getVisitTime())
+            .param(QStringLiteral("flag"), sleepLog.getFlag())
+            .param(QStringLiteral("diseaseType"), sleepLog.getDiseaseType())
+            .param(QStringLiteral("diseaseHistory"), sleepLog.getDiseaseHistory())
+            .param(QStringLiteral("drugTime"), sleepLog.getDrugTime())
+            .param(QStringLiteral("drugType"), sleepLog.getDrugType())
+            .param(QStringLiteral("drugHistory"), sleepLog.getDrugHistory2())
+            .param(QStringLiteral("instOption"), sleepLog.getInstOption())
+            .param(QStringLiteral("instComfort"), sleepLog.getInstComfort())
+            .param(QStringLiteral("sleepDisturbance"), sleepLog.getSleepDisturbance())
+            .param(QStringLiteral("sleepAllNight"), sleepLog.getSleepAllNight())
+            .param(QStringLiteral("goToSleep"), sleepLog.getGoToSleep())
+            .param(QStringLiteral("dream"), sleepLog.getDream())
+            .param(QStringLiteral("wake"), sleepLog.getWake())
+            .param(QStringLiteral("idea"), sleepLog.getIdea()),
+        this, QStringLiteral("sleep log save"),
+        [this](const QString &body) {
+            emit signal_updateSleepLogFinish(accepted(JsonReply(body), QStringLiteral("sleep log save")));
+        },
+        [this](const QString &) { emit signal_updateSleepLogFinish(false); });
 }
 
 void HttpReportList::downloadReport(QString str, QString dataId, QString unCompressPath)

@@ -2,6 +2,7 @@
 
 #include "NetWork/Endpoints.h"
 #include "NetWork/JsonReply.h"
+#include "NetWork/RequestSupport.h"
 
 #include <QDebug>
 #include <QNetworkAccessManager>
@@ -90,13 +91,7 @@ void HttpUpgrade::slot_timeout()
     if (m_done)
         return;
     // Stop the pending request so that a late reply cannot give a second answer.
-    if (m_reply) {
-        QNetworkReply *reply = m_reply;
-        m_reply = nullptr;
-        disconnect(m_manager, nullptr, this, nullptr);
-        reply->abort();
-        reply->deleteLater();
-    }
+    RequestSupport::abandonReply(m_reply, m_manager, this);
     qDebug().noquote() << "version query: no reply in time";
     finish(false, QString(), QString());
 }

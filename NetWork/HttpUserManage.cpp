@@ -10,7 +10,6 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QPointer>
 #include <QTextCodec>
 #include <QTimer>
 #include <QUrl>
@@ -152,13 +151,7 @@ void HttpUserManage::slot_timeout()
     if (m_done)
         return;
     // Stop the pending request so that a late reply cannot give a second answer.
-    if (m_reply) {
-        QNetworkReply *reply = m_reply;
-        m_reply = nullptr;
-        disconnect(m_manager, nullptr, this, nullptr);
-        reply->abort();
-        reply->deleteLater();
-    }
+    abandonReply(m_reply, m_manager, this);
     qDebug().noquote() << "patient list: no reply in time";
     finishAllPatients(false, 0, {});
 }
@@ -203,12 +196,10 @@ void HttpUserManage::queryList(const QString &url, const QList<QPair<QString, QS
     for (const auto &p : params)
         client.param(p.first, p.second);
 
-    QPointer<HttpUserManage> self(this);
     const int page = m_listPage;
-    client.post(
-        [self, page, withAccount](const QString &body) {
-            if (!self)
-                return;
+    postAndFinish(
+        client, this, QStringLiteral("patient list"),
+        [this, page, withAccount](const QString &body) {
             JsonReply reply(body);
             const JsonValue data = reply.object(reply.root(), "data");
             const int pages = reply.integer(data, "pages");
@@ -221,18 +212,13 @@ void HttpUserManage::queryList(const QString &url, const QList<QPair<QString, QS
                 reply.setError(refusalText(reply));
             if (!reply.isValid()) {
                 qDebug().noquote() << "patient list reply refused:" << reply.error();
-                emit self->signal_queryPatientInfoListByGroupIdOrPatientNameFinish(false, page, 0, 0, {});
+                emit signal_queryPatientInfoListByGroupIdOrPatientNameFinish(false, page, 0, 0, {});
             } else {
-                emit self->signal_queryPatientInfoListByGroupIdOrPatientNameFinish(true, page, pages, total, patients);
+                emit signal_queryPatientInfoListByGroupIdOrPatientNameFinish(true, page, pages, total, patients);
             }
-            self->deleteLater();
         },
-        [self, page](const QString &error) {
-            if (!self)
-                return;
-            qDebug().noquote() << "patient list failed:" << error;
-            emit self->signal_queryPatientInfoListByGroupIdOrPatientNameFinish(false, page, 0, 0, {});
-            self->deleteLater();
+        [this, page](const QString &) {
+            emit signal_queryPatientInfoListByGroupIdOrPatientNameFinish(false, page, 0, 0, {});
         });
 }
 
@@ -265,17 +251,14 @@ void HttpUserManage::savePatient(bool update, const PatientInfo &patient, const 
         .param(QStringLiteral("occupation"), patient.getOccupation())
         .param(QStringLiteral("nationName"), patient.getNationName());
 
-    QPointer<HttpUserManage> self(this);
-    auto answer = [self, update](bool ok, const QString &text) {
-        if (!self)
-            return;
+    auto answer = [this, update](bool ok, const QString &text) {
         if (update)
-            emit self->signal_updatePatientInfoFinish(ok, text);
+            emit signal_updatePatientInfoFinish(ok, text);
         else
-            emit self->signal_addPatientInfoFinish(ok, text);
-        self->deleteLater();
+            emit signal_addPatientInfoFinish(ok, text);
     };
-    client.post(
+    postAndFinish(
+        client, this, QStringLiteral("patient save"),
         [answer](const QString &body) {
             const JsonReply reply(body);
             if (reply.isValid() && reply.status() == 200) {
@@ -286,35 +269,18 @@ void HttpUserManage::savePatient(bool update, const PatientInfo &patient, const 
                 answer(false, why);
             }
         },
-        [answer](const QString &error) {
-            qDebug().noquote() << "patient save failed:" << error;
-            answer(false, error);
-        });
+        [answer](const QString &error) { answer(false, error); });
 }
 
 void HttpUserManage::deletePatientInfo(QString patientId)
 {
-    QPointer<HttpUserManage> self(this);
-    HttpClient(Api::PatientDelete.url())
-        .header(QStringLiteral("Authorization"), bearer())
-        .param(QStringLiteral("patientId"), patientId)
-        .post(
-            [self](const QString &body) {
-                if (!self)
-                    return;
-                const JsonReply reply(body);
-                const bool ok = reply.isValid() && reply.status() == 200;
-                if (!ok)
-                    qDebug().noquote() << "patient delete refused:"
-                                       << (reply.isValid() ? refusalText(reply) : reply.error());
-                emit self->signal_deleteFinish(ok);
-                self->deleteLater();
-            },
-            [self](const QString &error) {
-                if (!self)
-                    return;
-                qDebug().noquote() << "patient delete failed:" << error;
-                emit self->signal_deleteFinish(false);
-                self->deleteLater();
-            });
+    postAndFinish(
+        HttpClient(Api::PatientDelete.url())
+            .header(QStringLiteral("Authorization"), bearer())
+            .param(QStringLiteral("patientId"), patientId),
+        this, QStringLiteral("patient delete"),
+        [this](const QString &body) {
+            emit signal_deleteFinish(accepted(JsonReply(body), QStringLiteral("patient delete")));
+        },
+        [this](const QString &) { emit signal_deleteFinish(false); });
 }

@@ -2,6 +2,11 @@
 
 #include "CommonFun/CurrentUser.h"
 
+#include <QDebug>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QObject>
+#include <QPointer>
 #include <QUrl>
 
 namespace RequestSupport {
@@ -70,9 +75,50 @@ QString refusalText(const JsonReply &reply)
     return QStringLiteral("status %1").arg(reply.status());
 }
 
+bool accepted(const JsonReply &reply, const QString &what)
+{
+    const bool ok = reply.isValid() && reply.status() == 200;
+    if (!ok)
+        qDebug().noquote() << what + QStringLiteral(" refused:")
+                           << (reply.isValid() ? refusalText(reply) : reply.error());
+    return ok;
+}
+
 QByteArray formPair(const QString &name, const QString &value)
 {
     return QUrl::toPercentEncoding(name) + '=' + QUrl::toPercentEncoding(value);
+}
+
+void postAndFinish(HttpClient &client, QObject *owner, const QString &what, HttpClient::Callback onReply,
+                   HttpClient::Callback onFailure)
+{
+    QPointer<QObject> guard(owner);
+    client.post(
+        [guard, onReply](const QString &body) {
+            if (!guard)
+                return;
+            onReply(body);
+            guard->deleteLater();
+        },
+        [guard, what, onFailure](const QString &error) {
+            if (!guard)
+                return;
+            qDebug().noquote() << what + QStringLiteral(" failed:") << error;
+            if (onFailure)
+                onFailure(error);
+            guard->deleteLater();
+        });
+}
+
+void abandonReply(QNetworkReply *&pending, QNetworkAccessManager *manager, QObject *receiver)
+{
+    if (!pending)
+        return;
+    QNetworkReply *reply = pending;
+    pending = nullptr;
+    QObject::disconnect(manager, nullptr, receiver, nullptr);
+    reply->abort();
+    reply->deleteLater();
 }
 
 } // namespace RequestSupport

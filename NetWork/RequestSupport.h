@@ -3,7 +3,12 @@
 
 #include <QString>
 
+#include "NetWork/HttpClient.h"
 #include "NetWork/JsonReply.h"
+
+class QNetworkAccessManager;
+class QNetworkReply;
+class QObject;
 
 // Small helpers shared by the request classes of the server resources.
 namespace RequestSupport {
@@ -25,9 +30,27 @@ bool flag(const JsonValue &object, const char *key);
 // The text to report for a refusal: the server's "msg", or "status <n>" when it has none.
 QString refusalText(const JsonReply &reply);
 
+// True for a readable reply with status 200. Otherwise logs "<what> refused: <why>", why being the
+// server's refusal text or why the reply could not be read, and gives false.
+bool accepted(const JsonReply &reply, const QString &what);
+
 // Form-encodes name=value pairs like the request builder does: each name and value percent-encoded
 // once from UTF-8, everything but the unreserved characters escaped.
 QByteArray formPair(const QString &name, const QString &value);
+
+// Sends the built form POST on behalf of `owner` and ends owner with the answer, exactly once:
+// - a reply the client accepted goes to onReply(body);
+// - a failure is logged as "<what> failed: <error>" and goes to onFailure(error), when given.
+// Neither runs once owner is gone; after either, owner is deleted later. The callbacks may use owner
+// (capture `this`) without a guard of their own.
+void postAndFinish(HttpClient &client, QObject *owner, const QString &what, HttpClient::Callback onReply,
+                   HttpClient::Callback onFailure);
+
+// For a request class that sends through its own network access manager and gives up after a
+// time-out: stops the pending reply so that a late answer cannot give a second one. The manager's
+// signals no longer reach receiver, the reply is aborted and deleted later, and pending is cleared.
+// Nothing happens when nothing is pending.
+void abandonReply(QNetworkReply *&pending, QNetworkAccessManager *manager, QObject *receiver);
 
 } // namespace RequestSupport
 
