@@ -316,6 +316,20 @@ bool NNWorker::load(qint64 firstSample)
     return loadWindow(firstSample, qint64(kWindowSeconds) * m_p.rate);
 }
 
+bool NNWorker::readOn(qint64 from, const char *atEnd, const char *readFailed)
+{
+    // One sample left or none: nothing more to follow.
+    if (from >= m_sampleCount - 1) {
+        qDebug("%s", atEnd);
+        return false;
+    }
+    if (!load(from)) {
+        qDebug("%s", readFailed);
+        return false;
+    }
+    return true;
+}
+
 // Marks n interior samples c[0..n-1] (c[-2] and c[n+1] exist): 1 maximum, -1 minimum, 0.
 #if defined(__GNUC__) && !defined(__clang__)
 __attribute__((optimize("tree-vectorize")))
@@ -630,15 +644,8 @@ bool NNWorker::startChain(int startPos)
     for (;;) {
         if (L >= candCount()) {
             // Passed the window's last candidate.
-            const qint64 next = winLast();
-            if (next >= m_sampleCount - 1) {
-                qDebug("nnInitNewNew over 03");
+            if (!readOn(winLast(), "nnInitNewNew over 03", "nnInitNewNew parse bin fail 01"))
                 return false;
-            }
-            if (!load(next)) {
-                qDebug("nnInitNewNew parse bin fail 01");
-                return false;
-            }
             L = 0;
             continue;
         }
@@ -847,14 +854,8 @@ void NNWorker::runDetection()
             t = m_cand[size_t(m_cursor)].getTotalIndex();
         } else {
             t = m_last.getTotalIndex() + 1;
-            if (t >= m_sampleCount - 1) {
-                qDebug("generate over 10");
+            if (!readOn(t, "generate over 10", "parse bin fail 009"))
                 return;
-            }
-            if (!load(t)) {
-                qDebug("parse bin fail 009");
-                return;
-            }
             m_cursor = 0;
         }
 
@@ -877,14 +878,8 @@ void NNWorker::runDetection()
                     break;
                 if (i == candCount() - 1) {
                     t = winLast() + 1;
-                    if (t >= m_sampleCount - 1) {
-                        qDebug("generate over 11");
+                    if (!readOn(t, "generate over 11", "parse bin fail 0091"))
                         return;
-                    }
-                    if (!load(t)) {
-                        qDebug("parse bin fail 0091");
-                        return;
-                    }
                     m_cursor = 0;
                     i = 0;
                     continue;
@@ -925,23 +920,13 @@ void NNWorker::runDetection()
                 if (inWindow(m_last.getTotalIndex(), lp)) {
                     start = lp + 1;
                     if (start >= candCount()) {
-                        const qint64 next = winLast() + 1;
-                        if (next >= m_sampleCount - 1) {
-                            qDebug("generate over 102");
+                        if (!readOn(winLast() + 1, "generate over 102", "generate over 102"))
                             return;
-                        }
-                        if (!load(next)) {
-                            qDebug("generate over 102");
-                            return;
-                        }
                         start = 0;
                     }
                 } else {
-                    const qint64 next = m_last.getTotalIndex() + 1;
-                    if (next >= m_sampleCount - 1 || !load(next)) {
-                        qDebug("generate over 201");
+                    if (!readOn(m_last.getTotalIndex() + 1, "generate over 201", "generate over 201"))
                         return;
-                    }
                     start = 0;
                 }
                 if (!startChain(start)) {
@@ -960,35 +945,22 @@ void NNWorker::runDetection()
             m_last = chosen;
             m_last.setNextMinIndexDiff(long(interval));
 
+            clearTiers();
             int cp;
             if (inWindow(chosen.getTotalIndex(), cp)) {
                 m_last.setIndex(cp);
                 m_cursor = cp + 1;
-                clearTiers();
                 if (m_cursor >= candCount()) {
                     t = winLast() + 1;
-                    if (t >= m_sampleCount - 1) {
-                        qDebug("generate over 1112");
+                    if (!readOn(t, "generate over 1112", "parse bin fail 0091"))
                         return;
-                    }
-                    if (!load(t)) {
-                        qDebug("parse bin fail 0091");
-                        return;
-                    }
                     m_cursor = 0;
                 }
             } else {
                 // Chosen from an earlier window: read on right after it.
                 t = chosen.getTotalIndex() + 1;
-                if (t >= m_sampleCount - 1) {
-                    qDebug("generate over 1112");
+                if (!readOn(t, "generate over 1112", "parse bin fail 0091"))
                     return;
-                }
-                clearTiers();
-                if (!load(t)) {
-                    qDebug("parse bin fail 0091");
-                    return;
-                }
                 m_cursor = 0;
             }
         }
