@@ -26,6 +26,28 @@ struct ChainHypothesis
     std::vector<PointData> thirds;
 };
 
+// The drop a candidate of tier 0, 1 or 2 must reach: |T1|, |T2| or |T3|.
+inline int tierThreshold(const NNParams &p, int tier)
+{
+    const int thresholds[3] = {p.T1, p.T2, p.T3};
+    return absi(thresholds[qBound(0, tier, 2)]);
+}
+
+// The position in `list` of the first candidate at the total index of list[taken]; -1 when
+// nothing was taken.
+int positionOf(const std::vector<PointData> &list, int taken)
+{
+    if (taken < 0)
+        return -1;
+    const long total = list[size_t(taken)].getTotalIndex();
+    const int size = int(list.size());
+    for (int i = 0; i < size; ++i) {
+        if (list[size_t(i)].getTotalIndex() == total)
+            return i;
+    }
+    return taken;
+}
+
 } // namespace
 
 bool NNParams::fromRateCode(int code, int mode, NNParams &out)
@@ -462,8 +484,7 @@ void NNWorker::clearTiers()
 int NNWorker::chooseNextBeat(const std::vector<PointData> &list, int tier, const PointData &last,
                              const NNParams &p)
 {
-    const int thresholds[3] = {p.T1, p.T2, p.T3};
-    const int n = absi(thresholds[qBound(0, tier, 2)]);
+    const int n = tierThreshold(p, tier);
     const int riseMin = absi(p.T1 / 8);
     const long r = last.getNextMinIndexDiff();
     const long w1lo = long(0.7 * r), w1hi = long(1.3 * r);
@@ -521,21 +542,13 @@ int NNWorker::chooseNextBeat(const std::vector<PointData> &list, int tier, const
                 taken = best[k];
         }
     }
-    if (taken < 0)
-        return -1;
-    const long total = list[taken].getTotalIndex();
-    for (int i = 0; i < size; ++i) {
-        if (list[i].getTotalIndex() == total)
-            return i;
-    }
-    return taken;
+    return positionOf(list, taken);
 }
 
 int NNWorker::chooseChainBeat(const std::vector<PointData> &list, int tier, const PointData &ref,
                               const NNParams &p)
 {
-    const int thresholds[3] = {p.T1, p.T2, p.T3};
-    const int n = absi(thresholds[qBound(0, tier, 2)]);
+    const int n = tierThreshold(p, tier);
     const int riseMin = absi(p.T1 / 8);
     const int limit = int(0.6 * ref.getValue());
 
@@ -577,14 +590,7 @@ int NNWorker::chooseChainBeat(const std::vector<PointData> &list, int tier, cons
         taken = best[3];
     else if (count[4] > 0)
         taken = best[4];
-    if (taken < 0)
-        return -1;
-    const long total = list[taken].getTotalIndex();
-    for (int i = 0; i < size; ++i) {
-        if (list[i].getTotalIndex() == total)
-            return i;
-    }
-    return taken;
+    return positionOf(list, taken);
 }
 
 // ---------------------------------------------------------------------------------------
