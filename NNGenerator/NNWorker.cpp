@@ -26,6 +26,28 @@ struct ChainHypothesis
     std::vector<PointData> thirds;
 };
 
+// The drop a candidate of tier 0, 1 or 2 must reach: |T1|, |T2| or |T3|.
+inline int tierThreshold(const NNParams &p, int tier)
+{
+    const int thresholds[3] = {p.T1, p.T2, p.T3};
+    return absi(thresholds[qBound(0, tier, 2)]);
+}
+
+// The position in `list` of the first candidate at the total index of list[taken]; -1 when
+// nothing was taken.
+int positionOf(const std::vector<PointData> &list, int taken)
+{
+    if (taken < 0)
+        return -1;
+    const long total = list[size_t(taken)].getTotalIndex();
+    const int size = int(list.size());
+    for (int i = 0; i < size; ++i) {
+        if (list[size_t(i)].getTotalIndex() == total)
+            return i;
+    }
+    return taken;
+}
+
 } // namespace
 
 bool NNParams::fromRateCode(int code, int mode, NNParams &out)
@@ -316,6 +338,20 @@ bool NNWorker::load(qint64 firstSample)
     return loadWindow(firstSample, qint64(kWindowSeconds) * m_p.rate);
 }
 
+bool NNWorker::readOn(qint64 from, const char *atEnd, const char *readFailed)
+{
+    // One sample left or none: nothing more to follow.
+    if (from >= m_sampleCount - 1) {
+        qDebug("%s", atEnd);
+        return false;
+    }
+    if (!load(from)) {
+        qDebug("%s", readFailed);
+        return false;
+    }
+    return true;
+}
+
 // Marks n interior samples c[0..n-1] (c[-2] and c[n+1] exist): 1 maximum, -1 minimum, 0.
 #if defined(__GNUC__) && !defined(__clang__)
 __attribute__((optimize("tree-vectorize")))
@@ -448,8 +484,7 @@ void NNWorker::clearTiers()
 int NNWorker::chooseNextBeat(const std::vector<PointData> &list, int tier, const PointData &last,
                              const NNParams &p)
 {
-    const int thresholds[3] = {p.T1, p.T2, p.T3};
-    const int n = absi(thresholds[qBound(0, tier, 2)]);
+    const int n = tierThreshold(p, tier);
     const int riseMin = absi(p.T1 / 8);
     const long r = last.getNextMinIndexDiff();
     const long w1lo = long(0.7 * r), w1hi = long(1.3 * r);
@@ -507,21 +542,13 @@ int NNWorker::chooseNextBeat(const std::vector<PointData> &list, int tier, const
                 taken = best[k];
         }
     }
-    if (taken < 0)
-        return -1;
-    const long total = list[taken].getTotalIndex();
-    for (int i = 0; i < size; ++i) {
-        if (list[i].getTotalIndex() == total)
-            return i;
-    }
-    return taken;
+    return positionOf(list, taken);
 }
 
 int NNWorker::chooseChainBeat(const std::vector<PointData> &list, int tier, const PointData &ref,
                               const NNParams &p)
 {
-    const int thresholds[3] = {p.T1, p.T2, p.T3};
-    const int n = absi(thresholds[qBound(0, tier, 2)]);
+    const int n = tierThreshold(p, tier);
     const int riseMin = absi(p.T1 / 8);
     const int limit = int(0.6 * ref.getValue());
 
@@ -563,14 +590,7 @@ int NNWorker::chooseChainBeat(const std::vector<PointData> &list, int tier, cons
         taken = best[3];
     else if (count[4] > 0)
         taken = best[4];
-    if (taken < 0)
-        return -1;
-    const long total = list[taken].getTotalIndex();
-    for (int i = 0; i < size; ++i) {
-        if (list[i].getTotalIndex() == total)
-            return i;
-    }
-    return taken;
+    return positionOf(list, taken);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -630,15 +650,8 @@ bool NNWorker::startChain(int startPos)
     for (;;) {
         if (L >= candCount()) {
             // Passed the window's last candidate.
-            const qint64 next = winLast();
-            if (next >= m_sampleCount - 1) {
-                qDebug("nnInitNewNew over 03");
+            if (!readOn(winLast(), "nnInitNewNew over 03", "nnInitNewNew parse bin fail 01"))
                 return false;
-            }
-            if (!load(next)) {
-                qDebug("nnInitNewNew parse bin fail 01");
-                return false;
-            }
             L = 0;
             continue;
         }
@@ -847,14 +860,8 @@ void NNWorker::runDetection()
             t = m_cand[size_t(m_cursor)].getTotalIndex();
         } else {
             t = m_last.getTotalIndex() + 1;
-            if (t >= m_sampleCount - 1) {
-                qDebug("generate over 10");
+            if (!readOn(t, "generate over 10", "parse bin fail 009"))
                 return;
-            }
-            if (!load(t)) {
-                qDebug("parse bin fail 009");
-                return;
-            }
             m_cursor = 0;
         }
 
@@ -877,14 +884,8 @@ void NNWorker::runDetection()
                     break;
                 if (i == candCount() - 1) {
                     t = winLast() + 1;
-                    if (t >= m_sampleCount - 1) {
-                        qDebug("generate over 11");
+                    if (!readOn(t, "generate over 11", "parse bin fail 0091"))
                         return;
-                    }
-                    if (!load(t)) {
-                        qDebug("parse bin fail 0091");
-                        return;
-                    }
                     m_cursor = 0;
                     i = 0;
                     continue;
@@ -925,23 +926,13 @@ void NNWorker::runDetection()
                 if (inWindow(m_last.getTotalIndex(), lp)) {
                     start = lp + 1;
                     if (start >= candCount()) {
-                        const qint64 next = winLast() + 1;
-                        if (next >= m_sampleCount - 1) {
-                            qDebug("generate over 102");
+                        if (!readOn(winLast() + 1, "generate over 102", "generate over 102"))
                             return;
-                        }
-                        if (!load(next)) {
-                            qDebug("generate over 102");
-                            return;
-                        }
                         start = 0;
                     }
                 } else {
-                    const qint64 next = m_last.getTotalIndex() + 1;
-                    if (next >= m_sampleCount - 1 || !load(next)) {
-                        qDebug("generate over 201");
+                    if (!readOn(m_last.getTotalIndex() + 1, "generate over 201", "generate over 201"))
                         return;
-                    }
                     start = 0;
                 }
                 if (!startChain(start)) {
@@ -960,35 +951,22 @@ void NNWorker::runDetection()
             m_last = chosen;
             m_last.setNextMinIndexDiff(long(interval));
 
+            clearTiers();
             int cp;
             if (inWindow(chosen.getTotalIndex(), cp)) {
                 m_last.setIndex(cp);
                 m_cursor = cp + 1;
-                clearTiers();
                 if (m_cursor >= candCount()) {
                     t = winLast() + 1;
-                    if (t >= m_sampleCount - 1) {
-                        qDebug("generate over 1112");
+                    if (!readOn(t, "generate over 1112", "parse bin fail 0091"))
                         return;
-                    }
-                    if (!load(t)) {
-                        qDebug("parse bin fail 0091");
-                        return;
-                    }
                     m_cursor = 0;
                 }
             } else {
                 // Chosen from an earlier window: read on right after it.
                 t = chosen.getTotalIndex() + 1;
-                if (t >= m_sampleCount - 1) {
-                    qDebug("generate over 1112");
+                if (!readOn(t, "generate over 1112", "parse bin fail 0091"))
                     return;
-                }
-                clearTiers();
-                if (!load(t)) {
-                    qDebug("parse bin fail 0091");
-                    return;
-                }
                 m_cursor = 0;
             }
         }

@@ -88,6 +88,9 @@ public slots:
 private:
     bool openOutputFile(const QString &strFileName);
     bool load(qint64 firstSample);
+    // Loads the window that starts at sample `from`. False when the recording has nothing
+    // after `from` (logs `atEnd`) or no window with candidates can be loaded (logs `readFailed`).
+    bool readOn(qint64 from, const char *atEnd, const char *readFailed);
     bool readSamples(qint64 firstSample, qint64 n);
     bool writeBeat(qint64 totalIndex, qint64 intervalSamples, int value);
     bool startChain(int startPos);
