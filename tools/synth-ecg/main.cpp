@@ -31,10 +31,11 @@ int main(int argc, char **argv)
         else if (a == "--mains") { mains = v.toDouble(); ++i; }
         else if (a == "--flat") { flats << v; ++i; }
         else if (a == "--odd") { odd = true; }
+        else if (a.startsWith(QLatin1String("-")) || !out.isEmpty()) { out.clear(); break; }  // unknown option or a second name
         else out = a;
     }
     QTextStream err(stderr);
-    if (out.isEmpty() || bpm <= 0) {
+    if (out.isEmpty() || bpm <= 0 || seconds <= 1) {
         err << "usage: synth-ecg OUT.bin [--code N] [--seconds S] [--bpm B] [--jitter F] [--noise SIGMA]\n"
                "                 [--mains AMPLITUDE] [--flat FROM_S:TO_S:VALUE]... [--odd] [--beats FILE]\n";
         return 2;
