@@ -48,6 +48,32 @@ QWidget *centredRow(const char *name, QWidget *parent, QWidget *content, int hei
     return row;
 }
 
+// A framed input line of the login page: an icon, the edit field and a button at the far end.
+// Returns the line; its parts go to `icon`, `edit` and `button`.
+QWidget *inputLine(QWidget *page, const char *name, const char *layoutName, QLabel *&icon, const char *iconName,
+                   QLineEdit *&edit, const char *editName, QPushButton *&button, const char *buttonName)
+{
+    QWidget *line = namedWidget(name, page);
+    line->setFixedSize(260, 42);
+    line->setAttribute(Qt::WA_Hover);
+    auto *layout = new QHBoxLayout(line);
+    layout->setObjectName(QString::fromLatin1(layoutName));
+    layout->setContentsMargins(12, 1, 8, 1);
+    layout->setSpacing(0);
+    icon = new QLabel(line);
+    icon->setObjectName(QString::fromLatin1(iconName));
+    icon->setFixedSize(16, 16);
+    edit = new QLineEdit(line);
+    edit->setObjectName(QString::fromLatin1(editName));
+    edit->setFixedSize(190, 40);
+    button = flatButton(buttonName, line, 20, 20);
+    layout->addWidget(icon);
+    layout->addWidget(edit);
+    layout->addStretch(1);
+    layout->addWidget(button);
+    return line;
+}
+
 } // namespace
 
 void LoginDialogForm::setupUi(QDialog *dialog)
@@ -146,46 +172,14 @@ void LoginDialogForm::setupUi(QDialog *dialog)
     loginLayout->addWidget(languageWidget);
 
     // account
-    accountWidget = namedWidget("accountWidget", loginPage);
-    accountWidget->setFixedSize(260, 42);
-    accountWidget->setAttribute(Qt::WA_Hover);
-    auto *accountLayout = new QHBoxLayout(accountWidget);
-    accountLayout->setObjectName(QStringLiteral("horizontalLayout_4"));
-    accountLayout->setContentsMargins(12, 1, 8, 1);
-    accountLayout->setSpacing(0);
-    lblAccount = new QLabel(accountWidget);
-    lblAccount->setObjectName(QStringLiteral("lblAccount"));
-    lblAccount->setFixedSize(16, 16);
-    usrName = new QLineEdit(accountWidget);
-    usrName->setObjectName(QStringLiteral("usrName"));
-    usrName->setFixedSize(190, 40);
-    btnShowAccount = flatButton("btnShowAccount", accountWidget, 20, 20);
-    accountLayout->addWidget(lblAccount);
-    accountLayout->addWidget(usrName);
-    accountLayout->addStretch(1);
-    accountLayout->addWidget(btnShowAccount);
+    accountWidget = inputLine(loginPage, "accountWidget", "horizontalLayout_4", lblAccount, "lblAccount", usrName,
+                              "usrName", btnShowAccount, "btnShowAccount");
     loginLayout->addWidget(centredRow("widget_11", loginPage, accountWidget));
     loginLayout->addSpacing(14);
 
     // password
-    passwordWidget = namedWidget("passwordWidget", loginPage);
-    passwordWidget->setFixedSize(260, 42);
-    passwordWidget->setAttribute(Qt::WA_Hover);
-    auto *passwordLayout = new QHBoxLayout(passwordWidget);
-    passwordLayout->setObjectName(QStringLiteral("horizontalLayout_9"));
-    passwordLayout->setContentsMargins(12, 1, 8, 1);
-    passwordLayout->setSpacing(0);
-    lblPassword = new QLabel(passwordWidget);
-    lblPassword->setObjectName(QStringLiteral("lblPassword"));
-    lblPassword->setFixedSize(16, 16);
-    txtPwd = new QLineEdit(passwordWidget);
-    txtPwd->setObjectName(QStringLiteral("txtPwd"));
-    txtPwd->setFixedSize(190, 40);
-    btnPwShow = flatButton("btnPwShow", passwordWidget, 20, 20);
-    passwordLayout->addWidget(lblPassword);
-    passwordLayout->addWidget(txtPwd);
-    passwordLayout->addStretch(1);
-    passwordLayout->addWidget(btnPwShow);
+    passwordWidget = inputLine(loginPage, "passwordWidget", "horizontalLayout_9", lblPassword, "lblPassword", txtPwd,
+                               "txtPwd", btnPwShow, "btnPwShow");
     loginLayout->addWidget(centredRow("widget_12", loginPage, passwordWidget));
     loginLayout->addSpacing(12);
 

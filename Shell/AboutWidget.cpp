@@ -3,7 +3,7 @@
 #include "CommonFun/CommonFun.h"
 #include "CommonFun/ScreenScaling.h"
 #include "NetWork/Endpoints.h"
-#include "Shell/FramelessDrag.h"
+#include "Shell/PopupForm.h"
 
 #include <QDesktopServices>
 #include <QFont>
@@ -65,15 +65,11 @@ public:
         dialog->resize(480, 300);
         dialog->setMinimumSize(480, 300);
         dialog->setMaximumSize(480, 320);
-        verticalLayout_3 = new QVBoxLayout(dialog);
-        verticalLayout_3->setObjectName(QStringLiteral("verticalLayout_3"));
-        verticalLayout_3->setSpacing(0);
-        verticalLayout_3->setContentsMargins(0, 0, 0, 0);
-
-        backWidget = new QWidget(dialog);
-        backWidget->setObjectName(QStringLiteral("backWidget"));
-        verticalLayout_2 = new QVBoxLayout(backWidget);
-        verticalLayout_2->setObjectName(QStringLiteral("verticalLayout_2"));
+        const PopupForm::Frame frame =
+            PopupForm::frame(dialog, QStringLiteral("verticalLayout_3"), QStringLiteral("verticalLayout_2"));
+        verticalLayout_3 = frame.outer;
+        backWidget = frame.back;
+        verticalLayout_2 = frame.inner;
         verticalLayout_2->setSpacing(6);
         verticalLayout_2->setContentsMargins(1, 1, 1, 20);
 
@@ -84,20 +80,11 @@ public:
         verticalLayout_5->setSpacing(0);
         verticalLayout_5->setContentsMargins(0, 0, 0, 0);
 
-        titleWidget = new QWidget(titleContentWIdget);
-        titleWidget->setObjectName(QStringLiteral("titleWidget"));
-        titleWidget->setFixedHeight(35);
-        auto *titleLayout = new QHBoxLayout(titleWidget);
-        titleLayout->setObjectName(QStringLiteral("horizontalLayout"));
-        titleLayout->setContentsMargins(10, 0, 10, 0);
+        QHBoxLayout *titleLayout = PopupForm::titleBar(titleContentWIdget, QStringLiteral("horizontalLayout"));
+        titleWidget = titleLayout->parentWidget();
         titleLayout->addItem(hSpacer());
-        closeBtn = new QPushButton(titleWidget);
-        closeBtn->setObjectName(QStringLiteral("closeBtn"));
-        closeBtn->setFixedSize(12, 12);
-        closeBtn->setFlat(true);
-        closeBtn->setFocusPolicy(Qt::NoFocus);
+        closeBtn = PopupForm::addTitleButton(titleLayout, QStringLiteral("closeBtn"));
         closeBtn->setCursor(Qt::PointingHandCursor);
-        titleLayout->addWidget(closeBtn);
         verticalLayout_5->addWidget(titleWidget);
 
         widget_6 = new QWidget(titleContentWIdget);
@@ -164,8 +151,6 @@ public:
         makerLayout->addItem(hSpacer());
         verticalLayout->addWidget(breStopReportWidget);
         verticalLayout_2->addWidget(contentWidget);
-
-        verticalLayout_3->addWidget(backWidget);
     }
 };
 
@@ -177,12 +162,11 @@ QString AboutWidget::termsUrl(const QString &languageCode)
 }
 
 AboutWidget::AboutWidget(QWidget *parent)
-    : QDialog(parent)
+    : FramelessDialog(parent)
     , ui(new Ui::AboutWidget)
 {
     ui->setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint);
     setWindowModality(Qt::ApplicationModal);
     ui->lblCheckLicenses->installEventFilter(this);
 
@@ -201,8 +185,7 @@ AboutWidget::AboutWidget(QWidget *parent)
         QStringLiteral("QWidget#backWidget{background-color: #fafafa; border: 1px solid #999999;}"));
     ui->titleContentWIdget->setStyleSheet(
         QStringLiteral("QWidget#titleContentWIdget{background-color: #6DBBEE;}"));
-    ui->closeBtn->setStyleSheet(
-        QStringLiteral("QPushButton#closeBtn{border-image: url(Resources/Images/MainWindow/close.png)}"));
+    PopupForm::setButtonImage(ui->closeBtn, QStringLiteral("close"));
     const QPixmap logo(QStringLiteral("Resources/Images/MainWindow/logo.png"));
     if (!logo.isNull())
         ui->lblLogo->setPixmap(logo.scaled(scaleWidgetSize(70, 68), Qt::KeepAspectRatio, Qt::SmoothTransformation));
@@ -249,17 +232,5 @@ bool AboutWidget::eventFilter(QObject *watched, QEvent *event)
         const QString code = state ? state->getLanguageCode() : QStringLiteral("zh");
         QDesktopServices::openUrl(QUrl(termsUrl(code), QUrl::TolerantMode));
     }
-    return QDialog::eventFilter(watched, event);
-}
-
-void AboutWidget::mousePressEvent(QMouseEvent *event)
-{
-    QDialog::mousePressEvent(event);
-    FramelessDrag::press(this, event, m_dragOffset);
-}
-
-void AboutWidget::mouseMoveEvent(QMouseEvent *event)
-{
-    QDialog::mouseMoveEvent(event);
-    FramelessDrag::move(this, event, m_dragOffset);
+    return FramelessDialog::eventFilter(watched, event);
 }

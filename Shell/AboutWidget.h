@@ -1,11 +1,9 @@
 #ifndef ABOUTWIDGET_H
 #define ABOUTWIDGET_H
 
-#include <QDialog>
-#include <QPoint>
+#include "Shell/FramelessDialog.h"
 
 class QEvent;
-class QMouseEvent;
 class QObject;
 
 namespace Ui {
@@ -15,7 +13,7 @@ class AboutWidget;
 // The about dialog: logo, product title, slogan, version, the link to the service's terms of use
 // (opened in the user's language in the default browser) and the maker's lines. Each opening makes
 // a new one; it is application-modal, shown with show(), and deletes itself when it closes.
-class AboutWidget : public QDialog
+class AboutWidget : public FramelessDialog
 {
     Q_OBJECT
 public:
@@ -27,17 +25,12 @@ public:
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 
-protected:
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-
 private slots:
     void slot_onCloseBtnClicked();
     void slot_okBtnClicked();
 
 private:
     Ui::AboutWidget *ui;
-    QPoint m_dragOffset;
 };
 
 #endif // ABOUTWIDGET_H

@@ -1,11 +1,10 @@
 #include "Shell/AccountInfoWidget.h"
 
 #include "CommonFun/ScreenScaling.h"
-#include "Shell/FramelessDrag.h"
+#include "Shell/PopupForm.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QSpacerItem>
 #include <QVBoxLayout>
@@ -75,37 +74,23 @@ public:
         dialog->resize(517, 280);
         dialog->setMinimumSize(500, 280);
         dialog->setMaximumSize(517, 280);
-        verticalLayout_3 = new QVBoxLayout(dialog);
-        verticalLayout_3->setObjectName(QStringLiteral("verticalLayout_3"));
-        verticalLayout_3->setContentsMargins(0, 0, 0, 0);
-        verticalLayout_3->setSpacing(0);
-
-        backWidget = new QWidget(dialog);
-        backWidget->setObjectName(QStringLiteral("backWidget"));
-        verticalLayout_2 = new QVBoxLayout(backWidget);
-        verticalLayout_2->setObjectName(QStringLiteral("verticalLayout_2"));
+        const PopupForm::Frame frame =
+            PopupForm::frame(dialog, QStringLiteral("verticalLayout_3"), QStringLiteral("verticalLayout_2"));
+        verticalLayout_3 = frame.outer;
+        backWidget = frame.back;
+        verticalLayout_2 = frame.inner;
         verticalLayout_2->setSpacing(20);
         verticalLayout_2->setContentsMargins(1, 1, 1, 20);
 
-        titleWidget = new QWidget(backWidget);
-        titleWidget->setObjectName(QStringLiteral("titleWidget"));
-        titleWidget->setMaximumHeight(35);
-        titleWidget->setMinimumHeight(35);
-        horizontalLayout_4 = new QHBoxLayout(titleWidget);
-        horizontalLayout_4->setObjectName(QStringLiteral("horizontalLayout_4"));
+        horizontalLayout_4 = PopupForm::titleBar(backWidget, QStringLiteral("horizontalLayout_4"));
         horizontalLayout_4->setSpacing(0);
-        horizontalLayout_4->setContentsMargins(10, 0, 10, 0);
+        titleWidget = horizontalLayout_4->parentWidget();
         titleLab = new QLabel(titleWidget);
         titleLab->setObjectName(QStringLiteral("titleLab"));
         horizontalLayout_4->addWidget(titleLab);
         horizontalLayout_4->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-        closeBtn = new QPushButton(titleWidget);
-        closeBtn->setObjectName(QStringLiteral("closeBtn"));
-        closeBtn->setFixedSize(12, 12);
-        closeBtn->setFlat(true);
-        closeBtn->setFocusPolicy(Qt::NoFocus);
+        closeBtn = PopupForm::addTitleButton(horizontalLayout_4, QStringLiteral("closeBtn"));
         closeBtn->setCursor(Qt::PointingHandCursor);
-        horizontalLayout_4->addWidget(closeBtn);
         verticalLayout_2->addWidget(titleWidget);
 
         contentWidget = new QWidget(backWidget);
@@ -135,7 +120,6 @@ public:
             verticalLayout->addWidget(rows[i].row);
         }
         verticalLayout_2->addWidget(contentWidget);
-        verticalLayout_3->addWidget(backWidget);
     }
 };
 
@@ -154,12 +138,10 @@ QStringList AccountInfoWidget::reportCodes()
 }
 
 AccountInfoWidget::AccountInfoWidget(QWidget *parent)
-    : QDialog(parent)
+    : FramelessDialog(parent)
     , ui(new Ui::AccountInfoWidget)
 {
     ui->setupUi(this);
-    m_dragOffset = QPoint(0, 0);
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint);
     setWindowModality(Qt::ApplicationModal);
     // A close through the window system only hides the page, like its close button, so the pop-up
     // that keeps it never holds a destroyed page.
@@ -168,8 +150,7 @@ AccountInfoWidget::AccountInfoWidget(QWidget *parent)
 
     ui->backWidget->setStyleSheet(
         QStringLiteral("QWidget#backWidget{background-color:#fafafa; border:1px solid #999999;}"));
-    ui->closeBtn->setStyleSheet(
-        QStringLiteral("QPushButton#closeBtn{border-image: url(Resources/Images/MainWindow/close.png)}"));
+    PopupForm::setButtonImage(ui->closeBtn, QStringLiteral("close"));
     ui->titleWidget->setStyleSheet(QStringLiteral(
         "QWidget#titleWidget{background-color:#6DBCEE; font: 14px 'Microsoft YaHei'; color: #333333;}"));
     ui->header.row->setStyleSheet(QStringLiteral(
@@ -233,21 +214,4 @@ void AccountInfoWidget::setAccountInfo(QList<AccountInfoData> list)
 void AccountInfoWidget::slot_onCloseBtnClicked()
 {
     hide();
-}
-
-void AccountInfoWidget::mousePressEvent(QMouseEvent *event)
-{
-    FramelessDrag::press(this, event, m_dragOffset);
-    QDialog::mousePressEvent(event);
-}
-
-void AccountInfoWidget::mouseMoveEvent(QMouseEvent *event)
-{
-    FramelessDrag::move(this, event, m_dragOffset);
-    QDialog::mouseMoveEvent(event);
-}
-
-void AccountInfoWidget::mouseReleaseEvent(QMouseEvent *event)
-{
-    QDialog::mouseReleaseEvent(event);
 }

@@ -1,10 +1,10 @@
 #ifndef ACCOUNTINFOWIDGET_H
 #define ACCOUNTINFOWIDGET_H
 
-#include <QDialog>
 #include <QList>
 
 #include "DB/ReportData.h"
+#include "Shell/FramelessDialog.h"
 
 class QLabel;
 
@@ -14,7 +14,7 @@ class AccountInfoWidget;
 
 // The account's report quotas: for each of the five report kinds the total, used and remaining
 // counts, as the service sends them. The account pop-up creates it once and hands it every reply.
-class AccountInfoWidget : public QDialog
+class AccountInfoWidget : public FramelessDialog
 {
     Q_OBJECT
 public:
@@ -30,16 +30,10 @@ public:
 public slots:
     void slot_onCloseBtnClicked();
 
-protected:
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-
 private:
     void resetTexts();
 
     Ui::AccountInfoWidget *ui;
-    QPoint m_dragOffset;
 };
 
 #endif // ACCOUNTINFOWIDGET_H

@@ -5,8 +5,8 @@
 #include "NetWork/Endpoints.h"
 #include "NetWork/HttpUpgrade.h"
 #include "Platform/Platform.h"
-#include "Shell/FramelessDrag.h"
 #include "Shell/MyMessageBox.h"
+#include "Shell/PopupForm.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -16,7 +16,6 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QMovie>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -86,40 +85,22 @@ public:
         if (dialog->objectName().isEmpty())
             dialog->setObjectName(QStringLiteral("UpgradeTipWidget"));
         dialog->resize(560, 300);
-        verticalLayout_5 = new QVBoxLayout(dialog);
-        verticalLayout_5->setObjectName(QStringLiteral("verticalLayout_5"));
-        verticalLayout_5->setSpacing(0);
-        verticalLayout_5->setContentsMargins(0, 0, 0, 0);
-
-        backWidget = new QWidget(dialog);
-        backWidget->setObjectName(QStringLiteral("backWidget"));
-        verticalLayout_4 = new QVBoxLayout(backWidget);
-        verticalLayout_4->setObjectName(QStringLiteral("verticalLayout_4"));
+        const PopupForm::Frame frame =
+            PopupForm::frame(dialog, QStringLiteral("verticalLayout_5"), QStringLiteral("verticalLayout_4"));
+        verticalLayout_5 = frame.outer;
+        backWidget = frame.back;
+        verticalLayout_4 = frame.inner;
         verticalLayout_4->setSpacing(0);
         verticalLayout_4->setContentsMargins(1, 1, 1, 30);
 
-        titleWidget = new QWidget(backWidget);
-        titleWidget->setObjectName(QStringLiteral("titleWidget"));
-        titleWidget->setFixedHeight(35);
-        horizontalLayout = new QHBoxLayout(titleWidget);
-        horizontalLayout->setObjectName(QStringLiteral("horizontalLayout"));
-        horizontalLayout->setContentsMargins(10, 0, 10, 0);
+        horizontalLayout = PopupForm::titleBar(backWidget, QStringLiteral("horizontalLayout"));
+        titleWidget = horizontalLayout->parentWidget();
         lblTitle = new QLabel(titleWidget);
         lblTitle->setObjectName(QStringLiteral("lblTitle"));
         horizontalLayout->addWidget(lblTitle);
         horizontalLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-        btnMin = new QPushButton(titleWidget);
-        btnMin->setObjectName(QStringLiteral("btnMin"));
-        btnMin->setFixedSize(12, 12);
-        btnMin->setFlat(true);
-        btnMin->setFocusPolicy(Qt::NoFocus);
-        horizontalLayout->addWidget(btnMin);
-        btnClose = new QPushButton(titleWidget);
-        btnClose->setObjectName(QStringLiteral("btnClose"));
-        btnClose->setFixedSize(12, 12);
-        btnClose->setFlat(true);
-        btnClose->setFocusPolicy(Qt::NoFocus);
-        horizontalLayout->addWidget(btnClose);
+        btnMin = PopupForm::addTitleButton(horizontalLayout, QStringLiteral("btnMin"));
+        btnClose = PopupForm::addTitleButton(horizontalLayout, QStringLiteral("btnClose"));
         verticalLayout_4->addWidget(titleWidget);
 
         stackedWidget = new QStackedWidget(backWidget);
@@ -213,7 +194,6 @@ public:
         stackedWidget->addWidget(downloadPage);
 
         verticalLayout_4->addWidget(stackedWidget);
-        verticalLayout_5->addWidget(backWidget);
     }
 };
 
@@ -318,14 +298,13 @@ QPair<int, int> CUpgradeTipWidget::progressFor(qint64 received, qint64 total)
 }
 
 CUpgradeTipWidget::CUpgradeTipWidget(QWidget *parent)
-    : QDialog(parent)
+    : FramelessDialog(parent)
     , ui(new Ui::UpgradeTipWidget)
 {
-    // 1. Form, title, icon and flags.
+    // 1. Form, title and icon.
     ui->setupUi(this);
     setWindowTitle(QObject::tr("Orindel") + QObject::tr("autoUpgrade"));
     setWindowIcon(QIcon(QStringLiteral("Resources/Images/Login/logo.png")));
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint);
 
     // 2. Texts and style sheets.
     ui->btnClose->setToolTip(QObject::tr("close"));
@@ -339,10 +318,8 @@ CUpgradeTipWidget::CUpgradeTipWidget(QWidget *parent)
 
     ui->backWidget->setStyleSheet(
         QStringLiteral("QWidget#backWidget{background-color:#2EB5ED; border:1px solid #999999;}"));
-    ui->btnClose->setStyleSheet(
-        QStringLiteral("QPushButton#btnClose{border-image: url(Resources/Images/MainWindow/close.png)}"));
-    ui->btnMin->setStyleSheet(
-        QStringLiteral("QPushButton#btnMin{border-image: url(Resources/Images/MainWindow/min.png)}"));
+    PopupForm::setButtonImage(ui->btnClose, QStringLiteral("close"));
+    PopupForm::setButtonImage(ui->btnMin, QStringLiteral("min"));
     ui->titleWidget->setStyleSheet(QStringLiteral(
         "QWidget#titleWidget{background:transparent; font: 14px 'Microsoft YaHei'; color: #333333;}"));
     ui->lblTitle->setStyleSheet(QStringLiteral("QLabel#lblTitle{font: 14px 'Microsoft Yahei';color: #ffffff;}"));
@@ -671,28 +648,11 @@ void CUpgradeTipWidget::failUpgrade(const QString &reason)
     MyMessageBox box(this);
     box.setCancelVisible(false);
     box.showMessage(QObject::tr("notice"), QObject::tr("upgradeFailedTip"), MyMessageBox::Warning);
-    QDialog::reject();
+    FramelessDialog::reject();
 }
 
 void CUpgradeTipWidget::reject()
 {
     stopWork();
-    QDialog::reject();
-}
-
-void CUpgradeTipWidget::mousePressEvent(QMouseEvent *event)
-{
-    FramelessDrag::press(this, event, m_dragOffset);
-    QDialog::mousePressEvent(event);
-}
-
-void CUpgradeTipWidget::mouseReleaseEvent(QMouseEvent *event)
-{
-    QDialog::mouseReleaseEvent(event);
-}
-
-void CUpgradeTipWidget::mouseMoveEvent(QMouseEvent *event)
-{
-    FramelessDrag::move(this, event, m_dragOffset);
-    QDialog::mouseMoveEvent(event);
+    FramelessDialog::reject();
 }

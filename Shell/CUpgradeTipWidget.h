@@ -1,9 +1,9 @@
 #ifndef CUPGRADETIPWIDGET_H
 #define CUPGRADETIPWIDGET_H
 
-#include <QDialog>
+#include "Shell/FramelessDialog.h"
+
 #include <QPair>
-#include <QPoint>
 #include <QPointer>
 #include <QString>
 
@@ -11,7 +11,6 @@
 
 class HttpUpgrade;
 class QFile;
-class QMouseEvent;
 class QMovie;
 class QNetworkAccessManager;
 class QNetworkReply;
@@ -30,7 +29,7 @@ class UpgradeTipWidget;
 // rejected in every other case, and start-up goes on to the login dialog. A failed download or
 // installer start is told to the user before the dialog goes; a failed or negative version check
 // ends the dialog silently.
-class CUpgradeTipWidget : public QDialog
+class CUpgradeTipWidget : public FramelessDialog
 {
     Q_OBJECT
 public:
@@ -71,11 +70,6 @@ public:
     // running download are stopped, so a dialog that is gone never starts anything later.
     void reject() override;
 
-protected:
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-
 private slots:
     void slot_onCloseBtnClicked();
     void slot_upgradeNowBtnClicked();
@@ -97,7 +91,6 @@ private:
     void failUpgrade(const QString &reason);
 
     Ui::UpgradeTipWidget *ui;
-    QPoint m_dragOffset;
     QTimer *m_countdownTimer;
     int m_countdown = 30;
     QFile *m_tempFile = nullptr;

@@ -1,6 +1,7 @@
 #include "Shell/CloseWarnWidget.h"
 
 #include "CommonFun/ScreenScaling.h"
+#include "Shell/PopupForm.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -40,34 +41,22 @@ public:
         if (window->objectName().isEmpty())
             window->setObjectName(QStringLiteral("CloseWarnWidget"));
         window->setFixedSize(360, 180);
-        verticalLayout_2 = new QVBoxLayout(window);
-        verticalLayout_2->setObjectName(QStringLiteral("verticalLayout_2"));
+        const PopupForm::Frame frame =
+            PopupForm::frame(window, QStringLiteral("verticalLayout_2"), QStringLiteral("verticalLayout"));
+        verticalLayout_2 = frame.outer;
         verticalLayout_2->setContentsMargins(1, 1, 1, 1);
-        verticalLayout_2->setSpacing(0);
-
-        backWidget = new QWidget(window);
-        backWidget->setObjectName(QStringLiteral("backWidget"));
-        verticalLayout = new QVBoxLayout(backWidget);
-        verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
+        backWidget = frame.back;
+        verticalLayout = frame.inner;
         verticalLayout->setContentsMargins(1, 1, 1, 1);
         verticalLayout->setSpacing(0);
 
-        titleWidget = new QWidget(backWidget);
-        titleWidget->setObjectName(QStringLiteral("titleWidget"));
-        titleWidget->setFixedHeight(35);
-        horizontalLayout = new QHBoxLayout(titleWidget);
-        horizontalLayout->setObjectName(QStringLiteral("horizontalLayout"));
-        horizontalLayout->setContentsMargins(10, 0, 10, 0);
+        horizontalLayout = PopupForm::titleBar(backWidget, QStringLiteral("horizontalLayout"));
+        titleWidget = horizontalLayout->parentWidget();
         lblTitle = new QLabel(titleWidget);
         lblTitle->setObjectName(QStringLiteral("lblTitle"));
         horizontalLayout->addWidget(lblTitle);
         horizontalLayout->addItem(new QSpacerItem(256, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-        btnClose = new QPushButton(titleWidget);
-        btnClose->setObjectName(QStringLiteral("btnClose"));
-        btnClose->setFixedSize(12, 12);
-        btnClose->setFlat(true);
-        btnClose->setFocusPolicy(Qt::NoFocus);
-        horizontalLayout->addWidget(btnClose);
+        btnClose = PopupForm::addTitleButton(horizontalLayout, QStringLiteral("btnClose"));
         verticalLayout->addWidget(titleWidget);
 
         widget = new QWidget(backWidget);
@@ -113,8 +102,6 @@ public:
         horizontalLayout_3->addWidget(widget_2);
         horizontalLayout_3->addItem(new QSpacerItem(64, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
         verticalLayout->addWidget(widget_3);
-
-        verticalLayout_2->addWidget(backWidget);
     }
 };
 
@@ -146,8 +133,7 @@ CloseWarnWidget::CloseWarnWidget(QWidget *parent)
         QStringLiteral("QWidget#backWidget{background-color:#fafafa; border:1px solid #999999;}"));
     ui->titleWidget->setStyleSheet(QStringLiteral("QWidget#titleWidget{background-color:#6dbcee;}"));
     ui->lblTitle->setStyleSheet(QStringLiteral("QLabel#lblTitle{font: 14px 'Microsoft Yahei';color: #ffffff;}"));
-    ui->btnClose->setStyleSheet(
-        QStringLiteral("QPushButton#btnClose{border-image: url(Resources/Images/MainWindow/close.png)}"));
+    PopupForm::setButtonImage(ui->btnClose, QStringLiteral("close"));
     ui->lblContent->setStyleSheet(
         QStringLiteral("QLabel#lblContent{font: 12px 'Microsoft Yahei';color: #333333;}"));
     ui->btnOk->setStyleSheet(QStringLiteral(

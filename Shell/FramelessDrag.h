@@ -7,8 +7,8 @@ class QWidget;
 class QMouseEvent;
 
 // Dragging of frameless windows by pressing the left button anywhere on the window and moving.
-// Shared by the message box and the settings, about, account-quota and upgrade windows: each keeps
-// its own offset and forwards its press and move events here.
+// FramelessDialog forwards its press and move events here; the main window's title-bar drag uses
+// the same target rule.
 class FramelessDrag
 {
 public:

@@ -1,7 +1,7 @@
 #include "Shell/MyMessageBox.h"
 
 #include "CommonFun/ScreenScaling.h"
-#include "Shell/FramelessDrag.h"
+#include "Shell/PopupForm.h"
 
 #include <QCloseEvent>
 #include <QCursor>
@@ -49,16 +49,12 @@ public:
         box->setMinimumSize(360, 180);
         box->setMaximumSize(360, 181);
 
-        verticalLayout = new QVBoxLayout(box);
-        verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
-        verticalLayout->setSpacing(0);
-        verticalLayout->setContentsMargins(0, 0, 0, 0);
-
-        backWidget = new QWidget(box);
-        backWidget->setObjectName(QStringLiteral("backWidget"));
+        const PopupForm::Frame frame =
+            PopupForm::frame(box, QStringLiteral("verticalLayout"), QStringLiteral("verticalLayout_2"));
+        verticalLayout = frame.outer;
+        backWidget = frame.back;
         backWidget->setFixedSize(360, 180);
-        verticalLayout_2 = new QVBoxLayout(backWidget);
-        verticalLayout_2->setObjectName(QStringLiteral("verticalLayout_2"));
+        verticalLayout_2 = frame.inner;
         verticalLayout_2->setSpacing(6);
         verticalLayout_2->setContentsMargins(0, 0, 0, 0);
 
@@ -137,8 +133,6 @@ public:
         horizontalLayout_4->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
         verticalLayout_2->addWidget(operateWidget);
 
-        verticalLayout->addWidget(backWidget);
-
         box->setWindowTitle(QStringLiteral("MyMessageBox"));
         lbTitle->setText(QStringLiteral("TextLabel"));
         content->setText(QStringLiteral("TextLabel"));
@@ -185,10 +179,8 @@ MyMessageBox::AnswerHook MyMessageBox::answerHook()
 }
 
 MyMessageBox::MyMessageBox(QWidget *parent)
-    : QDialog(parent), ui(new Ui::MyMessageBox)
+    : FramelessDialog(parent), ui(new Ui::MyMessageBox)
 {
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowMinimizeButtonHint);
     setWindowModality(Qt::ApplicationModal);
     ui->setupUi(this);
 
@@ -304,21 +296,6 @@ bool MyMessageBox::isWaiting() const
     return m_eventLoop != nullptr;
 }
 
-void MyMessageBox::mousePressEvent(QMouseEvent *event)
-{
-    QPoint offset(m_dragX, m_dragY);
-    FramelessDrag::press(this, event, offset);
-    m_dragX = offset.x();
-    m_dragY = offset.y();
-    QDialog::mousePressEvent(event);
-}
-
-void MyMessageBox::mouseMoveEvent(QMouseEvent *event)
-{
-    FramelessDrag::move(this, event, QPoint(m_dragX, m_dragY));
-    QDialog::mouseMoveEvent(event);
-}
-
 void MyMessageBox::closeEvent(QCloseEvent *event)
 {
     endWait();
@@ -331,12 +308,12 @@ void MyMessageBox::hideEvent(QHideEvent *event)
     // must still get its answer. A minimise by the window system is not an answer.
     if (!event->spontaneous())
         endWait();
-    QDialog::hideEvent(event);
+    FramelessDialog::hideEvent(event);
 }
 
 void MyMessageBox::changeEvent(QEvent *event)
 {
-    QDialog::changeEvent(event);
+    FramelessDialog::changeEvent(event);
     if (event->type() == QEvent::LanguageChange)
         retranslateTexts();
     else if (event->type() == QEvent::WindowStateChange && windowState() == Qt::WindowNoState)

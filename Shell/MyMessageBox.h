@@ -1,8 +1,8 @@
 #ifndef MYMESSAGEBOX_H
 #define MYMESSAGEBOX_H
 
-#include <QDialog>
-#include <QPoint>
+#include "Shell/FramelessDialog.h"
+
 #include <functional>
 
 class QEventLoop;
@@ -21,7 +21,7 @@ class MyMessageBox;
 // optional icon, a message and the buttons OK and Cancel. showMessage() waits in a nested event loop
 // and returns which button closed the box: 1 for OK, 0 for Cancel, the close button, Escape or any
 // other close.
-class MyMessageBox : public QDialog
+class MyMessageBox : public FramelessDialog
 {
     Q_OBJECT
 
@@ -57,8 +57,6 @@ signals:
     void signal_delete();
 
 protected:
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
     void hideEvent(QHideEvent *event) override;
@@ -76,8 +74,6 @@ private:
     void centreOnScreen();
 
     Ui::MyMessageBox *ui;
-    int m_dragX = 0;
-    int m_dragY = 0;
     int m_result = 0;
     QEventLoop *m_eventLoop = nullptr;
     int m_type = NoIcon;

@@ -4,8 +4,8 @@
 #include "CommonFun/ScreenScaling.h"
 #include "NetWork/HttpAccountInfo.h"
 #include "Platform/Platform.h"
-#include "Shell/FramelessDrag.h"
 #include "Shell/MyMessageBox.h"
+#include "Shell/PopupForm.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -168,36 +168,23 @@ public:
         if (dialog->objectName().isEmpty())
             dialog->setObjectName(QStringLiteral("SettingWidget"));
         dialog->setFixedSize(525, 340);
-        verticalLayout_3 = new QVBoxLayout(dialog);
-        verticalLayout_3->setObjectName(QStringLiteral("verticalLayout_3"));
-        verticalLayout_3->setSpacing(0);
-        verticalLayout_3->setContentsMargins(0, 0, 0, 0);
-
-        backWidget = new QWidget(dialog);
-        backWidget->setObjectName(QStringLiteral("backWidget"));
+        const PopupForm::Frame frame =
+            PopupForm::frame(dialog, QStringLiteral("verticalLayout_3"), QStringLiteral("verticalLayout_6"));
+        verticalLayout_3 = frame.outer;
+        backWidget = frame.back;
         backWidget->setFixedSize(525, 340);
-        verticalLayout_6 = new QVBoxLayout(backWidget);
-        verticalLayout_6->setObjectName(QStringLiteral("verticalLayout_6"));
+        verticalLayout_6 = frame.inner;
         verticalLayout_6->setSpacing(0);
         verticalLayout_6->setContentsMargins(1, 1, 1, 1);
 
-        titleWidget = new QWidget(backWidget);
-        titleWidget->setObjectName(QStringLiteral("titleWidget"));
-        titleWidget->setFixedHeight(35);
-        horizontalLayout_4 = new QHBoxLayout(titleWidget);
-        horizontalLayout_4->setObjectName(QStringLiteral("horizontalLayout_4"));
-        horizontalLayout_4->setContentsMargins(10, 0, 10, 0);
+        horizontalLayout_4 = PopupForm::titleBar(backWidget, QStringLiteral("horizontalLayout_4"));
+        titleWidget = horizontalLayout_4->parentWidget();
         titleLab = new QLabel(titleWidget);
         titleLab->setObjectName(QStringLiteral("titleLab"));
         horizontalLayout_4->addWidget(titleLab);
         horizontalLayout_4->addItem(hSpacer());
-        closeBtn = new QPushButton(titleWidget);
-        closeBtn->setObjectName(QStringLiteral("closeBtn"));
-        closeBtn->setFixedSize(12, 12);
-        closeBtn->setFlat(true);
-        closeBtn->setFocusPolicy(Qt::NoFocus);
+        closeBtn = PopupForm::addTitleButton(horizontalLayout_4, QStringLiteral("closeBtn"));
         closeBtn->setCursor(Qt::PointingHandCursor);
-        horizontalLayout_4->addWidget(closeBtn);
         verticalLayout_6->addWidget(titleWidget);
 
         stackedWidget = new QStackedWidget(backWidget);
@@ -433,15 +420,14 @@ bool SettingWidget::isWritableFolder(const QString &path)
 }
 
 SettingWidget::SettingWidget(QWidget *parent)
-    : QDialog(parent)
+    : FramelessDialog(parent)
     , ui(new Ui::SettingWidget)
 {
     // 1. The form, first page.
     ui->setupUi(this);
 
-    // 2. Attributes, flags, modality.
+    // 2. Attributes and modality.
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint);
     setWindowModality(Qt::ApplicationModal);
 
     // 3. Filters.
@@ -482,8 +468,7 @@ SettingWidget::SettingWidget(QWidget *parent)
         QStringLiteral("QWidget#backWidget{background-color: #fafafa; border: 1px solid #D6D6D6;}"));
     ui->titleWidget->setStyleSheet(QStringLiteral("QWidget#titleWidget{background-color: #6DBCEE;}"));
     ui->titleLab->setStyleSheet(QStringLiteral("QLabel#titleLab{font: 14px 'Microsoft Yahei'; color: #ffffff;}"));
-    ui->closeBtn->setStyleSheet(
-        QStringLiteral("QPushButton#closeBtn{border-image: url(Resources/Images/MainWindow/close.png)}"));
+    PopupForm::setButtonImage(ui->closeBtn, QStringLiteral("close"));
     ui->okBtn->setStyleSheet(buttonStyle(QStringLiteral("okBtn")));
     ui->changeOkBtn->setStyleSheet(buttonStyle(QStringLiteral("changeOkBtn")));
     ui->changeCancelBtn->setStyleSheet(buttonStyle(QStringLiteral("changeCancelBtn")));
@@ -711,17 +696,5 @@ bool SettingWidget::eventFilter(QObject *watched, QEvent *event)
             ui->stackedWidget->setCurrentWidget(ui->changePasswordPage);
         }
     }
-    return QDialog::eventFilter(watched, event);
-}
-
-void SettingWidget::mousePressEvent(QMouseEvent *event)
-{
-    QDialog::mousePressEvent(event);
-    FramelessDrag::press(this, event, m_dragOffset);
-}
-
-void SettingWidget::mouseMoveEvent(QMouseEvent *event)
-{
-    QDialog::mouseMoveEvent(event);
-    FramelessDrag::move(this, event, m_dragOffset);
+    return FramelessDialog::eventFilter(watched, event);
 }

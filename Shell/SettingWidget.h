@@ -1,14 +1,13 @@
 #ifndef SETTINGWIDGET_H
 #define SETTINGWIDGET_H
 
-#include <QDialog>
-#include <QPoint>
+#include "Shell/FramelessDialog.h"
+
 #include <QString>
 
 #include <functional>
 
 class QEvent;
-class QMouseEvent;
 class QObject;
 
 namespace Ui {
@@ -18,7 +17,7 @@ class SettingWidget;
 // The settings dialog: start with the system, the data folder and the password change. Each
 // opening makes a new one; it is application-modal, shown with show(), and deletes itself when it
 // closes.
-class SettingWidget : public QDialog
+class SettingWidget : public FramelessDialog
 {
     Q_OBJECT
 public:
@@ -47,10 +46,6 @@ public:
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 
-protected:
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-
 private slots:
     void slot_onCloseBtnClicked();
     void slot_okBtnClicked();
@@ -69,7 +64,6 @@ private:
     void showTip(const QString &text, bool error);
 
     Ui::SettingWidget *ui;
-    QPoint m_dragOffset;
 };
 
 #endif // SETTINGWIDGET_H

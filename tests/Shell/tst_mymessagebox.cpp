@@ -79,6 +79,8 @@ private slots:
     void languageChange();
     void dragTarget_data();
     void dragTarget();
+    void dragWithMouse_data();
+    void dragWithMouse();
 };
 
 void TestMyMessageBox::initTestCase()
@@ -410,6 +412,38 @@ void TestMyMessageBox::dragTarget()
     QFETCH(int, availableHeight);
     QFETCH(QPoint, expected);
     QCOMPARE(FramelessDrag::target(cursor, offset, availableHeight), expected);
+}
+
+void TestMyMessageBox::dragWithMouse_data()
+{
+    // The box stands at (100, 100) and is pressed with the left button at (3, 3) of itself; then the
+    // cursor moves to `moveTo`, counted from the box's corner at the press.
+    QTest::addColumn<QPoint>("moveTo");
+    QTest::addColumn<bool>("leftHeld");
+    QTest::addColumn<QPoint>("expected");
+    const int bottom = FramelessDrag::availableHeight();
+    QTest::newRow("follows the cursor") << QPoint(33, 23) << true << QPoint(130, 120);
+    QTest::newRow("no button held: stays") << QPoint(33, 23) << false << QPoint(100, 100);
+    QTest::newRow("not below the screen") << QPoint(33, bottom + 500) << true << QPoint(130, bottom);
+}
+
+void TestMyMessageBox::dragWithMouse()
+{
+    QFETCH(QPoint, moveTo);
+    QFETCH(bool, leftHeld);
+    QFETCH(QPoint, expected);
+    MyMessageBox box;
+    box.show();
+    box.move(100, 100);
+    QCOMPARE(box.pos(), QPoint(100, 100));
+    const QPoint corner = box.pos();
+    QMouseEvent press(QEvent::MouseButtonPress, QPoint(3, 3), corner + QPoint(3, 3), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(&box, &press);
+    QMouseEvent move(QEvent::MouseMove, moveTo, corner + moveTo, Qt::NoButton,
+                     leftHeld ? Qt::MouseButtons(Qt::LeftButton) : Qt::MouseButtons(Qt::NoButton), Qt::NoModifier);
+    QApplication::sendEvent(&box, &move);
+    QCOMPARE(box.pos(), expected);
 }
 
 QTEST_MAIN(TestMyMessageBox)

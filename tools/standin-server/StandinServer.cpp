@@ -625,31 +625,32 @@ public:
         c.res.set_content(toJson(v), kJsonType);
     }
 
-    static void ok(Ctx &c, const Json::Value &data = Json::Value())
+    // The service's envelope: "status" and "msg", and "data" when there is any.
+    static void envelope(Ctx &c, int httpStatus, int status, const std::string &msg,
+                         const Json::Value &data = Json::Value())
     {
         Json::Value v;
-        v["status"] = 200;
-        v["msg"] = "success";
+        v["status"] = status;
+        v["msg"] = msg;
         if (!data.isNull())
             v["data"] = data;
-        reply(c, 200, v);
+        reply(c, httpStatus, v);
+    }
+
+    static void ok(Ctx &c, const Json::Value &data = Json::Value())
+    {
+        envelope(c, 200, 200, "success", data);
     }
 
     // A refusal in the service's own envelope: the HTTP exchange succeeded, "status" says why not.
     static void fail(Ctx &c, int status, const std::string &msg)
     {
-        Json::Value v;
-        v["status"] = status;
-        v["msg"] = msg;
-        reply(c, 200, v);
+        envelope(c, 200, status, msg);
     }
 
     static void httpError(Ctx &c, int httpStatus, int status, const std::string &msg)
     {
-        Json::Value v;
-        v["status"] = status;
-        v["msg"] = msg;
-        reply(c, httpStatus, v);
+        envelope(c, httpStatus, status, msg);
     }
 
     static const std::string *param(Ctx &c, const std::string &name)
@@ -851,18 +852,35 @@ public:
         return QString::fromStdString(name).contains(QString::fromStdString(filter), Qt::CaseInsensitive);
     }
 
-    void onQueryAllPatients(Ctx &c)
+    // One page of the stored patients that `keep` lets through, in stored order.
+    template <typename Keep>
+    void answerPatients(Ctx &c, const Paging &p, Keep keep)
+    {
+        std::vector<PatientRec> found;
+        for (const PatientRec &pr : store.patients)
+            if (keep(pr))
+                found.push_back(pr);
+        ok(c, page(found, p, [&](const PatientRec &x) { return patientJson(x); }));
+    }
+
+    // The named account's patients whose name holds the optional filter; with its child accounts'
+    // patients as well when asked.
+    void answerPatientsByName(Ctx &c, bool withChildren)
     {
         std::string account;
         Paging p;
         if (!needAccount(c, "accountName", account) || !needPaging(c, p))
             return;
         const std::string filter = trim(optional(c, "patientName"));
-        std::vector<PatientRec> found;
-        for (const PatientRec &pr : store.patients)
-            if (pr.account == account && nameMatches(pr.name, filter))
-                found.push_back(pr);
-        ok(c, page(found, p, [&](const PatientRec &x) { return patientJson(x); }));
+        answerPatients(c, p, [&](const PatientRec &pr) {
+            const bool owned = pr.account == account || (withChildren && store.canAccess(account, pr.account));
+            return owned && nameMatches(pr.name, filter);
+        });
+    }
+
+    void onQueryAllPatients(Ctx &c)
+    {
+        answerPatientsByName(c, false);
     }
 
     void onQueryGroups(Ctx &c)
@@ -886,22 +904,30 @@ public:
         ok(c, list);
     }
 
-    // A group the bearer may use; on a miss the refusal is sent.
-    GroupRec *needGroup(Ctx &c, const std::string &paramName)
+    // A group or patient named by an id parameter, which the bearer may use; on a miss the
+    // refusal is sent.
+    template <typename Rec>
+    Rec *needOwned(Ctx &c, const std::string &paramName, Rec *(Store::*find)(const std::string &),
+                   const std::string &what)
     {
         std::string id;
         if (!needId(c, paramName, id))
             return nullptr;
-        GroupRec *g = store.group(id);
-        if (!g) {
-            fail(c, 404, "no such group: " + id);
+        Rec *r = (store.*find)(id);
+        if (!r) {
+            fail(c, 404, "no such " + what + ": " + id);
             return nullptr;
         }
-        if (!store.canAccess(c.account, g->account)) {
-            fail(c, 403, "no permission for group: " + id);
+        if (!store.canAccess(c.account, r->account)) {
+            fail(c, 403, "no permission for " + what + ": " + id);
             return nullptr;
         }
-        return g;
+        return r;
+    }
+
+    GroupRec *needGroup(Ctx &c, const std::string &paramName)
+    {
+        return needOwned(c, paramName, &Store::group, "group");
     }
 
     void onPatientsByGroup(Ctx &c)
@@ -917,25 +943,13 @@ public:
             fail(c, 400, "the group does not belong to account " + account);
             return;
         }
-        std::vector<PatientRec> found;
-        for (const PatientRec &pr : store.patients)
-            if (pr.groupId == g->id)
-                found.push_back(pr);
-        ok(c, page(found, p, [&](const PatientRec &x) { return patientJson(x); }));
+        const std::string groupId = g->id;
+        answerPatients(c, p, [&](const PatientRec &pr) { return pr.groupId == groupId; });
     }
 
     void onPatientsByName(Ctx &c)
     {
-        std::string account;
-        Paging p;
-        if (!needAccount(c, "accountName", account) || !needPaging(c, p))
-            return;
-        const std::string filter = trim(optional(c, "patientName"));
-        std::vector<PatientRec> found;
-        for (const PatientRec &pr : store.patients)
-            if ((pr.account == account || store.canAccess(account, pr.account)) && nameMatches(pr.name, filter))
-                found.push_back(pr);
-        ok(c, page(found, p, [&](const PatientRec &x) { return patientJson(x); }));
+        answerPatientsByName(c, true);
     }
 
     // Reads and checks the patient fields of an add or update into `p`.
@@ -1013,29 +1027,13 @@ public:
             return;
         p.id = store.newId();
         store.patients.push_back(p);
-        Json::Value v;
-        v["status"] = 200;
-        v["msg"] = "success";
-        v["data"] = p.id;
-        reply(c, 200, v);
+        ok(c, Json::Value(p.id));
         c.dirty = true;
     }
 
     PatientRec *needPatient(Ctx &c)
     {
-        std::string id;
-        if (!needId(c, "patientId", id))
-            return nullptr;
-        PatientRec *p = store.patient(id);
-        if (!p) {
-            fail(c, 404, "no such patient: " + id);
-            return nullptr;
-        }
-        if (!store.canAccess(c.account, p->account)) {
-            fail(c, 403, "no permission for patient: " + id);
-            return nullptr;
-        }
-        return p;
+        return needOwned(c, "patientId", &Store::patient, "patient");
     }
 
     void onUpdatePatient(Ctx &c)
@@ -1095,22 +1093,14 @@ public:
             if (g.account != account)
                 continue;
             if (g.name == name) {
-                Json::Value v;
-                v["status"] = 201;
-                v["msg"] = "a group of that name exists";
-                v["data"] = "";
-                reply(c, 200, v);
+                envelope(c, 200, 201, "a group of that name exists", Json::Value(""));
                 return;
             }
             if (!g.isSystem)
                 ++count;
         }
         if (count >= kMaxGroupsPerAccount) {
-            Json::Value v;
-            v["status"] = 202;
-            v["msg"] = "the account has too many groups";
-            v["data"] = "";
-            reply(c, 200, v);
+            envelope(c, 200, 202, "the account has too many groups", Json::Value(""));
             return;
         }
         GroupRec g;
@@ -1118,11 +1108,7 @@ public:
         g.account = account;
         g.name = name;
         store.groups.push_back(g);
-        Json::Value v;
-        v["status"] = 200;
-        v["msg"] = "success";
-        v["data"] = g.id;
-        reply(c, 200, v);
+        ok(c, Json::Value(g.id));
         c.dirty = true;
     }
 
@@ -1744,11 +1730,7 @@ public:
 
     void onServerTime(Ctx &c)
     {
-        Json::Value v;
-        v["status"] = 200;
-        v["msg"] = "success";
-        v["data"] = Json::Int64(c.now);
-        reply(c, 200, v);
+        ok(c, Json::Value(Json::Int64(c.now)));
     }
 
     void onLatestVersion(Ctx &c)

@@ -276,6 +276,171 @@ void Store::seedDemo(int64_t nowMs)
 
 // ---- persistence ----
 
+namespace {
+
+// A value of the wrong kind, or none, reads as the kind's zero.
+std::string textAt(const Json::Value &v, const char *key)
+{
+    const Json::Value &x = v[key];
+    return x.isString() ? x.asString() : std::string();
+}
+
+double numberAt(const Json::Value &v, const char *key)
+{
+    const Json::Value &x = v[key];
+    return x.isNumeric() ? x.asDouble() : 0.0;
+}
+
+int64_t longAt(const Json::Value &v, const char *key)
+{
+    const Json::Value &x = v[key];
+    return x.isIntegral() ? x.asInt64() : 0;
+}
+
+// Each record names its saved fields once, in fields(); the same list saves it (Saver) and loads
+// it (Loader), so no field is written without being read back.
+struct Saver {
+    Json::Value v {Json::objectValue};
+    template <typename T>
+    void operator()(const char *key, const T &x) { v[key] = x; }
+    void operator()(const char *key, const int64_t &x) { v[key] = Json::Int64(x); }
+};
+
+struct Loader {
+    const Json::Value &v;
+    void operator()(const char *key, std::string &x) const { x = textAt(v, key); }
+    void operator()(const char *key, bool &x) const { x = v[key].isBool() && v[key].asBool(); }
+    void operator()(const char *key, double &x) const { x = numberAt(v, key); }
+    void operator()(const char *key, int &x) const { x = static_cast<int>(longAt(v, key)); }
+    void operator()(const char *key, int64_t &x) const { x = longAt(v, key); }
+};
+
+// The quotas of an account are a map and are saved apart.
+template <typename Io>
+void fields(Io &io, AccountRec &a)
+{
+    io("name", a.name);
+    io("password", a.password);
+    io("parent", a.parent);
+    io("authorizeEndTime", a.authorizeEndTime);
+}
+
+template <typename Io>
+void fields(Io &io, GroupRec &g)
+{
+    io("id", g.id);
+    io("account", g.account);
+    io("name", g.name);
+    io("isSystem", g.isSystem);
+}
+
+template <typename Io>
+void fields(Io &io, PatientRec &p)
+{
+    io("id", p.id);
+    io("account", p.account);
+    io("groupId", p.groupId);
+    io("name", p.name);
+    io("dob", p.dob);
+    io("phone", p.phone);
+    io("remarks", p.remarks);
+    io("visitNum", p.visitNum);
+    io("occupation", p.occupation);
+    io("nation", p.nation);
+    io("sex", p.sex);
+    io("height", p.height);
+    io("weight", p.weight);
+}
+
+template <typename Io>
+void fields(Io &io, RecordingRec &r)
+{
+    io("dataId", r.dataId);
+    io("dataName", r.dataName);
+    io("fileName", r.fileName);
+    io("account", r.account);
+    io("patientId", r.patientId);
+    io("patientName", r.patientName);
+    io("testStart", r.testStart);
+    io("testEnd", r.testEnd);
+    io("uploadTime", r.uploadTime);
+    io("analysisStart", r.analysisStart);
+    io("analysisEnd", r.analysisEnd);
+    io("deviceCode", r.deviceCode);
+    io("fetchTime", r.fetchTime);
+    io("language", r.language);
+    io("hardWareDq", r.hardWareDq);
+    io("status", r.status);
+    io("dataDq", r.dataDq);
+    io("readyAtMs", r.readyAtMs);
+    io("seq", r.seq);
+    io("hasZip", r.hasZip);
+}
+
+template <typename Io>
+void fields(Io &io, TokenRec &t)
+{
+    io("account", t.account);
+    io("expiresAtMs", t.expiresAtMs);
+}
+
+// Takes a copy: fields() hands out the members by reference, as loading fills them.
+template <typename Rec>
+Json::Value saved(Rec r)
+{
+    Saver saver;
+    fields(saver, r);
+    return saver.v;
+}
+
+template <typename Rec>
+Rec loaded(const Json::Value &v)
+{
+    Rec r;
+    Loader loader {v};
+    fields(loader, r);
+    return r;
+}
+
+template <typename Rec>
+Json::Value savedList(const std::vector<Rec> &records)
+{
+    Json::Value list(Json::arrayValue);
+    for (const Rec &r : records)
+        list.append(saved(r));
+    return list;
+}
+
+// False when an entry is not an object.
+template <typename Rec>
+bool loadList(const Json::Value &list, std::vector<Rec> &out)
+{
+    for (const Json::Value &v : list) {
+        if (!v.isObject())
+            return false;
+        out.push_back(loaded<Rec>(v));
+    }
+    return true;
+}
+
+Json::Value savedTokens(const std::map<std::string, TokenRec> &tokens)
+{
+    Json::Value out(Json::objectValue);
+    for (const auto &it : tokens)
+        out[it.first] = saved(it.second);
+    return out;
+}
+
+void loadTokens(const Json::Value &m, std::map<std::string, TokenRec> &out)
+{
+    if (!m.isObject())
+        return;
+    for (const std::string &t : m.getMemberNames())
+        out[t] = loaded<TokenRec>(m[t]);
+}
+
+} // namespace
+
 Json::Value Store::toJson() const
 {
     Json::Value root(Json::objectValue);
@@ -283,11 +448,7 @@ Json::Value Store::toJson() const
     Json::Value &accts = root["accounts"] = Json::Value(Json::arrayValue);
     for (const auto &it : accounts) {
         const AccountRec &a = it.second;
-        Json::Value v;
-        v["name"] = a.name;
-        v["password"] = a.password;
-        v["parent"] = a.parent;
-        v["authorizeEndTime"] = a.authorizeEndTime;
+        Json::Value v = saved(a);
         Json::Value q(Json::objectValue);
         for (const auto &qi : a.quotas) {
             q[qi.first]["total"] = qi.second.total;
@@ -296,58 +457,9 @@ Json::Value Store::toJson() const
         v["quotas"] = q;
         accts.append(v);
     }
-    Json::Value &gs = root["groups"] = Json::Value(Json::arrayValue);
-    for (const GroupRec &g : groups) {
-        Json::Value v;
-        v["id"] = g.id;
-        v["account"] = g.account;
-        v["name"] = g.name;
-        v["isSystem"] = g.isSystem;
-        gs.append(v);
-    }
-    Json::Value &ps = root["patients"] = Json::Value(Json::arrayValue);
-    for (const PatientRec &p : patients) {
-        Json::Value v;
-        v["id"] = p.id;
-        v["account"] = p.account;
-        v["groupId"] = p.groupId;
-        v["name"] = p.name;
-        v["dob"] = p.dob;
-        v["phone"] = p.phone;
-        v["remarks"] = p.remarks;
-        v["visitNum"] = p.visitNum;
-        v["occupation"] = p.occupation;
-        v["nation"] = p.nation;
-        v["sex"] = p.sex;
-        v["height"] = p.height;
-        v["weight"] = p.weight;
-        ps.append(v);
-    }
-    Json::Value &rs = root["recordings"] = Json::Value(Json::arrayValue);
-    for (const RecordingRec &r : recordings) {
-        Json::Value v;
-        v["dataId"] = r.dataId;
-        v["dataName"] = r.dataName;
-        v["fileName"] = r.fileName;
-        v["account"] = r.account;
-        v["patientId"] = r.patientId;
-        v["patientName"] = r.patientName;
-        v["testStart"] = r.testStart;
-        v["testEnd"] = r.testEnd;
-        v["uploadTime"] = r.uploadTime;
-        v["analysisStart"] = r.analysisStart;
-        v["analysisEnd"] = r.analysisEnd;
-        v["deviceCode"] = r.deviceCode;
-        v["fetchTime"] = r.fetchTime;
-        v["language"] = r.language;
-        v["hardWareDq"] = r.hardWareDq;
-        v["status"] = r.status;
-        v["dataDq"] = r.dataDq;
-        v["readyAtMs"] = Json::Int64(r.readyAtMs);
-        v["seq"] = Json::Int64(r.seq);
-        v["hasZip"] = r.hasZip;
-        rs.append(v);
-    }
+    root["groups"] = savedList(groups);
+    root["patients"] = savedList(patients);
+    root["recordings"] = savedList(recordings);
     Json::Value &ls = root["sleepLogs"] = Json::Value(Json::objectValue);
     for (const auto &it : sleepLogs) {
         Json::Value v;
@@ -359,16 +471,8 @@ Json::Value Store::toJson() const
         v["otherDrugHistory"] = it.second.otherDrugHistory;
         ls[it.first] = v;
     }
-    auto tokens = [](const std::map<std::string, TokenRec> &m) {
-        Json::Value out(Json::objectValue);
-        for (const auto &it : m) {
-            out[it.first]["account"] = it.second.account;
-            out[it.first]["expiresAtMs"] = Json::Int64(it.second.expiresAtMs);
-        }
-        return out;
-    };
-    root["accessTokens"] = tokens(accessTokens);
-    root["refreshTokens"] = tokens(refreshTokens);
+    root["accessTokens"] = savedTokens(accessTokens);
+    root["refreshTokens"] = savedTokens(refreshTokens);
     return root;
 }
 
@@ -377,91 +481,24 @@ bool Store::fromJson(const Json::Value &root)
     if (!root.isObject() || !root["accounts"].isArray())
         return false;
     Store s;
-    auto str = [](const Json::Value &v, const char *key) {
-        const Json::Value &x = v[key];
-        return x.isString() ? x.asString() : std::string();
-    };
-    auto num = [](const Json::Value &v, const char *key) -> double {
-        const Json::Value &x = v[key];
-        return x.isNumeric() ? x.asDouble() : 0.0;
-    };
-    auto i64 = [](const Json::Value &v, const char *key) -> int64_t {
-        const Json::Value &x = v[key];
-        return x.isIntegral() ? x.asInt64() : 0;
-    };
-    s.nextId = i64(root, "nextId");
+    s.nextId = longAt(root, "nextId");
     for (const Json::Value &v : root["accounts"]) {
         if (!v.isObject())
             return false;
-        AccountRec a;
-        a.name = str(v, "name");
-        a.password = str(v, "password");
-        a.parent = str(v, "parent");
-        a.authorizeEndTime = str(v, "authorizeEndTime");
+        AccountRec a = loaded<AccountRec>(v);
         const Json::Value &q = v["quotas"];
         if (q.isObject()) {
             for (const std::string &code : q.getMemberNames())
-                a.quotas[code] = Quota{static_cast<int>(num(q[code], "total")), static_cast<int>(num(q[code], "used"))};
+                a.quotas[code] = Quota{static_cast<int>(numberAt(q[code], "total")),
+                                       static_cast<int>(numberAt(q[code], "used"))};
         }
         if (a.name.empty())
             return false;
         s.accounts[a.name] = a;
     }
-    for (const Json::Value &v : root["groups"]) {
-        if (!v.isObject())
-            return false;
-        GroupRec g;
-        g.id = str(v, "id");
-        g.account = str(v, "account");
-        g.name = str(v, "name");
-        g.isSystem = v["isSystem"].isBool() && v["isSystem"].asBool();
-        s.groups.push_back(g);
-    }
-    for (const Json::Value &v : root["patients"]) {
-        if (!v.isObject())
-            return false;
-        PatientRec p;
-        p.id = str(v, "id");
-        p.account = str(v, "account");
-        p.groupId = str(v, "groupId");
-        p.name = str(v, "name");
-        p.dob = str(v, "dob");
-        p.phone = str(v, "phone");
-        p.remarks = str(v, "remarks");
-        p.visitNum = str(v, "visitNum");
-        p.occupation = str(v, "occupation");
-        p.nation = str(v, "nation");
-        p.sex = v["sex"].isBool() && v["sex"].asBool();
-        p.height = num(v, "height");
-        p.weight = num(v, "weight");
-        s.patients.push_back(p);
-    }
-    for (const Json::Value &v : root["recordings"]) {
-        if (!v.isObject())
-            return false;
-        RecordingRec r;
-        r.dataId = str(v, "dataId");
-        r.dataName = str(v, "dataName");
-        r.fileName = str(v, "fileName");
-        r.account = str(v, "account");
-        r.patientId = str(v, "patientId");
-        r.patientName = str(v, "patientName");
-        r.testStart = str(v, "testStart");
-        r.testEnd = str(v, "testEnd");
-        r.uploadTime = str(v, "uploadTime");
-        r.analysisStart = str(v, "analysisStart");
-        r.analysisEnd = str(v, "analysisEnd");
-        r.deviceCode = str(v, "deviceCode");
-        r.fetchTime = str(v, "fetchTime");
-        r.language = str(v, "language");
-        r.hardWareDq = str(v, "hardWareDq");
-        r.status = static_cast<int>(i64(v, "status"));
-        r.dataDq = static_cast<int>(i64(v, "dataDq"));
-        r.readyAtMs = i64(v, "readyAtMs");
-        r.seq = i64(v, "seq");
-        r.hasZip = v["hasZip"].isBool() && v["hasZip"].asBool();
-        s.recordings.push_back(r);
-    }
+    if (!loadList(root["groups"], s.groups) || !loadList(root["patients"], s.patients)
+        || !loadList(root["recordings"], s.recordings))
+        return false;
     const Json::Value &ls = root["sleepLogs"];
     if (ls.isObject()) {
         for (const std::string &id : ls.getMemberNames()) {
@@ -470,19 +507,13 @@ bool Store::fromJson(const Json::Value &root)
             if (f.isObject())
                 for (const std::string &k : f.getMemberNames())
                     log.fields[k] = f[k].isString() ? f[k].asString() : std::string();
-            log.drugHistory = str(ls[id], "drugHistory");
-            log.otherDrugHistory = str(ls[id], "otherDrugHistory");
+            log.drugHistory = textAt(ls[id], "drugHistory");
+            log.otherDrugHistory = textAt(ls[id], "otherDrugHistory");
             s.sleepLogs[id] = log;
         }
     }
-    auto tokens = [&](const Json::Value &m, std::map<std::string, TokenRec> &out) {
-        if (!m.isObject())
-            return;
-        for (const std::string &t : m.getMemberNames())
-            out[t] = TokenRec{str(m[t], "account"), i64(m[t], "expiresAtMs")};
-    };
-    tokens(root["accessTokens"], s.accessTokens);
-    tokens(root["refreshTokens"], s.refreshTokens);
+    loadTokens(root["accessTokens"], s.accessTokens);
+    loadTokens(root["refreshTokens"], s.refreshTokens);
     *this = s;
     return true;
 }
