@@ -225,10 +225,15 @@ void InfoWidget::showPopup()
     if (m_hideTimer.isActive())
         m_hideTimer.stop();
     if (!isDueKnown()) {
-        auto *request = new HttpAccountInfo;
-        connect(request, SIGNAL(signal_qureyAccountFinish(QList<AccountInfoData>, QString)), this,
-                SLOT(slot_qureyAccountFinish(QList<AccountInfoData>, QString)));
-        request->queryAccount();
+        // One query at a time: hovering again while the service is slow or down must not pile up
+        // requests. The request object deletes itself after its answer, which clears the pointer.
+        if (!m_dueQuery) {
+            auto *request = new HttpAccountInfo;
+            m_dueQuery = request;
+            connect(request, SIGNAL(signal_qureyAccountFinish(QList<AccountInfoData>, QString)), this,
+                    SLOT(slot_qureyAccountFinish(QList<AccountInfoData>, QString)));
+            request->queryAccount();
+        }
     } else {
         setDueColor(dueColor(m_dueMoment, QDateTime::currentDateTime()));
     }

@@ -65,6 +65,7 @@ private:
     Ui::InfoWidget *ui;
     QTimer m_hideTimer;
     QPointer<AccountInfoWidget> m_accountInfo;
+    QPointer<QObject> m_dueQuery;  // the due-date query under way, if any
     QDateTime m_dueMoment;
     QDateTime m_unknownMoment;
     QString m_dueColor;

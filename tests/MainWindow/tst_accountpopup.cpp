@@ -335,6 +335,20 @@ private slots:
             QVERIFY2(popup.dueStyleSheet().contains(color), qPrintable(popup.dueStyleSheet()));
     }
 
+    // Hovering again while the end date is still being asked for sends no second request.
+    void oneDueQueryAtATime()
+    {
+        m_env.fixture.server->injectFault(kStatisticsPath, reqtest::delayed(400));
+        InfoWidget popup;
+        popup.showPopup();
+        popup.hide();
+        popup.showPopup();
+        popup.showPopup();
+        QTRY_VERIFY_WITH_TIMEOUT(popup.dueMoment().isValid(), 5000);
+        QTest::qWait(100);
+        QCOMPARE(statisticsRequests(), 1);
+    }
+
     void languageChangeKeepsTheDueLineTrue_data()
     {
         QTest::addColumn<bool>("known");

@@ -440,6 +440,24 @@ private slots:
         QCOMPARE(messages.size(), 1);
     }
 
+    // A download that cannot be put in place (a folder sits where the installer goes) is no
+    // upgrade: nothing is started, the user is told, and the downloaded bytes are not left behind.
+    void installerThatCannotBePutInPlace()
+    {
+        QVERIFY(QDir().mkpath(installer()));
+        QVERIFY(writeFile(installer() + QStringLiteral("/keep"), "not ours"));
+        CUpgradeTipWidget::setCountdownSeconds(1);
+        CUpgradeTipWidget::setCountdownIntervalMs(10);
+        CUpgradeTipWidget dialog;
+        QCOMPARE(runToEnd(dialog), int(QDialog::Rejected));
+        QCOMPARE(fixture.countTo(kInstallerPathZh), 1);
+        QVERIFY(started.isEmpty());
+        QCOMPARE(messages.size(), 1);
+        QVERIFY(!QFile::exists(installer() + QStringLiteral(".tmp")));
+        QVERIFY(QFile::exists(installer() + QStringLiteral("/keep")));
+        QVERIFY(QDir(installer()).removeRecursively());
+    }
+
     void downloadFolderThatCannotBeMade()
     {
         const QString blocker = folder() + QStringLiteral("/file");
