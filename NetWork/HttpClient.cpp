@@ -4,6 +4,7 @@
 #include "DB/UsersInfoDB.h"
 #include "Endpoints.h"
 #include "JsonReply.h"
+#include "RequestSupport.h"
 
 #include <QDebug>
 #include <QFile>
@@ -133,9 +134,7 @@ QByteArray HttpClientPrivate::formEncode(const QList<QPair<QString, QString>> &p
     for (const auto &p : params) {
         if (!out.isEmpty())
             out += '&';
-        out += QUrl::toPercentEncoding(p.first);
-        out += '=';
-        out += QUrl::toPercentEncoding(p.second);
+        out += RequestSupport::formPair(p.first, p.second);
     }
     return out;
 }

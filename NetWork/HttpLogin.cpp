@@ -14,11 +14,6 @@
 namespace {
 int g_loginTimeoutMs = 10000;
 
-QByteArray formValue(const QString &text)
-{
-    return QUrl::toPercentEncoding(text);
-}
-
 // The OAuth "error" member of a refusal: 5 when it cannot be read, 4 when it is not text,
 // otherwise the code of the known names.
 int refusalCode(const QByteArray &body, const QHash<QString, int> &known)
@@ -61,13 +56,16 @@ void HttpLogin::userLogin(QString account, QString secret, bool byRefreshToken)
     request.setRawHeader("Authorization", Api::basicClientHeader().toLatin1());
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
 
+    using RequestSupport::formPair;
     QByteArray body;
     if (byRefreshToken) {
         m_sentRefreshToken = secret;
-        body = "grant_type=refresh_token&refresh_token=" + formValue(secret) + "&scope=all";
+        body = formPair(QStringLiteral("grant_type"), QStringLiteral("refresh_token")) + '&'
+               + formPair(QStringLiteral("refresh_token"), secret) + '&' + formPair(QStringLiteral("scope"), QStringLiteral("all"));
     } else {
-        body = "grant_type=password&username=" + formValue(account) + "&password=" + formValue(secret)
-               + "&scope=all";
+        body = formPair(QStringLiteral("grant_type"), QStringLiteral("password")) + '&'
+               + formPair(QStringLiteral("username"), account) + '&' + formPair(QStringLiteral("password"), secret) + '&'
+               + formPair(QStringLiteral("scope"), QStringLiteral("all"));
     }
     request.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
 

@@ -238,17 +238,6 @@ int JsonReply::integer(const JsonValue &object, const char *key, int defaultValu
     return defaultValue;
 }
 
-qint64 JsonReply::integer64(const JsonValue &object, const char *key, qint64 defaultValue)
-{
-    const JsonValue value = member(object, key);
-    if (value.isNull())
-        return defaultValue;
-    if (value.isInteger())
-        return value.toInt64();
-    mismatch(key, "integer", value);
-    return defaultValue;
-}
-
 double JsonReply::number(const JsonValue &object, const char *key, double defaultValue)
 {
     const JsonValue value = member(object, key);

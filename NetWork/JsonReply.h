@@ -89,7 +89,6 @@ public:
     // Typed members of `object` (which must be an object, or absent).
     QString text(const JsonValue &object, const char *key);      // text or number or boolean
     int integer(const JsonValue &object, const char *key, int defaultValue = 0);
-    qint64 integer64(const JsonValue &object, const char *key, qint64 defaultValue = 0);
     double number(const JsonValue &object, const char *key, double defaultValue = 0.0);
     bool boolean(const JsonValue &object, const char *key, bool defaultValue = false); // boolean or number
     JsonValue object(const JsonValue &object, const char *key);  // absent when missing or null

@@ -32,8 +32,14 @@ QString text(const JsonValue &object, const char *key)
 int integer(const JsonValue &object, const char *key)
 {
     const JsonValue value = object[key];
-    if (value.isNumber())
-        return value.isInt() ? value.toInt() : static_cast<int>(value.toDouble());
+    if (value.isNumber()) {
+        if (value.isInt())
+            return value.toInt();
+        // A fraction is cut off; a number beyond the range of int (or not finite) reads as 0, like
+        // any other unusable value, instead of an undefined conversion.
+        const double d = value.toDouble();
+        return (d > -2147483649.0 && d < 2147483648.0) ? static_cast<int>(d) : 0;
+    }
     if (value.isString()) {
         bool ok = false;
         const int n = value.toString().trimmed().toInt(&ok);

@@ -34,7 +34,7 @@ QString refusalText(const JsonReply &reply);
 // server's refusal text or why the reply could not be read, and gives false.
 bool accepted(const JsonReply &reply, const QString &what);
 
-// Form-encodes name=value pairs like the request builder does: each name and value percent-encoded
+// One name=value pair of a form body, as every request sends it: name and value percent-encoded
 // once from UTF-8, everything but the unreserved characters escaped.
 QByteArray formPair(const QString &name, const QString &value);
 

@@ -1,4 +1,5 @@
 #include "NetWork/JsonReply.h"
+#include "NetWork/RequestSupport.h"
 
 #include <QtTest>
 
@@ -176,6 +177,28 @@ private slots:
         QCOMPARE(root["s"].toString(), QStringLiteral("中文 é"));
         QCOMPARE(root["u"].toString(), QStringLiteral("18446744073709551615"));
         QCOMPARE(root["u"].toInt64(-1), Q_INT64_C(-1));
+    }
+
+    // The lenient reading of list fields: numbers and numeric text; anything unusable is 0.
+    void lenientInteger_data()
+    {
+        QTest::addColumn<QString>("json");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("integer") << R"({"v":42})" << 42;
+        QTest::newRow("fraction cut off") << R"({"v":7.9})" << 7;
+        QTest::newRow("numeric text") << R"({"v":" 12 "})" << 12;
+        QTest::newRow("beyond int") << R"({"v":3000000000})" << 0;
+        QTest::newRow("far beyond int") << R"({"v":-1e300})" << 0;
+        QTest::newRow("largest int") << R"({"v":2147483647})" << 2147483647;
+        QTest::newRow("text") << R"({"v":"many"})" << 0;
+        QTest::newRow("missing") << R"({})" << 0;
+    }
+
+    void lenientInteger()
+    {
+        QFETCH(QString, json);
+        QFETCH(int, expected);
+        QCOMPARE(RequestSupport::integer(JsonValue::parse(json.toUtf8()), "v"), expected);
     }
 };
 
