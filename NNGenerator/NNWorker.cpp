@@ -115,7 +115,6 @@ int NNWorker::initGenerate(const QString &strFileName, int nDataType)
         return Quillon::ResultNoSuchFile;
     if (nDataType != 1 && nDataType != 2)
         return Quillon::ResultBadDataType;
-    m_path = strFileName;
 
     QFile probe(strFileName);
     if (!probe.open(QIODevice::ReadOnly))
@@ -134,8 +133,7 @@ int NNWorker::initGenerate(const QString &strFileName, int nDataType)
         return Quillon::ResultUnknownRateCode;
     }
 
-    m_dataSize = size - kHeaderSize;
-    m_sampleCount = m_dataSize / m_p.width;
+    m_sampleCount = (size - kHeaderSize) / m_p.width;
 
     if (!openOutputFile(strFileName))
         return Quillon::ResultCannotMakeOutput;
@@ -316,7 +314,7 @@ bool NNWorker::loadWindow(qint64 firstSample, qint64 count)
             return false;
         }
         const qint64 n = std::min(count, m_sampleCount - firstSample);
-        m_lastWindow = (firstSample + count >= m_sampleCount);
+        const bool lastWindow = (firstSample + count >= m_sampleCount);
         if (!readSamples(firstSample, n)) {
             m_readError = true;
             m_win.clear();
@@ -327,7 +325,7 @@ bool NNWorker::loadWindow(qint64 firstSample, qint64 count)
         findCandidates(m_win.data(), int(m_win.size()), m_winStart, m_p.T3, m_cand, m_scratch);
         if (!m_cand.empty())
             return true;
-        if (m_lastWindow)
+        if (lastWindow)
             return false;
         firstSample += count;
     }
@@ -981,7 +979,6 @@ void NNWorker::runDetection()
 
 void NNWorker::slot_generateNNFile(QString strUniquedId, QString strFileName, int nDataType)
 {
-    m_strUniquedId = strUniquedId;
     m_outPath.clear();
     m_last.clearData();
     const int setup = initGenerate(strFileName, nDataType);
@@ -992,7 +989,6 @@ void NNWorker::slot_generateNNFile(QString strUniquedId, QString strFileName, in
         emit signal_finished(strUniquedId, path, setup, 0.0f);
         return;
     }
-    m_lastWindow = false;
     runDetection();
     const int code = finishGenerate();
     const float cov = code == Quillon::ResultDone ? coverage() : 0.0f;

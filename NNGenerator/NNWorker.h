@@ -51,8 +51,6 @@ public:
     int finishGenerate();
 
     float coverage() const;
-    QString outputPath() const { return m_outPath; }
-    const NNParams &params() const { return m_p; }
     qint64 sampleCount() const { return m_sampleCount; }
 
     // Loads the window of `count` samples starting at sample `firstSample`, skipping forward
@@ -101,11 +99,8 @@ private:
     void clearTiers();
     void release();
 
-    QString m_strUniquedId;
     QString m_outPath;
-    QString m_path;
     NNParams m_p;
-    qint64 m_dataSize = 0;
     qint64 m_sampleCount = 0;
 
     QFile m_in;
@@ -118,7 +113,6 @@ private:
     std::vector<char> m_raw;
     std::vector<int> m_win;
     qint64 m_winStart = 0;
-    bool m_lastWindow = false;
     std::vector<PointData> m_cand;
     std::vector<int> m_scratch;
 

@@ -16,14 +16,12 @@ Quillon::~Quillon()
             delete c.data();
     }
     m_controlers.clear();
-    m_pControler = nullptr;
 }
 
 void Quillon::startGenerateNN(QString strUniquedId, QString strFileName, int nDataType)
 {
     m_controlers.removeAll(QPointer<NNControler>());
     NNControler *controler = new NNControler(nullptr);
-    m_pControler = controler;
     m_controlers.append(controler);
     connect(controler, &NNControler::signal_finished, this, &Quillon::signal_finished);
     controler->start(strUniquedId, strFileName, nDataType);

@@ -48,7 +48,6 @@ signals:
     void signal_finished(QString strUniquedId, QString strFileName, int nCode, float lEffRate);
 
 private:
-    QPointer<NNControler> m_pControler;          // the latest generation
     QList<QPointer<NNControler>> m_controlers;   // every generation not yet finished
 };
 
