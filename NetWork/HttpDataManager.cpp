@@ -122,7 +122,8 @@ QString HttpDataManager::zipUploadFiles(QString nnFilePath)
     const QString bpName = baseName + QStringLiteral(".bp");
     const QString zipPath = folder + QLatin1Char('/') + baseName + QStringLiteral(".zip");
     // Built under a temporary name and put in place only when complete, so a failure leaves no
-    // half-written archive and an earlier archive stays as it was.
+    // half-written archive; an earlier archive is replaced only by a complete one (it is made
+    // again from the NN-interval and .bp files at every upload).
     const QString partPath = zipPath + QStringLiteral(".part");
     QFile::remove(partPath);
 

@@ -1,5 +1,7 @@
 #include "NetWork/ReportArchive.h"
 
+#include "Platform/Platform.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -10,6 +12,7 @@
 
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
+#include <quazip/quazipfileinfo.h>
 
 namespace {
 bool hasControlCharacter(const QString &text)
@@ -110,24 +113,49 @@ bool ReportArchive::unpack(const QString &zipPath, const QString &targetFolder, 
             continue;
         }
 
+        if (!QDir().mkpath(QFileInfo(destination).path())) {
+            setError(error, QStringLiteral("cannot create the folder of ") + relative);
+            return false;
+        }
+        // An entry that says it is larger than the free space is refused before it fills the disk.
+        QuaZipFileInfo64 info;
+        const qint64 free = Platform::freeSpaceBytes(stagingRoot);
+        if (zip.getCurrentFileInfo(&info) && free >= 0 && qint64(info.uncompressedSize) > free) {
+            setError(error, QStringLiteral("not enough disk space for ") + relative);
+            return false;
+        }
         QuaZipFile entry(&zip);
         if (!entry.open(QIODevice::ReadOnly)) {
             setError(error, QStringLiteral("cannot read entry ") + entryName);
             return false;
         }
-        const QByteArray content = entry.readAll();
+        // Copied in blocks: whatever an entry claims, memory stays small, and a full disk shows as
+        // a failed write.
+        QFile out(destination);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            setError(error, QStringLiteral("cannot write ") + relative + QStringLiteral(": ") + out.errorString());
+            return false;
+        }
+        QByteArray block(64 * 1024, Qt::Uninitialized);
+        for (;;) {
+            const qint64 n = entry.read(block.data(), block.size());
+            if (n < 0) {
+                setError(error, QStringLiteral("damaged entry ") + entryName);
+                return false;
+            }
+            if (n == 0)
+                break;
+            if (out.write(block.constData(), n) != n) {
+                setError(error, QStringLiteral("cannot write ") + relative + QStringLiteral(": ") + out.errorString());
+                return false;
+            }
+        }
         entry.close();
         if (entry.getZipError() != UNZ_OK) {
             setError(error, QStringLiteral("damaged entry ") + entryName);
             return false;
         }
-
-        if (!QDir().mkpath(QFileInfo(destination).path())) {
-            setError(error, QStringLiteral("cannot create the folder of ") + relative);
-            return false;
-        }
-        QFile out(destination);
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(content) != content.size()) {
+        if (!out.flush()) {
             setError(error, QStringLiteral("cannot write ") + relative + QStringLiteral(": ") + out.errorString());
             return false;
         }
@@ -149,7 +177,10 @@ bool ReportArchive::unpack(const QString &zipPath, const QString &targetFolder, 
     QDirIterator folders(stagingRoot, QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     while (folders.hasNext()) {
         const QString relative = QDir(stagingRoot).relativeFilePath(folders.next());
-        QDir().mkpath(target + QLatin1Char('/') + relative);
+        if (!QDir().mkpath(target + QLatin1Char('/') + relative)) {
+            setError(error, QStringLiteral("cannot create folder ") + relative);
+            return false;
+        }
     }
     for (const QString &relative : files) {
         if (QFileInfo(target + QLatin1Char('/') + relative).isDir()) {
@@ -157,14 +188,34 @@ bool ReportArchive::unpack(const QString &zipPath, const QString &targetFolder, 
             return false;
         }
     }
+    // Earlier files of the same names are set aside in the staging folder first, so that a move
+    // that fails half-way can put every one of them back: the folder then holds what it held.
+    const QString previousRoot = stagingRoot + QStringLiteral("/.previous");
+    QStringList placed;
+    QStringList setAside;
+    auto rollBack = [&]() {
+        for (const QString &relative : placed)
+            QFile::remove(target + QLatin1Char('/') + relative);
+        for (const QString &relative : setAside)
+            QFile::rename(previousRoot + QLatin1Char('/') + relative, target + QLatin1Char('/') + relative);
+    };
     for (const QString &relative : files) {
         const QString destination = target + QLatin1Char('/') + relative;
-        QDir().mkpath(QFileInfo(destination).path());
-        QFile::remove(destination);
+        if (QFileInfo::exists(destination)) {
+            const QString aside = previousRoot + QLatin1Char('/') + relative;
+            if (!QDir().mkpath(QFileInfo(aside).path()) || !QFile::rename(destination, aside)) {
+                rollBack();
+                setError(error, QStringLiteral("cannot replace ") + relative + QStringLiteral(" (is it open?)"));
+                return false;
+            }
+            setAside.append(relative);
+        }
         if (!QFile::rename(stagingRoot + QLatin1Char('/') + relative, destination)) {
+            rollBack();
             setError(error, QStringLiteral("cannot move into place: ") + relative);
             return false;
         }
+        placed.append(relative);
     }
     return true;
 }

@@ -4,12 +4,14 @@
 
 #include "NetWork/GlobalConst.h"
 #include "NetWork/HttpReportList.h"
+#include "NetWork/ReportArchive.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <quazip/quazip.h>
@@ -93,6 +95,7 @@ private slots:
     void downloadFailures();
     void downloadRefusesUnusableIds_data();
     void downloadRefusesUnusableIds();
+    void unpackLargeEntriesAndReplaceEarlierFiles();
 
 private:
     QList<ReportData> reports(const QString &account);
@@ -641,6 +644,38 @@ void TestReportRequests::downloadRefusesUnusableIds()
     QTRY_VERIFY(request.isNull());
     QCOMPARE(fx.countTo(kDownload), sentBefore);
     QCOMPARE(tree(fx.documents.path()), before);
+}
+
+// Entries larger than one copy block arrive whole, and a second download of the same report
+// replaces the earlier files without leaving anything of the staging behind.
+void TestReportRequests::unpackLargeEntriesAndReplaceEarlierFiles()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QByteArray large(300 * 1024 + 17, Qt::Uninitialized);
+    for (int i = 0; i < large.size(); ++i)
+        large[i] = char((i * 131 + i / 977) & 0xff);
+    const QString target = dir.filePath(QStringLiteral("report"));
+    const QString zipPath = dir.filePath(QStringLiteral("a.zip"));
+    auto writeZip = [&](const QList<QPair<QString, QByteArray>> &entries) {
+        QFile f(zipPath);
+        return f.open(QIODevice::WriteOnly) && f.write(makeZip(entries)) > 0;
+    };
+
+    QVERIFY(writeZip({{QStringLiteral("r_1001.pdf"), "first"}, {QStringLiteral("sub/big.pdf"), "small"}}));
+    QString error;
+    QVERIFY2(ReportArchive::unpack(zipPath, target, &error), qPrintable(error));
+
+    QVERIFY(writeZip({{QStringLiteral("r_1001.pdf"), "second"}, {QStringLiteral("sub/big.pdf"), large}}));
+    QVERIFY2(ReportArchive::unpack(zipPath, target, &error), qPrintable(error));
+    QFile first(target + QStringLiteral("/r_1001.pdf"));
+    QVERIFY(first.open(QIODevice::ReadOnly));
+    QCOMPARE(first.readAll(), QByteArray("second"));
+    QFile big(target + QStringLiteral("/sub/big.pdf"));
+    QVERIFY(big.open(QIODevice::ReadOnly));
+    QCOMPARE(big.readAll(), large);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             (QStringList{QStringLiteral("a.zip"), QStringLiteral("report")}));
 }
 
 QTEST_MAIN(TestReportRequests)
