@@ -41,13 +41,21 @@ QVariant readSetting(const QString &key, const QVariant &defaultValue)
     return settings.value(key, defaultValue);
 }
 
-void writeSetting(const QString &group, const QString &key, const QVariant &value)
+// Written through at once; false (and a log line) when the file could not be written, so that a
+// caller never takes a setting as kept that the next start will not find.
+bool writeSetting(const QString &group, const QString &key, const QVariant &value)
 {
     QSettings settings(CommonFun::getSettingFilePath(), QSettings::IniFormat);
     settings.setIniCodec("UTF-8");
     settings.beginGroup(group);
     settings.setValue(key, value);
     settings.endGroup();
+    settings.sync();
+    if (settings.status() != QSettings::NoError) {
+        qDebug().noquote() << "settings: cannot write" << group + QLatin1Char('/') + key << "to" << settings.fileName();
+        return false;
+    }
+    return true;
 }
 
 bool ensureFolder(const QString &path)
@@ -87,9 +95,9 @@ QString CommonFun::getCurrentLanguage()
     return languageFromLocale(locale.language(), locale.country());
 }
 
-void CommonFun::setCurrentLanguage(const QString &language)
+bool CommonFun::setCurrentLanguage(const QString &language)
 {
-    writeSetting(QStringLiteral("Lanaguage"), QStringLiteral("CurrentLanaguage"), language);
+    return writeSetting(QStringLiteral("Lanaguage"), QStringLiteral("CurrentLanaguage"), language);
 }
 
 QString CommonFun::languageFromLocale(QLocale::Language language, QLocale::Country country)
@@ -116,9 +124,9 @@ bool CommonFun::isAutoStart()
     return readSetting(QStringLiteral("/AutoStart/Value"), false).toBool();
 }
 
-void CommonFun::setAutoStart(bool autoStart)
+bool CommonFun::setAutoStart(bool autoStart)
 {
-    writeSetting(QStringLiteral("AutoStart"), QStringLiteral("Value"), autoStart);
+    return writeSetting(QStringLiteral("AutoStart"), QStringLiteral("Value"), autoStart);
 }
 
 bool CommonFun::isMaxWindow()
@@ -126,9 +134,9 @@ bool CommonFun::isMaxWindow()
     return readSetting(QStringLiteral("/MaxWindow/IsMax"), false).toBool();
 }
 
-void CommonFun::setMaxWindow(bool maxWindow)
+bool CommonFun::setMaxWindow(bool maxWindow)
 {
-    writeSetting(QStringLiteral("MaxWindow"), QStringLiteral("IsMax"), maxWindow);
+    return writeSetting(QStringLiteral("MaxWindow"), QStringLiteral("IsMax"), maxWindow);
 }
 
 QString CommonFun::getDataPath()
@@ -151,9 +159,9 @@ QString CommonFun::getDataPath()
     return path;
 }
 
-void CommonFun::setDataPath(const QString &path)
+bool CommonFun::setDataPath(const QString &path)
 {
-    writeSetting(QStringLiteral("DataPath"), QStringLiteral("Path"), path);
+    return writeSetting(QStringLiteral("DataPath"), QStringLiteral("Path"), path);
 }
 
 QString CommonFun::getEcgDatapath()

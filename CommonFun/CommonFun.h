@@ -28,22 +28,23 @@ public:
 
     // Stored "Lanaguage/CurrentLanaguage", or the one derived from the system locale (not stored).
     static QString getCurrentLanguage();
+    // The setters write through to the file and answer false when it could not be written.
     // Writes "Lanaguage/CurrentLanaguage".
-    static void setCurrentLanguage(const QString &language);
+    static bool setCurrentLanguage(const QString &language);
     // Chinese of Taiwan or Hong Kong gives "zh_TW", other Chinese "zh_CN", anything else "uk".
     static QString languageFromLocale(QLocale::Language language, QLocale::Country country);
     // The short code of a language name: "zh_CN" -> "zh", "zh_TW" -> "tw", "uk" -> "en", else "zh".
     static QString languageCodeOf(const QString &language);
 
     static bool isAutoStart();
-    static void setAutoStart(bool autoStart);
+    static bool setAutoStart(bool autoStart);
     static bool isMaxWindow();
-    static void setMaxWindow(bool maxWindow);
+    static bool setMaxWindow(bool maxWindow);
 
     // The data folder, created with its parents when missing.
     static QString getDataPath();
     // Writes "DataPath/Path"; nothing is moved or created.
-    static void setDataPath(const QString &path);
+    static bool setDataPath(const QString &path);
     // Data folder + "/EcgFiles", created when missing.
     static QString getEcgDatapath();
     // Data folder + "/ReportFiles", created when missing.

@@ -34,6 +34,7 @@ private slots:
     void settingsPath();
     void settingsDefaults();
     void settingsRoundTrip();
+    void settingsWriteFailureReported();
     void settingsStoredAsUtf8();
     void languageStoredWins();
     void languageFromSystemWhenNotStored();
@@ -124,10 +125,10 @@ void TestCommonFun::settingsDefaults()
 
 void TestCommonFun::settingsRoundTrip()
 {
-    CommonFun::setAutoStart(true);
-    CommonFun::setMaxWindow(true);
-    CommonFun::setDataPath(docs() + "/data");
-    CommonFun::setCurrentLanguage("zh_TW");
+    QVERIFY(CommonFun::setAutoStart(true));
+    QVERIFY(CommonFun::setMaxWindow(true));
+    QVERIFY(CommonFun::setDataPath(docs() + "/data"));
+    QVERIFY(CommonFun::setCurrentLanguage("zh_TW"));
     QVERIFY(CommonFun::isAutoStart());
     QVERIFY(CommonFun::isMaxWindow());
     QCOMPARE(CommonFun::getDataPath(), docs() + "/data");
@@ -143,6 +144,20 @@ void TestCommonFun::settingsRoundTrip()
     CommonFun::setAutoStart(false);
     QVERIFY(!CommonFun::isAutoStart());
     QVERIFY(CommonFun::isMaxWindow());
+}
+
+// A settings file that cannot be written is reported, not taken as saved.
+void TestCommonFun::settingsWriteFailureReported()
+{
+    QVERIFY(CommonFun::setDataPath(docs() + "/data"));
+    const QString file = CommonFun::getSettingFilePath();
+    QVERIFY(QFile::remove(file));
+    QVERIFY(QDir().mkpath(file));  // a folder where the file belongs: no user can write it
+    QVERIFY(!CommonFun::setDataPath(docs() + "/elsewhere"));
+    QVERIFY(!CommonFun::setAutoStart(true));
+    QVERIFY(!CommonFun::setMaxWindow(true));
+    QVERIFY(!CommonFun::setCurrentLanguage("uk"));
+    QVERIFY(QDir(file).removeRecursively());
 }
 
 void TestCommonFun::settingsStoredAsUtf8()
