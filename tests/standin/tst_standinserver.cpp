@@ -24,6 +24,8 @@
 
 #include <atomic>
 #include <memory>
+#include <set>
+#include <sstream>
 #include <thread>
 
 #include <signal.h>
@@ -1388,12 +1390,29 @@ private slots:
         QVERIFY(found);
     }
 
+    void unreadableStateIsKeptAside_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("not JSON") << QByteArray("{ not json");
+        QTest::newRow("a token that is a number")
+            << QByteArray(R"({"accounts":[{"name":"a"}],"accessTokens":{"t":5}})");
+        QTest::newRow("a sleep log that is text")
+            << QByteArray(R"({"accounts":[{"name":"a"}],"sleepLogs":{"x":"str"}})");
+        QTest::newRow("a quota that is a number")
+            << QByteArray(R"({"accounts":[{"name":"a","quotas":{"1":3}}]})");
+        QTest::newRow("groups that are not a list")
+            << QByteArray(R"({"accounts":[{"name":"a"}],"groups":"none"})");
+        QTest::newRow("a number too big for its field")
+            << QByteArray(R"({"accounts":[{"name":"a"}],"refreshTokens":{"t":{"account":"a","expiresAtMs":18446744073709551615}}})");
+    }
+
     void unreadableStateIsKeptAside()
     {
+        QFETCH(QByteArray, content);
         QTemporaryDir dir;
         QFile state(dir.filePath("state.json"));
         QVERIFY(state.open(QIODevice::WriteOnly));
-        state.write("{ not json");
+        state.write(content);
         state.close();
         standin::Options o;
         o.dataDir = dir.path().toStdString();
@@ -1402,7 +1421,58 @@ private slots:
         QVERIFY(!signIn(standin::demo::kOrdinaryAccount, &s).first.empty());
         QFile aside(dir.filePath("state.json.unreadable"));
         QVERIFY(aside.open(QIODevice::ReadOnly));
-        QCOMPARE(aside.readAll(), QByteArray("{ not json"));
+        QCOMPARE(aside.readAll(), content);
+    }
+
+    // Ids made after loading a state without its counter do not repeat the loaded ones.
+    void lostIdCounterDoesNotRepeatIds()
+    {
+        QTemporaryDir dir;
+        standin::Options o;
+        o.dataDir = dir.path().toStdString();
+        {
+            standin::Server s(o);
+            QVERIFY(s.start());
+        }
+        QFile state(dir.filePath("state.json"));
+        QVERIFY(state.open(QIODevice::ReadOnly));
+        Json::Value root;
+        std::istringstream saved(state.readAll().toStdString());
+        std::string errors;
+        QVERIFY(Json::parseFromStream(Json::CharReaderBuilder(), saved, &root, &errors));
+        state.close();
+        Json::Value counter;
+        QVERIFY(root.removeMember("nextId", &counter));
+        // An id as low as any the store makes, so a counter started again from nothing repeats it.
+        Json::Value low(Json::objectValue);
+        low["id"] = "1";
+        low["account"] = standin::demo::kParentAccount;
+        low["name"] = "Low";
+        root["groups"].append(low);
+        QVERIFY(state.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        state.write(QByteArray::fromStdString(Json::FastWriter().write(root)));
+        state.close();
+
+        standin::Server s(o);
+        QVERIFY(s.start());
+        QVERIFY(!QFile::exists(dir.filePath("state.json.unreadable")));
+        const std::string acct = standin::demo::kOrdinaryAccount;
+        httplib::Client c("127.0.0.1", s.port());
+        const httplib::Headers h {{"Authorization", "Bearer " + signIn(acct, &s).first}};
+        const Reply r = toReply(c.Post("/sleep/patientGroup/add", h,
+            formBody({{"accountName", acct}, {"patientGroupName", "New"}, {"isSystem", "0"}}),
+            "application/x-www-form-urlencoded"));
+        const std::string groupId = r.json["data"].asString();
+        QVERIFY(!groupId.empty());
+        std::set<std::string> loaded;
+        for (const Json::Value &g : root["groups"])
+            loaded.insert(g["id"].asString());
+        for (const Json::Value &p : root["patients"])
+            loaded.insert(p["id"].asString());
+        for (const Json::Value &rec : root["recordings"])
+            loaded.insert(rec["dataId"].asString());
+        QVERIFY(!loaded.empty());
+        QVERIFY2(!loaded.count(groupId), groupId.c_str());
     }
 
     void unusableDataFolder()
