@@ -38,8 +38,8 @@ struct Options {
     std::string dataDir;              // empty: memory only
     int tokenLifetimeSec = 7200;
     int analysisDelayMs = 3000;       // an uploaded recording's report goes from analysing to done after this
-    std::string clientId = "dovrane-desktop";
-    std::string clientSecret = "velmora-desktop-secret";
+    std::string clientId = DOVRANE_CLIENT_ID;           // the client's, from the build
+    std::string clientSecret = DOVRANE_CLIENT_SECRET;
     bool seedDemo = true;
     size_t requestLogLimit = 0;       // keep at most this many recorded requests (0: all)
 };
