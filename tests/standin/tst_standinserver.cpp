@@ -1485,6 +1485,45 @@ private slots:
         o.dataDir = dir.filePath("file/state").toStdString();
         standin::Server s(o);
         QVERIFY(!s.start());
+        QVERIFY2(s.startError().find("data folder") != std::string::npos, s.startError().c_str());
+    }
+
+    // A change that cannot be saved is not reported done, and no half-written file stays behind.
+    void failedSaveIsReported_data()
+    {
+        QTest::addColumn<bool>("signingIn");
+        QTest::newRow("sign-in") << true;
+        QTest::newRow("new group") << false;
+    }
+
+    void failedSaveIsReported()
+    {
+        QFETCH(bool, signingIn);
+        QTemporaryDir dir;
+        standin::Options o;
+        o.dataDir = dir.path().toStdString();
+        standin::Server s(o);
+        QVERIFY(s.start());
+        const std::string acct = standin::demo::kOrdinaryAccount;
+        const std::string tok = signIn(acct, &s).first;
+        QVERIFY(!tok.empty());
+        // A folder in the state file's place cannot be replaced, not even by root.
+        QVERIFY(QFile::remove(dir.filePath("state.json")));
+        QVERIFY(QDir(dir.path()).mkpath("state.json/in-the-way"));
+
+        httplib::Client c("127.0.0.1", s.port());
+        const Reply r = signingIn
+            ? toReply(c.Post("/sleep/oauth/token", httplib::Headers {{"Authorization", s.basicAuthorization()}},
+                             formBody({{"grant_type", "password"}, {"username", acct},
+                                       {"password", standin::demo::kPassword}, {"scope", "all"}}),
+                             "application/x-www-form-urlencoded"))
+            : toReply(c.Post("/sleep/patientGroup/add", httplib::Headers {{"Authorization", "Bearer " + tok}},
+                             formBody({{"accountName", acct}, {"patientGroupName", "Unsaved"}, {"isSystem", "0"}}),
+                             "application/x-www-form-urlencoded"));
+        QCOMPARE(r.http, 500);
+        QCOMPARE(r.json["status"].asInt(), 500);
+        QVERIFY(r.json["access_token"].isNull());
+        QVERIFY(!QFile::exists(dir.filePath("state.json.tmp")));
     }
 
     void restartKeepsOneState()
@@ -1544,6 +1583,17 @@ private slots:
         bad.start(exe, {"--port", "http"});
         QVERIFY(bad.waitForFinished(5000));
         QVERIFY(bad.exitCode() != 0);
+
+        QTemporaryDir dir;
+        QFile blocker(dir.filePath("file"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        QProcess noData;
+        noData.start(exe, {"--port", "0", "--data", dir.filePath("file/state")});
+        QVERIFY(noData.waitForFinished(5000));
+        QCOMPARE(noData.exitCode(), 1);
+        const QString why = QString::fromUtf8(noData.readAllStandardError());
+        QVERIFY2(why.contains("data folder") && !why.contains("listen"), qPrintable(why));
     }
 
     void cleanupTestCase()

@@ -51,7 +51,8 @@ public:
     Server(const Server &) = delete;
     Server &operator=(const Server &) = delete;
 
-    bool start();                     // binds and serves on its own thread; false when it cannot bind
+    bool start();                     // loads the state, binds and serves on its own thread; false when it cannot
+    std::string startError() const;   // why start() last returned false: the host, the data folder or the port
     void stop();
     int port() const;
     std::string baseUrl() const;      // "http://127.0.0.1:<port>"

@@ -80,7 +80,7 @@ int main(int argc, char **argv)
 
     standin::Server server(options);
     if (!server.start()) {
-        std::fprintf(stderr, "standin-server: cannot listen on 127.0.0.1:%d\n", options.port);
+        std::fprintf(stderr, "standin-server: %s\n", server.startError().c_str());
         return 1;
     }
     std::printf("listening on %s\n", server.baseUrl().c_str());
