@@ -1549,6 +1549,16 @@ private slots:
         QCOMPARE(log[1].path, std::string("/sleep/oauth/token"));
     }
 
+    void requestLogCanBeOff()
+    {
+        standin::Options o;
+        o.recordRequests = false;
+        standin::Server s(o);
+        QVERIFY(s.start());
+        QVERIFY(!signIn(standin::demo::kOrdinaryAccount, &s).first.empty());
+        QVERIFY(s.requests().empty());
+    }
+
     void refusesToListenBeyondLoopback()
     {
         standin::Options o;

@@ -474,6 +474,8 @@ public:
 
     void record(Ctx &c)
     {
+        if (!opt.recordRequests)
+            return;
         std::lock_guard<std::mutex> lock(logMutex);
         log.push_back(c.rec);
         while (opt.requestLogLimit > 0 && log.size() > opt.requestLogLimit)

@@ -41,6 +41,7 @@ struct Options {
     std::string clientId = DOVRANE_CLIENT_ID;           // the client's, from the build
     std::string clientSecret = DOVRANE_CLIENT_SECRET;
     bool seedDemo = true;
+    bool recordRequests = true;       // keep the requests for requests(); off where nothing reads them
     size_t requestLogLimit = 0;       // keep at most this many recorded requests (0: all)
 };
 
@@ -58,7 +59,7 @@ public:
     std::string baseUrl() const;      // "http://127.0.0.1:<port>"
     void injectFault(const std::string &path, const Fault &fault);
     void clearFaults();
-    std::vector<RecordedRequest> requests() const;   // every request received, oldest first
+    std::vector<RecordedRequest> requests() const;   // the requests received, oldest first (see Options)
     void clearRequests();
     void expireAllTokens();           // every issued access token becomes expired (401 next time)
     void setTokenLifetime(int seconds);

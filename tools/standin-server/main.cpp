@@ -41,7 +41,7 @@ bool toInt(const char *text, int &out, int min)
 int main(int argc, char **argv)
 {
     standin::Options options;
-    options.requestLogLimit = 100;    // a long demo run should not keep every upload in memory
+    options.recordRequests = false;   // nothing here reads them, and uploads would pile up in memory
     bool havePort = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
