@@ -24,6 +24,8 @@
 
 #include <atomic>
 #include <memory>
+#include <set>
+#include <sstream>
 #include <thread>
 
 #include <signal.h>
@@ -1388,12 +1390,29 @@ private slots:
         QVERIFY(found);
     }
 
+    void unreadableStateIsKeptAside_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("not JSON") << QByteArray("{ not json");
+        QTest::newRow("a token that is a number")
+            << QByteArray(R"({"accounts":[{"name":"a"}],"accessTokens":{"t":5}})");
+        QTest::newRow("a sleep log that is text")
+            << QByteArray(R"({"accounts":[{"name":"a"}],"sleepLogs":{"x":"str"}})");
+        QTest::newRow("a quota that is a number")
+            << QByteArray(R"({"accounts":[{"name":"a","quotas":{"1":3}}]})");
+        QTest::newRow("groups that are not a list")
+            << QByteArray(R"({"accounts":[{"name":"a"}],"groups":"none"})");
+        QTest::newRow("a number too big for its field")
+            << QByteArray(R"({"accounts":[{"name":"a"}],"refreshTokens":{"t":{"account":"a","expiresAtMs":18446744073709551615}}})");
+    }
+
     void unreadableStateIsKeptAside()
     {
+        QFETCH(QByteArray, content);
         QTemporaryDir dir;
         QFile state(dir.filePath("state.json"));
         QVERIFY(state.open(QIODevice::WriteOnly));
-        state.write("{ not json");
+        state.write(content);
         state.close();
         standin::Options o;
         o.dataDir = dir.path().toStdString();
@@ -1402,7 +1421,58 @@ private slots:
         QVERIFY(!signIn(standin::demo::kOrdinaryAccount, &s).first.empty());
         QFile aside(dir.filePath("state.json.unreadable"));
         QVERIFY(aside.open(QIODevice::ReadOnly));
-        QCOMPARE(aside.readAll(), QByteArray("{ not json"));
+        QCOMPARE(aside.readAll(), content);
+    }
+
+    // Ids made after loading a state without its counter do not repeat the loaded ones.
+    void lostIdCounterDoesNotRepeatIds()
+    {
+        QTemporaryDir dir;
+        standin::Options o;
+        o.dataDir = dir.path().toStdString();
+        {
+            standin::Server s(o);
+            QVERIFY(s.start());
+        }
+        QFile state(dir.filePath("state.json"));
+        QVERIFY(state.open(QIODevice::ReadOnly));
+        Json::Value root;
+        std::istringstream saved(state.readAll().toStdString());
+        std::string errors;
+        QVERIFY(Json::parseFromStream(Json::CharReaderBuilder(), saved, &root, &errors));
+        state.close();
+        Json::Value counter;
+        QVERIFY(root.removeMember("nextId", &counter));
+        // An id as low as any the store makes, so a counter started again from nothing repeats it.
+        Json::Value low(Json::objectValue);
+        low["id"] = "1";
+        low["account"] = standin::demo::kParentAccount;
+        low["name"] = "Low";
+        root["groups"].append(low);
+        QVERIFY(state.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        state.write(QByteArray::fromStdString(Json::FastWriter().write(root)));
+        state.close();
+
+        standin::Server s(o);
+        QVERIFY(s.start());
+        QVERIFY(!QFile::exists(dir.filePath("state.json.unreadable")));
+        const std::string acct = standin::demo::kOrdinaryAccount;
+        httplib::Client c("127.0.0.1", s.port());
+        const httplib::Headers h {{"Authorization", "Bearer " + signIn(acct, &s).first}};
+        const Reply r = toReply(c.Post("/sleep/patientGroup/add", h,
+            formBody({{"accountName", acct}, {"patientGroupName", "New"}, {"isSystem", "0"}}),
+            "application/x-www-form-urlencoded"));
+        const std::string groupId = r.json["data"].asString();
+        QVERIFY(!groupId.empty());
+        std::set<std::string> loaded;
+        for (const Json::Value &g : root["groups"])
+            loaded.insert(g["id"].asString());
+        for (const Json::Value &p : root["patients"])
+            loaded.insert(p["id"].asString());
+        for (const Json::Value &rec : root["recordings"])
+            loaded.insert(rec["dataId"].asString());
+        QVERIFY(!loaded.empty());
+        QVERIFY2(!loaded.count(groupId), groupId.c_str());
     }
 
     void unusableDataFolder()
@@ -1415,6 +1485,45 @@ private slots:
         o.dataDir = dir.filePath("file/state").toStdString();
         standin::Server s(o);
         QVERIFY(!s.start());
+        QVERIFY2(s.startError().find("data folder") != std::string::npos, s.startError().c_str());
+    }
+
+    // A change that cannot be saved is not reported done, and no half-written file stays behind.
+    void failedSaveIsReported_data()
+    {
+        QTest::addColumn<bool>("signingIn");
+        QTest::newRow("sign-in") << true;
+        QTest::newRow("new group") << false;
+    }
+
+    void failedSaveIsReported()
+    {
+        QFETCH(bool, signingIn);
+        QTemporaryDir dir;
+        standin::Options o;
+        o.dataDir = dir.path().toStdString();
+        standin::Server s(o);
+        QVERIFY(s.start());
+        const std::string acct = standin::demo::kOrdinaryAccount;
+        const std::string tok = signIn(acct, &s).first;
+        QVERIFY(!tok.empty());
+        // A folder in the state file's place cannot be replaced, not even by root.
+        QVERIFY(QFile::remove(dir.filePath("state.json")));
+        QVERIFY(QDir(dir.path()).mkpath("state.json/in-the-way"));
+
+        httplib::Client c("127.0.0.1", s.port());
+        const Reply r = signingIn
+            ? toReply(c.Post("/sleep/oauth/token", httplib::Headers {{"Authorization", s.basicAuthorization()}},
+                             formBody({{"grant_type", "password"}, {"username", acct},
+                                       {"password", standin::demo::kPassword}, {"scope", "all"}}),
+                             "application/x-www-form-urlencoded"))
+            : toReply(c.Post("/sleep/patientGroup/add", httplib::Headers {{"Authorization", "Bearer " + tok}},
+                             formBody({{"accountName", acct}, {"patientGroupName", "Unsaved"}, {"isSystem", "0"}}),
+                             "application/x-www-form-urlencoded"));
+        QCOMPARE(r.http, 500);
+        QCOMPARE(r.json["status"].asInt(), 500);
+        QVERIFY(r.json["access_token"].isNull());
+        QVERIFY(!QFile::exists(dir.filePath("state.json.tmp")));
     }
 
     void restartKeepsOneState()
@@ -1438,6 +1547,16 @@ private slots:
         QCOMPARE(log.size(), size_t(3));
         QCOMPARE(log.back().path, std::string("/sleep/patientGroup/queryAllGroup"));
         QCOMPARE(log[1].path, std::string("/sleep/oauth/token"));
+    }
+
+    void requestLogCanBeOff()
+    {
+        standin::Options o;
+        o.recordRequests = false;
+        standin::Server s(o);
+        QVERIFY(s.start());
+        QVERIFY(!signIn(standin::demo::kOrdinaryAccount, &s).first.empty());
+        QVERIFY(s.requests().empty());
     }
 
     void refusesToListenBeyondLoopback()
@@ -1474,6 +1593,17 @@ private slots:
         bad.start(exe, {"--port", "http"});
         QVERIFY(bad.waitForFinished(5000));
         QVERIFY(bad.exitCode() != 0);
+
+        QTemporaryDir dir;
+        QFile blocker(dir.filePath("file"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        QProcess noData;
+        noData.start(exe, {"--port", "0", "--data", dir.filePath("file/state")});
+        QVERIFY(noData.waitForFinished(5000));
+        QCOMPARE(noData.exitCode(), 1);
+        const QString why = QString::fromUtf8(noData.readAllStandardError());
+        QVERIFY2(why.contains("data folder") && !why.contains("listen"), qPrintable(why));
     }
 
     void cleanupTestCase()

@@ -17,16 +17,25 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments();
-    double hours = 24.0;
-    QString keep;
-    for (int i = 1; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--hours") && i + 1 < args.size())
-            hours = args[++i].toDouble();
-        else if (args[i] == QLatin1String("--keep") && i + 1 < args.size())
-            keep = args[++i];
-    }
     QTextStream out(stdout);
     QTextStream err(stderr);
+    double hours = 24.0;
+    QString keep;
+    bool ok = true;
+    for (int i = 1; i < args.size() && ok; ++i) {
+        if (args[i] == QLatin1String("--hours") && i + 1 < args.size())
+            hours = args[++i].toDouble(&ok);
+        else if (args[i] == QLatin1String("--keep") && i + 1 < args.size())
+            keep = args[++i];
+        else
+            ok = false;     // an unknown option, or one without its value
+    }
+    if (!ok || !(hours > 0)) {
+        err << "usage: nn-bench [--hours H] [--keep FOLDER]\n"
+               "  --hours H       length of each recording in hours (default 24)\n"
+               "  --keep FOLDER   write the recordings and their results here and keep them\n";
+        return 2;
+    }
     const QString runner = QCoreApplication::applicationDirPath() + QLatin1String("/nn-run");
     if (!QFileInfo(runner).isExecutable()) {
         err << "nn-run not found beside nn-bench: " << runner << "\n";
@@ -62,9 +71,22 @@ int main(int argc, char **argv)
         QProcess proc;
         proc.setProcessChannelMode(QProcess::SeparateChannels);
         proc.start(runner, {path, QStringLiteral("2")});
+        if (!proc.waitForStarted()) {
+            err << "nn-run could not be started: " << proc.errorString() << "\n";
+            return 1;
+        }
         if (!proc.waitForFinished(600000)) {
+            proc.kill();
+            proc.waitForFinished();
             err << "nn-run did not finish\n";
             return 1;
+        }
+        const bool failed = proc.exitStatus() != QProcess::NormalExit || proc.exitCode() != 0;
+        if (failed) {
+            err << "nn-run failed (" << (proc.exitStatus() == QProcess::NormalExit ? "exit code " : "crashed, ")
+                << proc.exitCode() << "):\n"
+                << QString::fromUtf8(proc.readAllStandardError());
+            err.flush();
         }
         const QString report = QString::fromUtf8(proc.readAllStandardOutput());
         out << report;
@@ -73,7 +95,7 @@ int main(int argc, char **argv)
             if (line.startsWith(QLatin1String("wall")))
                 wallMs = line.section(QLatin1Char(' '), 1, -1, QString::SectionSkipEmpty).section(QLatin1Char(' '), 0, 0).toDouble();
         }
-        if (proc.exitCode() != 0)
+        if (failed)
             ++failures;
         if (wallMs > 0)
             out << "real time " << hours * 3600.0 / (wallMs / 1000.0) << " x\n";

@@ -27,12 +27,13 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() < 2) {
+    bool ok = args.size() == 2 || args.size() == 3;
+    const QString path = ok ? args.at(1) : QString();
+    const int mode = args.size() == 3 ? args.at(2).toInt(&ok) : 2;
+    if (!ok || path.isEmpty()) {
         QTextStream(stderr) << "usage: nn-run RECORDING.bin [MODE]\n";
         return 2;
     }
-    const QString path = args.at(1);
-    const int mode = args.size() > 2 ? args.at(2).toInt() : 2;
 
     Quillon quillon;
     QElapsedTimer timer;

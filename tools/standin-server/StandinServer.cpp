@@ -330,6 +330,7 @@ public:
     std::mutex lifeMutex;
     bool started = false;
     bool configured = false;
+    std::string startError;          // why start() last failed
 
     void configure();   // installs the request pipeline on the HTTP server, once
 
@@ -422,19 +423,21 @@ public:
         if (opt.dataDir.empty())
             return true;
         const std::string tmp = statePath() + ".tmp";
+        bool written = false;
         {
             std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
             Json::StreamWriterBuilder b;
             b["indentation"] = " ";
             b["emitUTF8"] = true;
             out << Json::writeString(b, store.toJson());
-            out.flush();
-            if (!out) {
-                std::fprintf(stderr, "standin: cannot write %s\n", tmp.c_str());
-                return false;
-            }
+            out.close();
+            written = !out.fail();
         }
-        return std::rename(tmp.c_str(), statePath().c_str()) == 0;
+        if (written && std::rename(tmp.c_str(), statePath().c_str()) == 0)
+            return true;
+        std::fprintf(stderr, "standin: cannot save the state as %s\n", statePath().c_str());
+        std::remove(tmp.c_str());
+        return false;
     }
 
     bool saveZip(const std::string &dataId, const std::string &content)
@@ -471,6 +474,8 @@ public:
 
     void record(Ctx &c)
     {
+        if (!opt.recordRequests)
+            return;
         std::lock_guard<std::mutex> lock(logMutex);
         log.push_back(c.rec);
         while (opt.requestLogLimit > 0 && log.size() > opt.requestLogLimit)
@@ -544,8 +549,9 @@ public:
             return;
         store.advanceAnalyses(c.now);
         (this->*(route->handler))(c);
-        if (c.dirty)
-            persist();
+        // The change stays in memory but would be gone after a restart, so it is not reported done.
+        if (c.dirty && !persist())
+            httpError(c, 500, 500, "the change could not be saved");
     }
 
     bool applyFault(Ctx &c)
@@ -1795,22 +1801,28 @@ bool Server::start()
     std::lock_guard<std::mutex> lock(d->lifeMutex);
     if (d->started)
         return true;
-    if (!isLoopbackHost(d->opt.host))
+    d->startError.clear();
+    if (!isLoopbackHost(d->opt.host)) {
+        d->startError = d->opt.host + " is not a loopback address";
         return false;
+    }
     if (!d->configured) {
         d->setUpRoutes();
-        if (!d->loadOrSeed())
+        if (!d->loadOrSeed()) {
+            d->startError = "the data folder " + d->opt.dataDir + " cannot be used";
             return false;
+        }
         d->configure();
         d->configured = true;
     }
 
     int port = d->opt.port;
-    if (port == 0) {
+    if (port == 0)
         port = d->http.bind_to_any_port(d->opt.host);
-        if (port <= 0)
-            return false;
-    } else if (!d->http.bind_to_port(d->opt.host, port)) {
+    else if (!d->http.bind_to_port(d->opt.host, port))
+        port = 0;
+    if (port <= 0) {
+        d->startError = "cannot listen on " + d->opt.host + ":" + std::to_string(d->opt.port);
         return false;
     }
     d->boundPort = port;
@@ -1881,6 +1893,12 @@ void Server::stop()
     if (d->thread.joinable())
         d->thread.join();
     d->started = false;
+}
+
+std::string Server::startError() const
+{
+    std::lock_guard<std::mutex> lock(d->lifeMutex);
+    return d->startError;
 }
 
 int Server::port() const

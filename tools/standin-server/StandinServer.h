@@ -38,9 +38,10 @@ struct Options {
     std::string dataDir;              // empty: memory only
     int tokenLifetimeSec = 7200;
     int analysisDelayMs = 3000;       // an uploaded recording's report goes from analysing to done after this
-    std::string clientId = "dovrane-desktop";
-    std::string clientSecret = "velmora-desktop-secret";
+    std::string clientId = DOVRANE_CLIENT_ID;           // the client's, from the build
+    std::string clientSecret = DOVRANE_CLIENT_SECRET;
     bool seedDemo = true;
+    bool recordRequests = true;       // keep the requests for requests(); off where nothing reads them
     size_t requestLogLimit = 0;       // keep at most this many recorded requests (0: all)
 };
 
@@ -51,13 +52,14 @@ public:
     Server(const Server &) = delete;
     Server &operator=(const Server &) = delete;
 
-    bool start();                     // binds and serves on its own thread; false when it cannot bind
+    bool start();                     // loads the state, binds and serves on its own thread; false when it cannot
+    std::string startError() const;   // why start() last returned false: the host, the data folder or the port
     void stop();
     int port() const;
     std::string baseUrl() const;      // "http://127.0.0.1:<port>"
     void injectFault(const std::string &path, const Fault &fault);
     void clearFaults();
-    std::vector<RecordedRequest> requests() const;   // every request received, oldest first
+    std::vector<RecordedRequest> requests() const;   // the requests received, oldest first (see Options)
     void clearRequests();
     void expireAllTokens();           // every issued access token becomes expired (401 next time)
     void setTokenLifetime(int seconds);

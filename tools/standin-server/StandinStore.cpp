@@ -2,6 +2,8 @@
 
 #include "DemoData.h"
 
+#include <algorithm>
+
 #include <QDateTime>
 #include <QString>
 
@@ -411,10 +413,12 @@ Json::Value savedList(const std::vector<Rec> &records)
     return list;
 }
 
-// False when an entry is not an object.
+// False when the list is not a list or an entry is not an object.
 template <typename Rec>
 bool loadList(const Json::Value &list, std::vector<Rec> &out)
 {
+    if (!list.isNull() && !list.isArray())
+        return false;
     for (const Json::Value &v : list) {
         if (!v.isObject())
             return false;
@@ -431,12 +435,27 @@ Json::Value savedTokens(const std::map<std::string, TokenRec> &tokens)
     return out;
 }
 
-void loadTokens(const Json::Value &m, std::map<std::string, TokenRec> &out)
+// False when an entry is not an object.
+bool loadTokens(const Json::Value &m, std::map<std::string, TokenRec> &out)
 {
+    if (m.isNull())
+        return true;
     if (!m.isObject())
-        return;
-    for (const std::string &t : m.getMemberNames())
+        return false;
+    for (const std::string &t : m.getMemberNames()) {
+        if (!m[t].isObject())
+            return false;
         out[t] = loaded<TokenRec>(m[t]);
+    }
+    return true;
+}
+
+// The number an id made by newId() stands for; -1 for any other id.
+int64_t idNumber(const std::string &id)
+{
+    if (id.empty() || id.size() > 18 || id.find_first_not_of("0123456789") != std::string::npos)
+        return -1;
+    return std::stoll(id);
 }
 
 } // namespace
@@ -478,19 +497,35 @@ Json::Value Store::toJson() const
 
 bool Store::fromJson(const Json::Value &root)
 {
+    // A file of the right syntax but the wrong shape is refused like an unreadable one; the
+    // checks below cover the shapes, and the catch whatever value still does not fit (a number
+    // too big for its field, say).
+    try {
+        return load(root);
+    } catch (const Json::Exception &) {
+        return false;
+    }
+}
+
+bool Store::load(const Json::Value &root)
+{
     if (!root.isObject() || !root["accounts"].isArray())
         return false;
     Store s;
-    s.nextId = longAt(root, "nextId");
+    if (root["nextId"].isIntegral())
+        s.nextId = root["nextId"].asInt64();
     for (const Json::Value &v : root["accounts"]) {
         if (!v.isObject())
             return false;
         AccountRec a = loaded<AccountRec>(v);
         const Json::Value &q = v["quotas"];
         if (q.isObject()) {
-            for (const std::string &code : q.getMemberNames())
+            for (const std::string &code : q.getMemberNames()) {
+                if (!q[code].isObject())
+                    return false;
                 a.quotas[code] = Quota{static_cast<int>(numberAt(q[code], "total")),
                                        static_cast<int>(numberAt(q[code], "used"))};
+            }
         }
         if (a.name.empty())
             return false;
@@ -500,8 +535,12 @@ bool Store::fromJson(const Json::Value &root)
         || !loadList(root["recordings"], s.recordings))
         return false;
     const Json::Value &ls = root["sleepLogs"];
+    if (!ls.isNull() && !ls.isObject())
+        return false;
     if (ls.isObject()) {
         for (const std::string &id : ls.getMemberNames()) {
+            if (!ls[id].isObject())
+                return false;
             SleepLogRec log;
             const Json::Value &f = ls[id]["fields"];
             if (f.isObject())
@@ -512,8 +551,15 @@ bool Store::fromJson(const Json::Value &root)
             s.sleepLogs[id] = log;
         }
     }
-    loadTokens(root["accessTokens"], s.accessTokens);
-    loadTokens(root["refreshTokens"], s.refreshTokens);
+    if (!loadTokens(root["accessTokens"], s.accessTokens) || !loadTokens(root["refreshTokens"], s.refreshTokens))
+        return false;
+    // A lost or stale counter would hand out ids already in use.
+    for (const GroupRec &g : s.groups)
+        s.nextId = std::max(s.nextId, idNumber(g.id));
+    for (const PatientRec &p : s.patients)
+        s.nextId = std::max(s.nextId, idNumber(p.id));
+    for (const RecordingRec &r : s.recordings)
+        s.nextId = std::max(s.nextId, idNumber(r.dataId));
     *this = s;
     return true;
 }

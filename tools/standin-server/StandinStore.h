@@ -84,7 +84,11 @@ struct Store {
     void seedDemo(int64_t nowMs);
 
     Json::Value toJson() const;
+    // False, leaving the store as it was, when the saved state does not have the expected shape.
     bool fromJson(const Json::Value &root);
+
+private:
+    bool load(const Json::Value &root);
 };
 
 } // namespace standin

@@ -41,7 +41,7 @@ bool toInt(const char *text, int &out, int min)
 int main(int argc, char **argv)
 {
     standin::Options options;
-    options.requestLogLimit = 100;    // a long demo run should not keep every upload in memory
+    options.recordRequests = false;   // nothing here reads them, and uploads would pile up in memory
     bool havePort = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -80,7 +80,7 @@ int main(int argc, char **argv)
 
     standin::Server server(options);
     if (!server.start()) {
-        std::fprintf(stderr, "standin-server: cannot listen on 127.0.0.1:%d\n", options.port);
+        std::fprintf(stderr, "standin-server: %s\n", server.startError().c_str());
         return 1;
     }
     std::printf("listening on %s\n", server.baseUrl().c_str());

@@ -211,12 +211,16 @@ QByteArray SynthEcg::header(int rateCode)
 bool SynthEcg::writeBin(const QString &path, QString *error) const
 {
     QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    auto failed = [&]() {
         if (error)
             *error = f.errorString();
         return false;
-    }
-    f.write(header(m_code));
+    };
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return failed();
+    const QByteArray head = header(m_code);
+    if (f.write(head) != head.size())
+        return failed();
     const qint64 chunk = 1 << 20;
     std::vector<int> samples(static_cast<size_t>(chunk));
     QByteArray bytes;
@@ -236,20 +240,17 @@ bool SynthEcg::writeBin(const QString &path, QString *error) const
                 bytes[int(2 * i + 1)] = char(high);
             }
         }
-        if (f.write(bytes) != bytes.size()) {
-            if (error)
-                *error = f.errorString();
-            return false;
-        }
+        if (f.write(bytes) != bytes.size())
+            return failed();
     }
-    if (m_trailing)
-        f.write("\x01", 1);
+    if (m_trailing && f.write("\x01", 1) != 1)
+        return failed();
+    // The last buffered bytes reach the disk here; a full disk shows only now.
+    if (!f.flush())
+        return failed();
     f.close();
-    if (f.error() != QFile::NoError) {
-        if (error)
-            *error = f.errorString();
-        return false;
-    }
+    if (f.error() != QFile::NoError)
+        return failed();
     return true;
 }
 
@@ -270,5 +271,8 @@ bool SynthEcg::writeSamples(const QString &path, int rateCode, const std::vector
     }
     if (trailingByte)
         bytes.append('\x01');
-    return f.write(bytes) == bytes.size();
+    if (f.write(bytes) != bytes.size() || !f.flush())
+        return false;
+    f.close();
+    return f.error() == QFile::NoError;
 }

@@ -9,6 +9,28 @@
 #include <QStringList>
 #include <QTextStream>
 
+#include <vector>
+
+namespace {
+
+struct FlatArg
+{
+    double fromSec, toSec;
+    int value;
+};
+
+bool parseFlat(const QString &text, FlatArg &flat)
+{
+    const QStringList parts = text.split(QLatin1Char(':'));
+    if (parts.size() != 3)
+        return false;
+    bool okFrom = false, okTo = false, okValue = false;
+    flat = {parts[0].toDouble(&okFrom), parts[1].toDouble(&okTo), parts[2].toInt(&okValue)};
+    return okFrom && okTo && okValue;
+}
+
+} // namespace
+
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
@@ -18,24 +40,25 @@ int main(int argc, char **argv)
     int code = 10;
     double seconds = 600, bpm = 70, jitter = 0.03, noise = 0, mains = 0;
     bool odd = false;
-    QStringList flats;
-    for (int i = 0; i < args.size(); ++i) {
+    bool ok = true;         // every value read so far is a number of the right kind
+    std::vector<FlatArg> flats;
+    for (int i = 0; i < args.size() && ok; ++i) {
         const QString a = args[i];
         const QString v = i + 1 < args.size() ? args[i + 1] : QString();
-        if (a == "--code") { code = v.toInt(); ++i; }
-        else if (a == "--seconds") { seconds = v.toDouble(); ++i; }
-        else if (a == "--bpm") { bpm = v.toDouble(); ++i; }
-        else if (a == "--jitter") { jitter = v.toDouble(); ++i; }
-        else if (a == "--noise") { noise = v.toDouble(); ++i; }
-        else if (a == "--beats") { beatsFile = v; ++i; }
-        else if (a == "--mains") { mains = v.toDouble(); ++i; }
-        else if (a == "--flat") { flats << v; ++i; }
+        if (a == "--code") { code = v.toInt(&ok); ++i; }
+        else if (a == "--seconds") { seconds = v.toDouble(&ok); ++i; }
+        else if (a == "--bpm") { bpm = v.toDouble(&ok); ++i; }
+        else if (a == "--jitter") { jitter = v.toDouble(&ok); ++i; }
+        else if (a == "--noise") { noise = v.toDouble(&ok); ++i; }
+        else if (a == "--beats") { beatsFile = v; ok = !v.isEmpty(); ++i; }
+        else if (a == "--mains") { mains = v.toDouble(&ok); ++i; }
+        else if (a == "--flat") { flats.push_back({}); ok = parseFlat(v, flats.back()); ++i; }
         else if (a == "--odd") { odd = true; }
-        else if (a.startsWith(QLatin1String("-")) || !out.isEmpty()) { out.clear(); break; }  // unknown option or a second name
+        else if (a.startsWith(QLatin1String("-")) || !out.isEmpty()) { ok = false; }  // unknown option or a second name
         else out = a;
     }
     QTextStream err(stderr);
-    if (out.isEmpty() || bpm <= 0 || seconds <= 1) {
+    if (!ok || out.isEmpty() || bpm <= 0 || seconds <= 1) {
         err << "usage: synth-ecg OUT.bin [--code N] [--seconds S] [--bpm B] [--jitter F] [--noise SIGMA]\n"
                "                 [--mains AMPLITUDE] [--flat FROM_S:TO_S:VALUE]... [--odd] [--beats FILE]\n";
         return 2;
@@ -46,14 +69,8 @@ int main(int argc, char **argv)
     ecg.setNoise(noise);
     ecg.setMains(mains);
     ecg.setTrailingByte(odd);
-    for (const QString &f : flats) {
-        const QStringList parts = f.split(QLatin1Char(':'));
-        if (parts.size() != 3) {
-            err << "--flat wants FROM_S:TO_S:VALUE, got " << f << "\n";
-            return 2;
-        }
-        ecg.addFlat(qint64(parts[0].toDouble() * ecg.rate()), qint64(parts[1].toDouble() * ecg.rate()), parts[2].toInt());
-    }
+    for (const FlatArg &f : flats)
+        ecg.addFlat(qint64(f.fromSec * ecg.rate()), qint64(f.toSec * ecg.rate()), f.value);
     QString error;
     if (!ecg.writeBin(out, &error)) {
         err << "cannot write " << out << ": " << error << "\n";
@@ -61,10 +78,19 @@ int main(int argc, char **argv)
     }
     if (!beatsFile.isEmpty()) {
         QFile f(beatsFile);
-        if (f.open(QIODevice::WriteOnly | QIODevice::Text)) {
+        bool written = f.open(QIODevice::WriteOnly | QIODevice::Text);
+        if (written) {
             QTextStream ts(&f);
             for (qint64 r : ecg.referenceBeats())
                 ts << r << "\n";
+            ts.flush();
+            written = ts.status() == QTextStream::Ok && f.flush();
+            f.close();
+            written = written && f.error() == QFile::NoError;
+        }
+        if (!written) {
+            err << "cannot write " << beatsFile << ": " << f.errorString() << "\n";
+            return 1;
         }
     }
     QTextStream(stdout) << "wrote " << out << ": " << ecg.length() << " samples at " << ecg.rate()
