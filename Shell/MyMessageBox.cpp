@@ -1,13 +1,13 @@
 #include "Shell/MyMessageBox.h"
 
 #include "CommonFun/ScreenScaling.h"
+#include "Platform/Platform.h"
 #include "Shell/PopupForm.h"
+#include "Shell/ScreenPlacement.h"
 
 #include <QCloseEvent>
-#include <QCursor>
 #include <QDebug>
 #include <QEventLoop>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPixmap>
@@ -388,13 +388,6 @@ void MyMessageBox::endWait()
 
 void MyMessageBox::centreOnScreen()
 {
-    QScreen *screen = QGuiApplication::screenAt(QCursor::pos());
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QRect area = screen->availableGeometry();
-    QRect frame = frameGeometry();
-    frame.moveCenter(area.center());
-    move(frame.topLeft());
+    if (QScreen *screen = Platform::screenUnderCursor())
+        move(centredPosition(screen->availableGeometry(), size()));
 }

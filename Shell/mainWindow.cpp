@@ -17,6 +17,7 @@
 #include "Shell/MainSignalSender.h"
 #include "Shell/ModuleButton.h"
 #include "Shell/PopupForm.h"
+#include "Shell/ScreenPlacement.h"
 #include "Shell/SettingWidget.h"
 #include "UserManagerModule/CUserManagerModule.h"
 
@@ -477,13 +478,6 @@ QString mainWindow::currentModule() const
 
 // ---------------------------------------------------------------------------------------------
 // Showing, maximise and restore
-
-// The area's own origin is added: on a second screen, whose area does not start at (0, 0), the
-// window must be centred there and not on the first screen.
-QPoint mainWindow::centredPosition(const QRect &area, const QSize &window)
-{
-    return area.topLeft() + QPoint((area.width() - window.width()) / 2, (area.height() - window.height()) / 2);
-}
 
 void mainWindow::showMainWindow(bool show)
 {
