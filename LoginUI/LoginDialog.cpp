@@ -57,14 +57,6 @@ enum Tip {
 
 const char *const kLoginImages = "Resources/Images/Login/";
 
-QPixmap scaledPixmap(const QString &path, const QSize &size)
-{
-    QPixmap pixmap(path);
-    if (pixmap.isNull())
-        return pixmap;
-    return pixmap.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-}
-
 bool isEnterKey(const QKeyEvent *event)
 {
     return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
@@ -278,7 +270,7 @@ void LoginDialog::initStyleSheets()
         "QLabel{color:#666666;font-size:12px;font-family:'Microsoft YaHei';}"));
 
     ui->lblHeaderImage->setPixmap(
-        scaledPixmap(images + QStringLiteral("duskrest.png"), scaleSize(81, 60)));
+        scaledPixmap(images + QStringLiteral("duskrest.png"), QSize(81, 60)));
 }
 
 void LoginDialog::retranslateTexts()
@@ -341,8 +333,8 @@ void LoginDialog::initLoginDialog()
     ui->tipLab->clear();
 
     const QString images = QString::fromLatin1(kLoginImages);
-    ui->lblAccount->setPixmap(scaledPixmap(images + QStringLiteral("account_normal.png"), scaleSize(16, 16)));
-    ui->lblPassword->setPixmap(scaledPixmap(images + QStringLiteral("lock_normal.png"), scaleSize(16, 16)));
+    ui->lblAccount->setPixmap(scaledPixmap(images + QStringLiteral("account_normal.png"), QSize(16, 16)));
+    ui->lblPassword->setPixmap(scaledPixmap(images + QStringLiteral("lock_normal.png"), QSize(16, 16)));
     ui->usrName->setTextMargins(10, 0, 0, 0);
     ui->txtPwd->setTextMargins(10, 0, 0, 0);
     ui->txtPwd->setEchoMode(QLineEdit::Password);
@@ -445,7 +437,8 @@ void LoginDialog::slot_freshLoginingImage()
     if (m_frameIndex <= 0 || m_frameIndex > 6)
         m_frameIndex = 1;
     const QString path = QString::fromLatin1(kLoginImages) + QStringLiteral("logining_%1.png").arg(m_frameIndex);
-    ui->loadingLab->setPixmap(scaledPixmap(path, ui->loadingLab->size()));
+    // The loading label is 90 x 90 before scaling.
+    ui->loadingLab->setPixmap(scaledPixmap(path, QSize(90, 90)));
     ++m_frameIndex;
 }
 

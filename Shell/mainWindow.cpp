@@ -285,14 +285,6 @@ std::function<void()> &quitHandlerSlot()
     return handler;
 }
 
-QPixmap scaledPixmap(const QString &path, const QSize &labelSize)
-{
-    QPixmap pixmap(path);
-    if (pixmap.isNull())
-        return pixmap;
-    return pixmap.scaled(labelSize * currentScaleFactor(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
-}
-
 QRect availableGeometryOf(QScreen *screen)
 {
     return screen ? screen->availableGeometry() : QRect(0, 0, 1280, 720);
