@@ -5,6 +5,7 @@
 #include "LoginUI/AccountListView.h"
 #include "LoginUI/LoginDialogForm.h"
 #include "NetWork/HttpLogin.h"
+#include "Shell/FramelessDrag.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -13,13 +14,11 @@
 #include <QDateTime>
 #include <QDebug>
 #include <QDir>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QScreen>
 #include <QStackedWidget>
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
@@ -875,24 +874,18 @@ void LoginDialog::closeEvent(QCloseEvent *event)
 
 void LoginDialog::mousePressEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton) {
-        m_dragging = true;
-        m_dragOffset = event->globalPos() - frameGeometry().topLeft();
-    }
+    FramelessDrag::press(this, event, m_dragOffset);
     QDialog::mousePressEvent(event);
 }
 
 void LoginDialog::mouseMoveEvent(QMouseEvent *event)
 {
-    if (m_dragging && (event->buttons() & Qt::LeftButton)) {
-        QPoint target = event->globalPos() - m_dragOffset;
-        if (QScreen *screen = QGuiApplication::primaryScreen()) {
-            const int limit = screen->availableGeometry().height();
-            if (target.y() > limit)
-                target.setY(limit);
-        }
-        if (target != pos())
-            move(target);
+    if (event->buttons() & Qt::LeftButton) {
+        // Unlike the other frameless windows, the login dialog may be dragged to (0, 0); it only
+        // skips the move when the position stays the same.
+        const QPoint to = FramelessDrag::target(event->globalPos(), m_dragOffset, FramelessDrag::availableHeight());
+        if (to != pos())
+            move(to);
     }
     QDialog::mouseMoveEvent(event);
 }
