@@ -188,3 +188,12 @@ void scaleWidget(QWidget *widget)
             scaleWidget(static_cast<QWidget *>(child));
     }
 }
+
+QPixmap scaledPixmap(const QString &path, const QSize &logicalSize)
+{
+    QPixmap pixmap(path);
+    if (pixmap.isNull())
+        return pixmap;
+    return pixmap.scaled(scaleWidgetSize(logicalSize.width(), logicalSize.height()), Qt::KeepAspectRatio,
+                         Qt::SmoothTransformation);
+}

@@ -2,6 +2,7 @@
 #define SCREENSCALING_H
 
 #include <QMargins>
+#include <QPixmap>
 #include <QSize>
 #include <QString>
 
@@ -28,5 +29,10 @@ QSize scaleWidgetSize(int width, int height);
 QMargins scaleRect(const QMargins &margins);
 QString scaleStyleSheet(const QString &styleSheet);
 void scaleWidget(QWidget *widget);
+
+// The image in the file, scaled smoothly with its aspect ratio kept to fit a label whose size before
+// scaling is logicalSize, that is to the size scaleWidget gives the label; null when the file does
+// not load.
+QPixmap scaledPixmap(const QString &path, const QSize &logicalSize);
 
 #endif // SCREENSCALING_H

@@ -5,6 +5,7 @@
 #include "LoginUI/AccountListView.h"
 #include "LoginUI/LoginDialogForm.h"
 #include "NetWork/HttpLogin.h"
+#include "Shell/FramelessDrag.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -13,13 +14,11 @@
 #include <QDateTime>
 #include <QDebug>
 #include <QDir>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QScreen>
 #include <QStackedWidget>
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
@@ -56,14 +55,6 @@ enum Tip {
 };
 
 const char *const kLoginImages = "Resources/Images/Login/";
-
-QPixmap scaledPixmap(const QString &path, const QSize &size)
-{
-    QPixmap pixmap(path);
-    if (pixmap.isNull())
-        return pixmap;
-    return pixmap.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-}
 
 bool isEnterKey(const QKeyEvent *event)
 {
@@ -278,7 +269,7 @@ void LoginDialog::initStyleSheets()
         "QLabel{color:#666666;font-size:12px;font-family:'Microsoft YaHei';}"));
 
     ui->lblHeaderImage->setPixmap(
-        scaledPixmap(images + QStringLiteral("duskrest.png"), scaleSize(81, 60)));
+        scaledPixmap(images + QStringLiteral("duskrest.png"), QSize(81, 60)));
 }
 
 void LoginDialog::retranslateTexts()
@@ -341,8 +332,8 @@ void LoginDialog::initLoginDialog()
     ui->tipLab->clear();
 
     const QString images = QString::fromLatin1(kLoginImages);
-    ui->lblAccount->setPixmap(scaledPixmap(images + QStringLiteral("account_normal.png"), scaleSize(16, 16)));
-    ui->lblPassword->setPixmap(scaledPixmap(images + QStringLiteral("lock_normal.png"), scaleSize(16, 16)));
+    ui->lblAccount->setPixmap(scaledPixmap(images + QStringLiteral("account_normal.png"), QSize(16, 16)));
+    ui->lblPassword->setPixmap(scaledPixmap(images + QStringLiteral("lock_normal.png"), QSize(16, 16)));
     ui->usrName->setTextMargins(10, 0, 0, 0);
     ui->txtPwd->setTextMargins(10, 0, 0, 0);
     ui->txtPwd->setEchoMode(QLineEdit::Password);
@@ -445,7 +436,8 @@ void LoginDialog::slot_freshLoginingImage()
     if (m_frameIndex <= 0 || m_frameIndex > 6)
         m_frameIndex = 1;
     const QString path = QString::fromLatin1(kLoginImages) + QStringLiteral("logining_%1.png").arg(m_frameIndex);
-    ui->loadingLab->setPixmap(scaledPixmap(path, ui->loadingLab->size()));
+    // The loading label is 90 x 90 before scaling.
+    ui->loadingLab->setPixmap(scaledPixmap(path, QSize(90, 90)));
     ++m_frameIndex;
 }
 
@@ -882,24 +874,18 @@ void LoginDialog::closeEvent(QCloseEvent *event)
 
 void LoginDialog::mousePressEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton) {
-        m_dragging = true;
-        m_dragOffset = event->globalPos() - frameGeometry().topLeft();
-    }
+    FramelessDrag::press(this, event, m_dragOffset);
     QDialog::mousePressEvent(event);
 }
 
 void LoginDialog::mouseMoveEvent(QMouseEvent *event)
 {
-    if (m_dragging && (event->buttons() & Qt::LeftButton)) {
-        QPoint target = event->globalPos() - m_dragOffset;
-        if (QScreen *screen = QGuiApplication::primaryScreen()) {
-            const int limit = screen->availableGeometry().height();
-            if (target.y() > limit)
-                target.setY(limit);
-        }
-        if (target != pos())
-            move(target);
+    if (event->buttons() & Qt::LeftButton) {
+        // Unlike the other frameless windows, the login dialog may be dragged to (0, 0); it only
+        // skips the move when the position stays the same.
+        const QPoint to = FramelessDrag::target(event->globalPos(), m_dragOffset, FramelessDrag::availableHeight());
+        if (to != pos())
+            move(to);
     }
     QDialog::mouseMoveEvent(event);
 }

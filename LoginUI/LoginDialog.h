@@ -99,7 +99,6 @@ private:
 
     LoginDialogForm *ui;
     QPoint m_dragOffset;
-    bool m_dragging = false;
     QStringList m_savedAccounts;
     AccountListView *m_accountList = nullptr;
     bool m_listShown = false;

@@ -40,8 +40,7 @@ CReportManagerModule::CReportManagerModule(QWidget *parent)
 
     // As many rows as fit below the tool bar, title row and paging bar.
     m_pageSize = qMax(1, (CommonFun::getAvailableHeight() - scaleValue(158)) / scaleValue(50));
-    m_currentPage = 1;
-    getReportList(1, m_pageSize, m_patientNameFilter, m_dateFilter);
+    refreshReportList();
 }
 
 CReportManagerModule::~CReportManagerModule() = default;
@@ -49,7 +48,8 @@ CReportManagerModule::~CReportManagerModule() = default;
 void CReportManagerModule::refreshReportList()
 {
     m_currentPage = 1;
-    getReportList(1, m_pageSize, m_patientNameFilter, m_dateFilter);
+    auto *request = new HttpReportList;
+    request->queryReport(m_pageSize, m_currentPage, QString(), QString(), QString());
 }
 
 void CReportManagerModule::showListPage()
@@ -63,23 +63,4 @@ void CReportManagerModule::slot_forceCloseApp()
     if (AppState *state = CommonFun::getAppState())
         state->setDownloading(false);
     mainWindow::quitIfIdle();
-}
-
-void CReportManagerModule::getReportList(int page, int pageSize, const QString &patientName, const QString &date)
-{
-    auto *request = new HttpReportList;
-    connect(request, SIGNAL(signal_qureryReportFinish(bool, int, int, QList<ReportData>, QString)), this,
-            SLOT(slot_qureryReportFinish(bool, int, int, QList<ReportData>, QString)));
-    request->queryReport(pageSize, page, patientName, date, QString());
-}
-
-void CReportManagerModule::slot_qureryReportFinish(bool bSuccess, int nCurtPage, int nTotlePage,
-                                                   QList<ReportData> list, QString strPatientName)
-{
-    Q_UNUSED(list)
-    Q_UNUSED(strPatientName)
-    // An answer to an older request must not move the page back.
-    if (!bSuccess || nCurtPage != m_currentPage)
-        return;
-    m_totalPages = nTotlePage;
 }

@@ -1,11 +1,7 @@
 #ifndef CREPORTMANAGERMODULE_H
 #define CREPORTMANAGERMODULE_H
 
-#include <QList>
-#include <QString>
 #include <QWidget>
-
-#include "DB/ReportData.h"
 
 class QStackedWidget;
 
@@ -30,19 +26,12 @@ public slots:
     // The user confirmed closing the program while work runs: the page's downloads are abandoned,
     // the downloading flag is cleared and the program ends when nothing else runs.
     void slot_forceCloseApp();
-    void slot_qureryReportFinish(bool bSuccess, int nCurtPage, int nTotlePage, QList<ReportData> list,
-                                 QString strPatientName);
 
 private:
-    void getReportList(int page, int pageSize, const QString &patientName, const QString &date);
-
     QStackedWidget *m_panels = nullptr;
     QWidget *m_listPanel = nullptr;
     int m_currentPage = 1;
-    int m_totalPages = 0;
     int m_pageSize = 1;
-    QString m_patientNameFilter;
-    QString m_dateFilter;
 };
 
 #endif // CREPORTMANAGERMODULE_H

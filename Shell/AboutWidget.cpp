@@ -186,9 +186,9 @@ AboutWidget::AboutWidget(QWidget *parent)
     ui->titleContentWIdget->setStyleSheet(
         QStringLiteral("QWidget#titleContentWIdget{background-color: #6DBBEE;}"));
     PopupForm::setButtonImage(ui->closeBtn, QStringLiteral("close"));
-    const QPixmap logo(QStringLiteral("Resources/Images/MainWindow/logo.png"));
+    const QPixmap logo = scaledPixmap(QStringLiteral("Resources/Images/MainWindow/logo.png"), QSize(70, 68));
     if (!logo.isNull())
-        ui->lblLogo->setPixmap(logo.scaled(scaleWidgetSize(70, 68), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        ui->lblLogo->setPixmap(logo);
     ui->lblMainHead->setStyleSheet(
         QStringLiteral("QLabel#lblMainHead{font: bold 19px 'Microsoft Yahei'; color: #ffffff;}"));
     QFont slogan(QStringLiteral("Microsoft Yahei"));

@@ -222,19 +222,9 @@ bool folderIsWritable(const QString &folder)
 
 } // namespace
 
-int CUpgradeTipWidget::countdownSeconds()
-{
-    return g_countdownSeconds;
-}
-
 void CUpgradeTipWidget::setCountdownSeconds(int seconds)
 {
     g_countdownSeconds = qMax(1, seconds);
-}
-
-int CUpgradeTipWidget::countdownIntervalMs()
-{
-    return g_countdownIntervalMs;
 }
 
 void CUpgradeTipWidget::setCountdownIntervalMs(int ms)

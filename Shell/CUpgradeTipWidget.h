@@ -36,10 +36,9 @@ public:
     explicit CUpgradeTipWidget(QWidget *parent = nullptr);
     ~CUpgradeTipWidget() override;
 
-    // Seconds of the countdown on the tip page (30) and the length of one of its steps (1000 ms).
-    static int countdownSeconds();
+    // Set the seconds of the countdown on the tip page (30) and the length of one of its steps
+    // (1000 ms).
     static void setCountdownSeconds(int seconds);
-    static int countdownIntervalMs();
     static void setCountdownIntervalMs(int ms);
 
     // The folder the installer is downloaded into: the program's folder when it can be written,

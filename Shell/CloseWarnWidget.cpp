@@ -143,11 +143,8 @@ CloseWarnWidget::CloseWarnWidget(QWidget *parent)
     ui->btnCancel->setStyleSheet(
         QStringLiteral("QPushButton#btnCancel{color:#666666;font:12px 'Microsoft YaHei';background-color:#ffffff;"
                        "border-radius:2px;border:1px solid #999999;}"));
-    QPixmap icon(QStringLiteral("Resources/Images/Login/image/information.png"));
-    if (!icon.isNull())
-        icon = icon.scaled(ui->tip_icon->size() * currentScaleFactor(), Qt::KeepAspectRatio,
-                           Qt::SmoothTransformation);
-    ui->tip_icon->setPixmap(icon);
+    ui->tip_icon->setPixmap(scaledPixmap(QStringLiteral("Resources/Images/Login/image/information.png"),
+                                         ui->tip_icon->size()));
 
     scaleWidget(this);
 }

@@ -1,13 +1,13 @@
 #include "Shell/MyMessageBox.h"
 
 #include "CommonFun/ScreenScaling.h"
+#include "Platform/Platform.h"
 #include "Shell/PopupForm.h"
+#include "Shell/ScreenPlacement.h"
 
 #include <QCloseEvent>
-#include <QCursor>
 #include <QDebug>
 #include <QEventLoop>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPixmap>
@@ -58,26 +58,19 @@ public:
         verticalLayout_2->setSpacing(6);
         verticalLayout_2->setContentsMargins(0, 0, 0, 0);
 
-        titleWidget = new QWidget(backWidget);
-        titleWidget->setObjectName(QStringLiteral("titleWidget"));
-        titleWidget->setFixedSize(360, 35);
-        horizontalLayout = new QHBoxLayout(titleWidget);
-        horizontalLayout->setObjectName(QStringLiteral("horizontalLayout"));
+        horizontalLayout = PopupForm::titleBar(backWidget, QStringLiteral("horizontalLayout"));
         horizontalLayout->setSpacing(6);
-        horizontalLayout->setContentsMargins(10, 0, 10, 0);
+        titleWidget = horizontalLayout->parentWidget();
+        titleWidget->setFixedWidth(360);
         lbTitle = new QLabel(titleWidget);
         lbTitle->setObjectName(QStringLiteral("lbTitle"));
         lbTitle->setMinimumHeight(30);
         lbTitle->setMaximumHeight(30);
         horizontalLayout->addWidget(lbTitle);
         horizontalLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-        btnClose = new QPushButton(titleWidget);
-        btnClose->setObjectName(QStringLiteral("btnClose"));
-        btnClose->setFixedSize(12, 12);
+        btnClose = PopupForm::addTitleButton(horizontalLayout, QStringLiteral("btnClose"));
         btnClose->setCursor(Qt::PointingHandCursor);
-        btnClose->setFocusPolicy(Qt::NoFocus);
         btnClose->setAutoDefault(false);
-        horizontalLayout->addWidget(btnClose);
         verticalLayout_2->addWidget(titleWidget);
 
         contentWidget = new QWidget(backWidget);
@@ -203,8 +196,7 @@ MyMessageBox::MyMessageBox(QWidget *parent)
     ui->btnCancel->setStyleSheet(QStringLiteral(
         "QPushButton#btnCancel{font: 12px 'Microsoft YaHei';color:#666666;background-color:#ffffff;"
         "border:1px solid #999999;border-radius:2px;}"));
-    ui->btnClose->setStyleSheet(QStringLiteral(
-        "QPushButton#btnClose{border-image:url(Resources/Images/MainWindow/close.png);border:none;}"));
+    PopupForm::setButtonImage(ui->btnClose, QStringLiteral("close"));
 
     retranslateTexts();
     scaleWidget(this);
@@ -388,13 +380,6 @@ void MyMessageBox::endWait()
 
 void MyMessageBox::centreOnScreen()
 {
-    QScreen *screen = QGuiApplication::screenAt(QCursor::pos());
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QRect area = screen->availableGeometry();
-    QRect frame = frameGeometry();
-    frame.moveCenter(area.center());
-    move(frame.topLeft());
+    if (QScreen *screen = Platform::screenUnderCursor())
+        move(centredPosition(screen->availableGeometry(), size()));
 }

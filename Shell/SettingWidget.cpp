@@ -640,6 +640,11 @@ void SettingWidget::showTip(const QString &text, bool error)
 
 void SettingWidget::slot_changeOkBtnClicked()
 {
+    // One change at a time: a second request with the same original password would be refused
+    // once the first has changed it, and the page would end on that refusal. The request object
+    // deletes itself after its answer, which clears the pointer.
+    if (m_passwordChange)
+        return;
     const QString oldPassword = ui->lineEditOldPW->text();
     const QString newPassword = ui->lineEditNewPW->text();
     const QString affirm = ui->lineEditAffirmPW->text();
@@ -661,6 +666,7 @@ void SettingWidget::slot_changeOkBtnClicked()
     // The passwords go to the request only; they are never written to the log.
     qDebug().noquote() << Q_FUNC_INFO << "sending a password change";
     auto *request = new HttpAccountInfo();
+    m_passwordChange = request;
     connect(request, SIGNAL(signal_changePasswordFinish(bool,int)), this, SLOT(slot_changePwFinished(bool,int)));
     request->changePassword(oldPassword, newPassword, affirm);
 }

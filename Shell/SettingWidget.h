@@ -3,6 +3,7 @@
 
 #include "Shell/FramelessDialog.h"
 
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -64,6 +65,7 @@ private:
     void showTip(const QString &text, bool error);
 
     Ui::SettingWidget *ui;
+    QPointer<QObject> m_passwordChange;  // the password change under way, if any
 };
 
 #endif // SETTINGWIDGET_H

@@ -16,6 +16,8 @@
 #include "Shell/InfoWidget.h"
 #include "Shell/MainSignalSender.h"
 #include "Shell/ModuleButton.h"
+#include "Shell/PopupForm.h"
+#include "Shell/ScreenPlacement.h"
 #include "Shell/SettingWidget.h"
 #include "UserManagerModule/CUserManagerModule.h"
 
@@ -90,13 +92,9 @@ public:
     QVBoxLayout *verticalLayout_8;
     QVBoxLayout *verticalLayout_userManager;
 
-    static QPushButton *titleButton(QWidget *parent, const char *name)
+    static QPushButton *titleButton(QHBoxLayout *row, const char *name)
     {
-        auto *button = new QPushButton(parent);
-        button->setObjectName(QString::fromLatin1(name));
-        button->setFixedSize(12, 12);
-        button->setFlat(true);
-        button->setFocusPolicy(Qt::NoFocus);
+        QPushButton *button = PopupForm::addTitleButton(row, QString::fromLatin1(name));
         button->setCursor(Qt::PointingHandCursor);
         return button;
     }
@@ -238,14 +236,10 @@ public:
         userNameLabel->setFont(nameFont);
         horizontalLayout_6->addWidget(userNameLabel);
         horizontalLayout_5->addWidget(widget_7);
-        setBtn = titleButton(widget_5, "setBtn");
-        minBtn = titleButton(widget_5, "minBtn");
-        maxOrNormalBtn = titleButton(widget_5, "maxOrNormalBtn");
-        closeBtn = titleButton(widget_5, "closeBtn");
-        horizontalLayout_5->addWidget(setBtn);
-        horizontalLayout_5->addWidget(minBtn);
-        horizontalLayout_5->addWidget(maxOrNormalBtn);
-        horizontalLayout_5->addWidget(closeBtn);
+        setBtn = titleButton(horizontalLayout_5, "setBtn");
+        minBtn = titleButton(horizontalLayout_5, "minBtn");
+        maxOrNormalBtn = titleButton(horizontalLayout_5, "maxOrNormalBtn");
+        closeBtn = titleButton(horizontalLayout_5, "closeBtn");
         horizontalLayout->addWidget(widget_5);
         verticalLayout_2->addWidget(titleWidget);
 
@@ -279,10 +273,6 @@ const char kDataManager[] = "dataManager";
 const char kReportManager[] = "reportManager";
 const char kUserManager[] = "userManager";
 
-const QString kMaxSheet = QStringLiteral("QPushButton#maxOrNormalBtn{border-image: url(Resources/Images/MainWindow/max.png)}");
-const QString kRestoreSheet =
-    QStringLiteral("QPushButton#maxOrNormalBtn{border-image: url(Resources/Images/MainWindow/restore.png)}");
-
 QPointer<mainWindow> &instanceSlot()
 {
     static QPointer<mainWindow> window;
@@ -293,14 +283,6 @@ std::function<void()> &quitHandlerSlot()
 {
     static std::function<void()> handler;
     return handler;
-}
-
-QPixmap scaledPixmap(const QString &path, const QSize &labelSize)
-{
-    QPixmap pixmap(path);
-    if (pixmap.isNull())
-        return pixmap;
-    return pixmap.scaled(labelSize * currentScaleFactor(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }
 
 QRect availableGeometryOf(QScreen *screen)
@@ -416,11 +398,10 @@ mainWindow::mainWindow()
         "QWidget#leftTitleWidget{border-image:url(Resources/Images/MainWindow/mainwindow_title_bg.png);}"));
     ui->titleLable->setStyleSheet(QStringLiteral("QLabel#titleLable{font: 22px 'Microsoft Yahei';color: #ffffff;}"));
     ui->userNameLabel->setStyleSheet(QStringLiteral("QLabel#userNameLabel{font: 14px;color: #ffffff;}"));
-    ui->setBtn->setStyleSheet(QStringLiteral("QPushButton#setBtn{border-image: url(Resources/Images/MainWindow/fit.png)}"));
-    ui->minBtn->setStyleSheet(QStringLiteral("QPushButton#minBtn{border-image: url(Resources/Images/MainWindow/min.png)}"));
-    ui->maxOrNormalBtn->setStyleSheet(kMaxSheet);
-    ui->closeBtn->setStyleSheet(
-        QStringLiteral("QPushButton#closeBtn{border-image: url(Resources/Images/MainWindow/close.png)}"));
+    PopupForm::setButtonImage(ui->setBtn, QStringLiteral("fit"));
+    PopupForm::setButtonImage(ui->minBtn, QStringLiteral("min"));
+    PopupForm::setButtonImage(ui->maxOrNormalBtn, QStringLiteral("max"));
+    PopupForm::setButtonImage(ui->closeBtn, QStringLiteral("close"));
     ui->imageLabel->setPixmap(scaledPixmap(QStringLiteral("Resources/Images/MainWindow/logo.png"), ui->imageLabel->size()));
     ui->headLabel->setPixmap(scaledPixmap(QStringLiteral("Resources/Images/MainWindow/head.png"), ui->headLabel->size()));
     retranslateTexts();
@@ -490,13 +471,6 @@ QString mainWindow::currentModule() const
 // ---------------------------------------------------------------------------------------------
 // Showing, maximise and restore
 
-// The area's own origin is added: on a second screen, whose area does not start at (0, 0), the
-// window must be centred there and not on the first screen.
-QPoint mainWindow::centredPosition(const QRect &area, const QSize &window)
-{
-    return area.topLeft() + QPoint((area.width() - window.width()) / 2, (area.height() - window.height()) / 2);
-}
-
 void mainWindow::showMainWindow(bool show)
 {
     if (!show) {
@@ -523,7 +497,7 @@ void mainWindow::showMainWindow(bool show)
 void mainWindow::slot_maxOrNormalBtnClicked()
 {
     if (m_isMax) {
-        ui->maxOrNormalBtn->setStyleSheet(kMaxSheet);
+        PopupForm::setButtonImage(ui->maxOrNormalBtn, QStringLiteral("max"));
         m_normalGeometry.setSize(QSize(scaleValue(1280), scaleValue(720)));
         setGeometry(m_normalGeometry);
         setFixedSize(m_normalGeometry.size());
@@ -532,7 +506,7 @@ void mainWindow::slot_maxOrNormalBtnClicked()
             move(centredPosition(availableGeometryOf(Platform::screenUnderCursor()), size()));
     } else {
         m_normalGeometry = frameGeometry();
-        ui->maxOrNormalBtn->setStyleSheet(kRestoreSheet);
+        PopupForm::setButtonImage(ui->maxOrNormalBtn, QStringLiteral("restore"));
         const QRect area = availableGeometryOf(QGuiApplication::primaryScreen());
         setGeometry(area);
         setFixedSize(area.size());

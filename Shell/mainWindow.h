@@ -61,8 +61,6 @@ public:
     static QString runningTasksText(bool downloading, bool extracting, bool uploading);
     // The close warning's message for the busy flags.
     static QString closeMessage(bool downloading, bool extracting, bool uploading);
-    // Top-left corner that centres a window of the given size in the given area.
-    static QPoint centredPosition(const QRect &area, const QSize &window);
     // The user manual to open from a manual folder: its first file in name order ignoring case
     // (files only, no symbolic links); empty when the folder is missing or holds no file.
     static QString userManualFile(const QString &folder);

@@ -3,6 +3,8 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPixmap>
+#include <QTemporaryDir>
 #include <QWidget>
 #include <QtTest>
 
@@ -30,6 +32,9 @@ private slots:
     void styleSheets();
     void widgetTree();
     void widgetTreeUnchangedAtOne();
+    void pixmapForLabel_data();
+    void pixmapForLabel();
+    void pixmapOfMissingFile();
 };
 
 void TestScreenScaling::cleanup()
@@ -215,6 +220,41 @@ void TestScreenScaling::widgetTreeUnchangedAtOne()
     QCOMPARE(layout->contentsMargins(), QMargins(10, 10, 10, 10));
     QCOMPARE(root.minimumSize(), QSize(100, 50));
     QCOMPARE(root.styleSheet(), QString("width: 10px;"));
+}
+
+// An image is scaled to the size the label gets from scaleWidget, its aspect ratio kept.
+void TestScreenScaling::pixmapForLabel_data()
+{
+    QTest::addColumn<int>("dpi");
+    QTest::addColumn<QSize>("image");
+    QTest::addColumn<QSize>("label");
+    QTest::addColumn<QSize>("expected");
+    QTest::newRow("96 label size") << 96 << QSize(90, 90) << QSize(90, 90) << QSize(90, 90);
+    QTest::newRow("96 small image grows") << 96 << QSize(16, 16) << QSize(32, 24) << QSize(24, 24);
+    QTest::newRow("120 rounded like the label") << 120 << QSize(60, 58) << QSize(60, 58) << QSize(72, 70);
+    QTest::newRow("144 aspect kept") << 144 << QSize(81, 60) << QSize(81, 60) << QSize(121, 90);
+}
+
+void TestScreenScaling::pixmapForLabel()
+{
+    QFETCH(int, dpi);
+    QFETCH(QSize, image);
+    QFETCH(QSize, label);
+    QFETCH(QSize, expected);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("image.png"));
+    QPixmap source(image);
+    source.fill(Qt::blue);
+    QVERIFY(source.save(path));
+    useDpi(dpi);
+    QCOMPARE(scaledPixmap(path, label).size(), expected);
+}
+
+void TestScreenScaling::pixmapOfMissingFile()
+{
+    useDpi(144);
+    QVERIFY(scaledPixmap(QStringLiteral("no/such/image.png"), QSize(16, 16)).isNull());
 }
 
 QTEST_MAIN(TestScreenScaling)

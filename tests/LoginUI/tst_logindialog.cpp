@@ -8,6 +8,7 @@
 #include "NetWork/HttpLogin.h"
 #include "NetWork/ServerConfig.h"
 #include "Platform/Platform.h"
+#include "Shell/FramelessDrag.h"
 
 #include "DemoData.h"
 #include "StandinServer.h"
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
@@ -929,6 +931,42 @@ private slots:
         d.findChild<QCheckBox *>(clicked)->click();
         QCOMPARE(remember(d)->isChecked(), rememberAfter);
         QCOMPARE(autoLogin(d)->isChecked(), autoAfter);
+    }
+
+    // The dialog moves with the left button held after a press on it, never below the screen's
+    // available height, and (unlike the other frameless windows) also to the screen's corner.
+    void dragWithMouse_data()
+    {
+        // The press is 3 pixels into the dialog; the cursor then moves to `moveTo`, counted from
+        // the dialog's corner at the press.
+        QTest::addColumn<QPoint>("moveTo");
+        QTest::addColumn<bool>("leftHeld");
+        QTest::addColumn<QPoint>("expected");
+        const int bottom = FramelessDrag::availableHeight();
+        QTest::newRow("follows the cursor") << QPoint(33, 23) << true << QPoint(130, 120);
+        QTest::newRow("no button held: stays") << QPoint(33, 23) << false << QPoint(100, 100);
+        QTest::newRow("not below the screen") << QPoint(33, bottom + 500) << true << QPoint(130, bottom);
+        QTest::newRow("to the screen's corner") << QPoint(-97, -97) << true << QPoint(0, 0);
+    }
+
+    void dragWithMouse()
+    {
+        QFETCH(QPoint, moveTo);
+        QFETCH(bool, leftHeld);
+        QFETCH(QPoint, expected);
+        LoginDialog d;
+        d.show();
+        d.move(100, 100);
+        const QPoint corner = d.pos();
+        QCOMPARE(corner, QPoint(100, 100));
+        QMouseEvent press(QEvent::MouseButtonPress, QPoint(3, 3), corner + QPoint(3, 3), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&d, &press);
+        QMouseEvent move(QEvent::MouseMove, moveTo, corner + moveTo, Qt::NoButton,
+                         leftHeld ? Qt::MouseButtons(Qt::LeftButton) : Qt::MouseButtons(Qt::NoButton),
+                         Qt::NoModifier);
+        QApplication::sendEvent(&d, &move);
+        QCOMPARE(d.pos(), expected);
     }
 
     void loadingAnimation()

@@ -17,6 +17,7 @@
 #include "Shell/InfoWidget.h"
 #include "Shell/MainSignalSender.h"
 #include "Shell/ModuleButton.h"
+#include "Shell/ScreenPlacement.h"
 #include "Shell/SettingWidget.h"
 #include "UserManagerModule/CUserManagerModule.h"
 
@@ -472,7 +473,7 @@ private slots:
         } else {
             QCOMPARE(m_window->size(), QSize(scaleValue(1280), scaleValue(720)));
             const QRect area = Platform::screenUnderCursor()->availableGeometry();
-            QCOMPARE(m_window->pos(), mainWindow::centredPosition(area, m_window->size()));
+            QCOMPARE(m_window->pos(), ::centredPosition(area, m_window->size()));
         }
         // Showing asks whether the account is a parent account.
         QTRY_COMPARE_WITH_TIMEOUT(m_env.fixture.countTo(kIsParentPath), 1, 5000);
@@ -497,7 +498,7 @@ private slots:
         QFETCH(QRect, area);
         QFETCH(QSize, window);
         QFETCH(QPoint, expected);
-        QCOMPARE(mainWindow::centredPosition(area, window), expected);
+        QCOMPARE(::centredPosition(area, window), expected);
     }
 
     // ---- settings menu and user manual ----
@@ -716,7 +717,7 @@ private slots:
         QCOMPARE(warn->windowModality(), Qt::ApplicationModal);
         QCOMPARE(warn->text(), mainWindow::closeMessage(busy.downloading, busy.extracting, busy.uploading));
         const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-        QCOMPARE(warn->pos(), mainWindow::centredPosition(area, warn->size()));
+        QCOMPARE(warn->pos(), ::centredPosition(area, warn->size()));
         // Asking changes nothing yet.
         QCOMPARE(m_env.quits, 0);
         QVERIFY(m_window->isVisible());

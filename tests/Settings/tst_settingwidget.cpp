@@ -434,6 +434,30 @@ private slots:
         }
     }
 
+    // A second click while the change is out sends nothing: a second request would be refused once
+    // the first has changed the password, and the page would end on that refusal.
+    void passwordClickedTwiceSendsOneRequest()
+    {
+        fixture.server->injectFault(kPasswordPath, reply("{\"status\":200,\"msg\":\"success\"}"));
+        standin::Fault refused = reply("{\"status\":500,\"msg\":\"the old password is wrong\"}");
+        refused.delayMs = 300;
+        fixture.server->injectFault(kPasswordPath, refused);
+
+        const QString newPw = QStringLiteral("New#Secret2");
+        SettingWidget w;
+        openPasswordPage(w);
+        typePasswords(w, QStringLiteral("Old#Secret1"), newPw, newPw);
+        auto *button = child<QPushButton>(w, "changeOkBtn");
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTest::mouseClick(button, Qt::LeftButton);
+        auto *label = child<QLabel>(w, "lblTip");
+        QTRY_COMPARE_WITH_TIMEOUT(label->text(), QObject::tr("successful password modification"), 8000);
+        // Longer than a second answer would take.
+        QTest::qWait(600);
+        QCOMPARE(fixture.countTo(kPasswordPath), 1);
+        QCOMPARE(label->text(), QObject::tr("successful password modification"));
+    }
+
     void passwordChangedOnTheService()
     {
         const QString oldPw = QString::fromLatin1(standin::demo::kPassword);
