@@ -45,16 +45,34 @@ QVariant readSetting(const QString &key, const QVariant &defaultValue)
 // caller never takes a setting as kept that the next start will not find.
 bool writeSetting(const QString &group, const QString &key, const QVariant &value)
 {
+    // Tried first: once Qt holds a change it cannot write, it keeps it for the whole process.
+    QFile probe(CommonFun::getSettingFilePath());
+    QDir().mkpath(QFileInfo(probe.fileName()).path());
+    if (!probe.open(QIODevice::ReadWrite | QIODevice::Append)) {
+        qDebug().noquote() << "settings: cannot write" << group + QLatin1Char('/') + key << "to" << probe.fileName()
+                           << probe.errorString();
+        return false;
+    }
+    probe.close();
     QSettings settings(CommonFun::getSettingFilePath(), QSettings::IniFormat);
     settings.setIniCodec("UTF-8");
     settings.beginGroup(group);
+    const bool had = settings.contains(key);
+    const QVariant previous = settings.value(key);
     settings.setValue(key, value);
-    settings.endGroup();
     settings.sync();
     if (settings.status() != QSettings::NoError) {
+        // Failed all the same (a full disk): Qt keeps the unwritten value and would write it with
+        // the next setting that succeeds, so the previous one is put back in its place.
+        if (had)
+            settings.setValue(key, previous);
+        else
+            settings.remove(key);
+        settings.endGroup();
         qDebug().noquote() << "settings: cannot write" << group + QLatin1Char('/') + key << "to" << settings.fileName();
         return false;
     }
+    settings.endGroup();
     return true;
 }
 

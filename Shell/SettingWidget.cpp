@@ -616,9 +616,17 @@ void SettingWidget::slot_changePath()
         return;
     }
 
+    // The page shows the new folder only once the settings file holds it: otherwise the next
+    // start would quietly go back to the old one.
+    if (!CommonFun::setDataPath(chosen)) {
+        qDebug().noquote() << Q_FUNC_INFO << "data folder could not be saved:" << chosen;
+        MyMessageBox box(this);
+        box.setCancelVisible(false);
+        box.showMessage(QObject::tr("notice"), QObject::tr("Setting Not Saved, Please Try Again"), MyMessageBox::Warning);
+        return;
+    }
     ui->pathLineEdit->setText(chosen);
     ui->pathLineEdit->setCursorPosition(0);
-    CommonFun::setDataPath(chosen);
     qDebug().noquote() << Q_FUNC_INFO << "data folder set to" << chosen;
 }
 

@@ -915,6 +915,10 @@
         <source>Document Location Is Not Writable, Please Reset</source>
         <translation>The data folder cannot be written to, please choose another</translation>
     </message>
+    <message>
+        <source>Setting Not Saved, Please Try Again</source>
+        <translation>The setting could not be saved, please try again</translation>
+    </message>
 </context>
 <context>
     <name>SettingWidget</name>

@@ -915,6 +915,10 @@
         <source>Document Location Is Not Writable, Please Reset</source>
         <translation>数据存储位置不可写入，请重新设置</translation>
     </message>
+    <message>
+        <source>Setting Not Saved, Please Try Again</source>
+        <translation>设置保存失败，请重试</translation>
+    </message>
 </context>
 <context>
     <name>SettingWidget</name>

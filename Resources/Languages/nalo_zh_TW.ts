@@ -915,6 +915,10 @@
         <source>Document Location Is Not Writable, Please Reset</source>
         <translation>資料儲存位置無法寫入，請重新設定</translation>
     </message>
+    <message>
+        <source>Setting Not Saved, Please Try Again</source>
+        <translation>設定儲存失敗，請重試</translation>
+    </message>
 </context>
 <context>
     <name>SettingWidget</name>

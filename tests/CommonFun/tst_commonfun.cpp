@@ -151,13 +151,20 @@ void TestCommonFun::settingsWriteFailureReported()
 {
     QVERIFY(CommonFun::setDataPath(docs() + "/data"));
     const QString file = CommonFun::getSettingFilePath();
-    QVERIFY(QFile::remove(file));
+    QVERIFY(QFile::rename(file, file + ".kept"));
     QVERIFY(QDir().mkpath(file));  // a folder where the file belongs: no user can write it
     QVERIFY(!CommonFun::setDataPath(docs() + "/elsewhere"));
     QVERIFY(!CommonFun::setAutoStart(true));
     QVERIFY(!CommonFun::setMaxWindow(true));
     QVERIFY(!CommonFun::setCurrentLanguage("uk"));
     QVERIFY(QDir(file).removeRecursively());
+    QVERIFY(QFile::rename(file + ".kept", file));
+    // What was not written is not read back either, nor written later with another setting.
+    QCOMPARE(CommonFun::getDataPath(), docs() + "/data");
+    QVERIFY(CommonFun::setMaxWindow(false));
+    QSettings stored(file, QSettings::IniFormat);
+    QCOMPARE(stored.value("DataPath/Path").toString(), docs() + "/data");
+    QVERIFY(!stored.value("AutoStart/Value").toBool());
 }
 
 void TestCommonFun::settingsStoredAsUtf8()

@@ -251,6 +251,8 @@ private slots:
         QTest::newRow("read-only file system") << "readonly" << false
                                                << QObject::tr("Document Location Is Not Writable, Please Reset");
         QTest::newRow("a writable folder") << "new" << true << QString();
+        QTest::newRow("settings file cannot be written") << "unsaved" << false
+                                                         << QObject::tr("Setting Not Saved, Please Try Again");
     }
 
     void dataFolder()
@@ -274,7 +276,7 @@ private slots:
             answer = QStringLiteral("/proc");
             if (SettingWidget::isWritableFolder(answer))
                 QSKIP("/proc can be written here");
-        } else if (choice == QLatin1String("new")) {
+        } else if (choice == QLatin1String("new") || choice == QLatin1String("unsaved")) {
             answer = target.path();
         }
         QString startSeen;
@@ -282,7 +284,17 @@ private slots:
 
         SettingWidget w;
         auto *path = child<QLineEdit>(w, "pathLineEdit");
+        // A folder where the settings file belongs: nothing can write it, not even root.
+        const QString settingsFile = CommonFun::getSettingFilePath();
+        if (choice == QLatin1String("unsaved")) {
+            QVERIFY(QFile::rename(settingsFile, settingsFile + QStringLiteral(".kept")));
+            QVERIFY(QDir().mkpath(settingsFile));
+        }
         QTest::mouseClick(child<QPushButton>(w, "btnChangePath"), Qt::LeftButton);
+        if (choice == QLatin1String("unsaved")) {
+            QVERIFY(QDir(settingsFile).removeRecursively());
+            QVERIFY(QFile::rename(settingsFile + QStringLiteral(".kept"), settingsFile));
+        }
         QCOMPARE(startSeen, before);
         if (changed) {
             QCOMPARE(path->text(), answer);
