@@ -45,7 +45,7 @@
     </message>
     <message>
         <source>Drawing Start Time Must Be Within Range</source>
-        <translation type="vanished">The drawing start time must lie within the recording</translation>
+        <translation>The drawing start time must lie within the recording</translation>
     </message>
     <message>
         <source>Enter account</source>
@@ -53,7 +53,7 @@
     </message>
     <message>
         <source>Fail To Load Data, Please Click </source>
-        <translation type="vanished">Failed to load the data, please click </translation>
+        <translation>Failed to load the data, please click </translation>
     </message>
     <message>
         <source>File not exist</source>
@@ -77,7 +77,7 @@
     </message>
     <message>
         <source>Loading In Progress, Please Wait</source>
-        <translation type="vanished">Loading, please wait</translation>
+        <translation>Loading, please wait</translation>
     </message>
     <message>
         <source>Marvolt</source>
@@ -105,7 +105,7 @@
     </message>
     <message>
         <source>Please select common user</source>
-        <translation type="vanished">Please select recordings of the same patient</translation>
+        <translation>Please select recordings of the same patient</translation>
     </message>
     <message>
         <source>Please select data before combine</source>
@@ -129,7 +129,7 @@
     </message>
     <message>
         <source>Plsease select common device data</source>
-        <translation type="vanished">Please select recordings of the same device</translation>
+        <translation>Please select recordings of the same device</translation>
     </message>
     <message>
         <source>ReportDownloaded</source>
@@ -137,7 +137,7 @@
     </message>
     <message>
         <source>Retry</source>
-        <translation type="vanished">Retry</translation>
+        <translation>Retry</translation>
     </message>
     <message>
         <source>The instrument has no data</source>
@@ -213,7 +213,7 @@
     </message>
     <message>
         <source>add</source>
-        <translation type="vanished">Add</translation>
+        <translation>Add</translation>
     </message>
     <message>
         <source>addGroup</source>
@@ -349,7 +349,7 @@
     </message>
     <message>
         <source>delete</source>
-        <translation type="vanished">Delete</translation>
+        <translation>Delete</translation>
     </message>
     <message>
         <source>delete after selecting data</source>
@@ -377,7 +377,7 @@
     </message>
     <message>
         <source>detectionTime</source>
-        <translation type="vanished">Recording time</translation>
+        <translation>Recording time</translation>
     </message>
     <message>
         <source>diskSpaceNotEnough</source>
@@ -409,7 +409,7 @@
     </message>
     <message>
         <source>drawingStartTime</source>
-        <translation type="vanished">Drawing start time</translation>
+        <translation>Drawing start time</translation>
     </message>
     <message>
         <source>dueIn </source>
@@ -417,7 +417,7 @@
     </message>
     <message>
         <source>ecg</source>
-        <translation type="vanished">ECG</translation>
+        <translation>ECG</translation>
     </message>
     <message>
         <source>editUser</source>
@@ -569,7 +569,7 @@
     </message>
     <message>
         <source>modify</source>
-        <translation type="vanished">Modify</translation>
+        <translation>Modify</translation>
     </message>
     <message>
         <source>moveFailed</source>
@@ -621,7 +621,7 @@
     </message>
     <message>
         <source>only combine data in extracted status</source>
-        <translation type="vanished">Only extracted recordings can be merged</translation>
+        <translation>Only extracted recordings can be merged</translation>
     </message>
     <message>
         <source>openAutoUpdate</source>
@@ -665,7 +665,7 @@
     </message>
     <message>
         <source>please only combine in one hour data</source>
-        <translation type="vanished">Only recordings less than one hour apart can be merged</translation>
+        <translation>Only recordings less than one hour apart can be merged</translation>
     </message>
     <message>
         <source>please put bp file under nn file dir</source>
@@ -749,7 +749,7 @@
     </message>
     <message>
         <source>selected file not exist</source>
-        <translation type="vanished">The selected file does not exist</translation>
+        <translation>The selected file does not exist</translation>
     </message>
     <message>
         <source>setting</source>
@@ -761,7 +761,7 @@
     </message>
     <message>
         <source>showRPoint</source>
-        <translation type="vanished">Show R peaks</translation>
+        <translation>Show R peaks</translation>
     </message>
     <message>
         <source>simpleChinese</source>
@@ -769,7 +769,7 @@
     </message>
     <message>
         <source>skip</source>
-        <translation type="vanished">Go</translation>
+        <translation>Go</translation>
     </message>
     <message>
         <source>sleepLog</source>
@@ -918,6 +918,22 @@
     <message>
         <source>Setting Not Saved, Please Try Again</source>
         <translation>The setting could not be saved, please try again</translation>
+    </message>
+    <message>
+        <source>Recordings with different sampling rates cannot be combined</source>
+        <translation>Recordings with different sampling rates cannot be combined</translation>
+    </message>
+    <message>
+        <source>Recordings that overlap or are selected twice cannot be combined</source>
+        <translation>Recordings that overlap or are selected twice cannot be combined</translation>
+    </message>
+    <message>
+        <source>The recording is being uploaded, please try again when the upload has finished</source>
+        <translation>The recording is being uploaded, please try again when the upload has finished</translation>
+    </message>
+    <message>
+        <source>The beats could not be saved, the NN-interval file is unchanged</source>
+        <translation>The beats could not be saved, the NN-interval file is unchanged</translation>
     </message>
 </context>
 <context>

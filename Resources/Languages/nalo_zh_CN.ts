@@ -45,7 +45,7 @@
     </message>
     <message>
         <source>Drawing Start Time Must Be Within Range</source>
-        <translation type="vanished">绘图起始时间必须在数据范围内</translation>
+        <translation>绘图起始时间必须在数据范围内</translation>
     </message>
     <message>
         <source>Enter account</source>
@@ -53,7 +53,7 @@
     </message>
     <message>
         <source>Fail To Load Data, Please Click </source>
-        <translation type="vanished">数据加载失败，请点击</translation>
+        <translation>数据加载失败，请点击</translation>
     </message>
     <message>
         <source>File not exist</source>
@@ -77,7 +77,7 @@
     </message>
     <message>
         <source>Loading In Progress, Please Wait</source>
-        <translation type="vanished">正在加载，请稍候</translation>
+        <translation>正在加载，请稍候</translation>
     </message>
     <message>
         <source>Marvolt</source>
@@ -105,7 +105,7 @@
     </message>
     <message>
         <source>Please select common user</source>
-        <translation type="vanished">请选择同一患者的数据</translation>
+        <translation>请选择同一患者的数据</translation>
     </message>
     <message>
         <source>Please select data before combine</source>
@@ -129,7 +129,7 @@
     </message>
     <message>
         <source>Plsease select common device data</source>
-        <translation type="vanished">请选择同一设备的数据</translation>
+        <translation>请选择同一设备的数据</translation>
     </message>
     <message>
         <source>ReportDownloaded</source>
@@ -137,7 +137,7 @@
     </message>
     <message>
         <source>Retry</source>
-        <translation type="vanished">重试</translation>
+        <translation>重试</translation>
     </message>
     <message>
         <source>The instrument has no data</source>
@@ -213,7 +213,7 @@
     </message>
     <message>
         <source>add</source>
-        <translation type="vanished">添加</translation>
+        <translation>添加</translation>
     </message>
     <message>
         <source>addGroup</source>
@@ -349,7 +349,7 @@
     </message>
     <message>
         <source>delete</source>
-        <translation type="vanished">删除</translation>
+        <translation>删除</translation>
     </message>
     <message>
         <source>delete after selecting data</source>
@@ -377,7 +377,7 @@
     </message>
     <message>
         <source>detectionTime</source>
-        <translation type="vanished">检测时间</translation>
+        <translation>检测时间</translation>
     </message>
     <message>
         <source>diskSpaceNotEnough</source>
@@ -409,7 +409,7 @@
     </message>
     <message>
         <source>drawingStartTime</source>
-        <translation type="vanished">绘图起始时间</translation>
+        <translation>绘图起始时间</translation>
     </message>
     <message>
         <source>dueIn </source>
@@ -417,7 +417,7 @@
     </message>
     <message>
         <source>ecg</source>
-        <translation type="vanished">心电图</translation>
+        <translation>心电图</translation>
     </message>
     <message>
         <source>editUser</source>
@@ -569,7 +569,7 @@
     </message>
     <message>
         <source>modify</source>
-        <translation type="vanished">修改</translation>
+        <translation>修改</translation>
     </message>
     <message>
         <source>moveFailed</source>
@@ -621,7 +621,7 @@
     </message>
     <message>
         <source>only combine data in extracted status</source>
-        <translation type="vanished">只能合并已提取状态的数据</translation>
+        <translation>只能合并已提取状态的数据</translation>
     </message>
     <message>
         <source>openAutoUpdate</source>
@@ -665,7 +665,7 @@
     </message>
     <message>
         <source>please only combine in one hour data</source>
-        <translation type="vanished">只能合并间隔在一小时内的数据</translation>
+        <translation>只能合并间隔在一小时内的数据</translation>
     </message>
     <message>
         <source>please put bp file under nn file dir</source>
@@ -749,7 +749,7 @@
     </message>
     <message>
         <source>selected file not exist</source>
-        <translation type="vanished">所选文件不存在</translation>
+        <translation>所选文件不存在</translation>
     </message>
     <message>
         <source>setting</source>
@@ -761,7 +761,7 @@
     </message>
     <message>
         <source>showRPoint</source>
-        <translation type="vanished">显示R点</translation>
+        <translation>显示R点</translation>
     </message>
     <message>
         <source>simpleChinese</source>
@@ -769,7 +769,7 @@
     </message>
     <message>
         <source>skip</source>
-        <translation type="vanished">跳转</translation>
+        <translation>跳转</translation>
     </message>
     <message>
         <source>sleepLog</source>
@@ -918,6 +918,22 @@
     <message>
         <source>Setting Not Saved, Please Try Again</source>
         <translation>设置保存失败，请重试</translation>
+    </message>
+    <message>
+        <source>Recordings with different sampling rates cannot be combined</source>
+        <translation>采样率不同的数据不能合并</translation>
+    </message>
+    <message>
+        <source>Recordings that overlap or are selected twice cannot be combined</source>
+        <translation>时间重叠或重复选择的数据不能合并</translation>
+    </message>
+    <message>
+        <source>The recording is being uploaded, please try again when the upload has finished</source>
+        <translation>该数据正在上传，请在上传完成后再试</translation>
+    </message>
+    <message>
+        <source>The beats could not be saved, the NN-interval file is unchanged</source>
+        <translation>R点保存失败，NN间期文件未改动</translation>
     </message>
 </context>
 <context>

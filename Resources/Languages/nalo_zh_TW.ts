@@ -45,7 +45,7 @@
     </message>
     <message>
         <source>Drawing Start Time Must Be Within Range</source>
-        <translation type="vanished">繪圖起始時間必須在資料範圍內</translation>
+        <translation>繪圖起始時間必須在資料範圍內</translation>
     </message>
     <message>
         <source>Enter account</source>
@@ -53,7 +53,7 @@
     </message>
     <message>
         <source>Fail To Load Data, Please Click </source>
-        <translation type="vanished">資料載入失敗，請點擊</translation>
+        <translation>資料載入失敗，請點擊</translation>
     </message>
     <message>
         <source>File not exist</source>
@@ -77,7 +77,7 @@
     </message>
     <message>
         <source>Loading In Progress, Please Wait</source>
-        <translation type="vanished">正在載入，請稍候</translation>
+        <translation>正在載入，請稍候</translation>
     </message>
     <message>
         <source>Marvolt</source>
@@ -105,7 +105,7 @@
     </message>
     <message>
         <source>Please select common user</source>
-        <translation type="vanished">請選擇同一患者的資料</translation>
+        <translation>請選擇同一患者的資料</translation>
     </message>
     <message>
         <source>Please select data before combine</source>
@@ -129,7 +129,7 @@
     </message>
     <message>
         <source>Plsease select common device data</source>
-        <translation type="vanished">請選擇同一裝置的資料</translation>
+        <translation>請選擇同一裝置的資料</translation>
     </message>
     <message>
         <source>ReportDownloaded</source>
@@ -137,7 +137,7 @@
     </message>
     <message>
         <source>Retry</source>
-        <translation type="vanished">重試</translation>
+        <translation>重試</translation>
     </message>
     <message>
         <source>The instrument has no data</source>
@@ -213,7 +213,7 @@
     </message>
     <message>
         <source>add</source>
-        <translation type="vanished">新增</translation>
+        <translation>新增</translation>
     </message>
     <message>
         <source>addGroup</source>
@@ -349,7 +349,7 @@
     </message>
     <message>
         <source>delete</source>
-        <translation type="vanished">刪除</translation>
+        <translation>刪除</translation>
     </message>
     <message>
         <source>delete after selecting data</source>
@@ -377,7 +377,7 @@
     </message>
     <message>
         <source>detectionTime</source>
-        <translation type="vanished">檢測時間</translation>
+        <translation>檢測時間</translation>
     </message>
     <message>
         <source>diskSpaceNotEnough</source>
@@ -409,7 +409,7 @@
     </message>
     <message>
         <source>drawingStartTime</source>
-        <translation type="vanished">繪圖起始時間</translation>
+        <translation>繪圖起始時間</translation>
     </message>
     <message>
         <source>dueIn </source>
@@ -417,7 +417,7 @@
     </message>
     <message>
         <source>ecg</source>
-        <translation type="vanished">心電圖</translation>
+        <translation>心電圖</translation>
     </message>
     <message>
         <source>editUser</source>
@@ -569,7 +569,7 @@
     </message>
     <message>
         <source>modify</source>
-        <translation type="vanished">修改</translation>
+        <translation>修改</translation>
     </message>
     <message>
         <source>moveFailed</source>
@@ -621,7 +621,7 @@
     </message>
     <message>
         <source>only combine data in extracted status</source>
-        <translation type="vanished">只能合併已擷取狀態的資料</translation>
+        <translation>只能合併已擷取狀態的資料</translation>
     </message>
     <message>
         <source>openAutoUpdate</source>
@@ -665,7 +665,7 @@
     </message>
     <message>
         <source>please only combine in one hour data</source>
-        <translation type="vanished">只能合併間隔在一小時內的資料</translation>
+        <translation>只能合併間隔在一小時內的資料</translation>
     </message>
     <message>
         <source>please put bp file under nn file dir</source>
@@ -749,7 +749,7 @@
     </message>
     <message>
         <source>selected file not exist</source>
-        <translation type="vanished">所選檔案不存在</translation>
+        <translation>所選檔案不存在</translation>
     </message>
     <message>
         <source>setting</source>
@@ -761,7 +761,7 @@
     </message>
     <message>
         <source>showRPoint</source>
-        <translation type="vanished">顯示R點</translation>
+        <translation>顯示R點</translation>
     </message>
     <message>
         <source>simpleChinese</source>
@@ -769,7 +769,7 @@
     </message>
     <message>
         <source>skip</source>
-        <translation type="vanished">跳轉</translation>
+        <translation>跳轉</translation>
     </message>
     <message>
         <source>sleepLog</source>
@@ -918,6 +918,22 @@
     <message>
         <source>Setting Not Saved, Please Try Again</source>
         <translation>設定儲存失敗，請重試</translation>
+    </message>
+    <message>
+        <source>Recordings with different sampling rates cannot be combined</source>
+        <translation>採樣率不同的資料不能合併</translation>
+    </message>
+    <message>
+        <source>Recordings that overlap or are selected twice cannot be combined</source>
+        <translation>時間重疊或重複選擇的資料不能合併</translation>
+    </message>
+    <message>
+        <source>The recording is being uploaded, please try again when the upload has finished</source>
+        <translation>該資料正在上傳，請在上傳完成後再試</translation>
+    </message>
+    <message>
+        <source>The beats could not be saved, the NN-interval file is unchanged</source>
+        <translation>R點保存失敗，NN間期檔案未改動</translation>
     </message>
 </context>
 <context>
