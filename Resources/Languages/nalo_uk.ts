@@ -16,6 +16,57 @@
     </message>
 </context>
 <context>
+    <name>AddNNDialog</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Add a local NN file</translation>
+    </message>
+    <message>
+        <source>设 备 编 号</source>
+        <translation>Device No.</translation>
+    </message>
+    <message>
+        <source>ZIP路径</source>
+        <translation>NN file path</translation>
+    </message>
+    <message>
+        <source>提 取 时 间</source>
+        <translation>Fetch time</translation>
+    </message>
+    <message>
+        <source>频   率</source>
+        <translation>Frequency</translation>
+    </message>
+    <message>
+        <source>采集开始时间</source>
+        <translation>Recording start</translation>
+    </message>
+    <message>
+        <source>患者姓名</source>
+        <translation>Patient name</translation>
+    </message>
+    <message>
+        <source>采集结束时间</source>
+        <translation>Recording end</translation>
+    </message>
+    <message>
+        <source>患 者 ID</source>
+        <translation>Patient ID</translation>
+    </message>
+    <message>
+        <source>分析开始时间</source>
+        <translation>Analysis start</translation>
+    </message>
+    <message>
+        <source>分析结束时间</source>
+        <translation>Analysis end</translation>
+    </message>
+    <message>
+        <source>添加</source>
+        <translation>Add</translation>
+    </message>
+</context>
+<context>
     <name>InfoWidget</name>
     <message>
         <source>Form</source>
@@ -605,7 +656,7 @@
     </message>
     <message>
         <source>nn file not exist</source>
-        <translation type="vanished">The NN file does not exist</translation>
+        <translation>The NN file does not exist</translation>
     </message>
     <message>
         <source>noOfSeeADoctor</source>
@@ -669,7 +720,7 @@
     </message>
     <message>
         <source>please put bp file under nn file dir</source>
-        <translation type="vanished">Please put the .bp file in the NN file&apos;s folder</translation>
+        <translation>Please put the .bp file in the NN file&apos;s folder</translation>
     </message>
     <message>
         <source>pleaseInputUserName</source>

@@ -16,6 +16,57 @@
     </message>
 </context>
 <context>
+    <name>AddNNDialog</name>
+    <message>
+        <source>Dialog</source>
+        <translation>添加本地NN文件</translation>
+    </message>
+    <message>
+        <source>设 备 编 号</source>
+        <translation>设 备 编 号</translation>
+    </message>
+    <message>
+        <source>ZIP路径</source>
+        <translation>ZIP路径</translation>
+    </message>
+    <message>
+        <source>提 取 时 间</source>
+        <translation>提 取 时 间</translation>
+    </message>
+    <message>
+        <source>频   率</source>
+        <translation>频   率</translation>
+    </message>
+    <message>
+        <source>采集开始时间</source>
+        <translation>采集开始时间</translation>
+    </message>
+    <message>
+        <source>患者姓名</source>
+        <translation>患者姓名</translation>
+    </message>
+    <message>
+        <source>采集结束时间</source>
+        <translation>采集结束时间</translation>
+    </message>
+    <message>
+        <source>患 者 ID</source>
+        <translation>患 者 ID</translation>
+    </message>
+    <message>
+        <source>分析开始时间</source>
+        <translation>分析开始时间</translation>
+    </message>
+    <message>
+        <source>分析结束时间</source>
+        <translation>分析结束时间</translation>
+    </message>
+    <message>
+        <source>添加</source>
+        <translation>添加</translation>
+    </message>
+</context>
+<context>
     <name>InfoWidget</name>
     <message>
         <source>Form</source>
@@ -605,7 +656,7 @@
     </message>
     <message>
         <source>nn file not exist</source>
-        <translation type="vanished">NN文件不存在</translation>
+        <translation>NN文件不存在</translation>
     </message>
     <message>
         <source>noOfSeeADoctor</source>
@@ -669,7 +720,7 @@
     </message>
     <message>
         <source>please put bp file under nn file dir</source>
-        <translation type="vanished">请将bp文件放在NN文件所在目录</translation>
+        <translation>请将bp文件放在NN文件所在目录</translation>
     </message>
     <message>
         <source>pleaseInputUserName</source>
