@@ -64,6 +64,9 @@
     <message>
         <source>添加</source>
         <translation>Add</translation>
+    </message>
+</context>
+<context>
     <name>DataManagerModule</name>
     <message>
         <source>Form</source>
@@ -196,7 +199,7 @@
     </message>
     <message>
         <source>Please select at least two data to combine</source>
-        <translation type="vanished">Please select at least two recordings to merge</translation>
+        <translation>Please select at least two recordings to merge</translation>
     </message>
     <message>
         <source>Please select common user</source>
@@ -204,7 +207,7 @@
     </message>
     <message>
         <source>Please select data before combine</source>
-        <translation type="vanished">Please select the recordings to merge</translation>
+        <translation>Please select the recordings to merge</translation>
     </message>
     <message>
         <source>Please select data before upload</source>
@@ -1027,8 +1030,6 @@
         <translation>The recording is being uploaded, please try again when the upload has finished</translation>
     </message>
     <message>
-        <source>The beats could not be saved, the NN-interval file is unchanged</source>
-        <translation>The beats could not be saved, the NN-interval file is unchanged</translation>
         <source>extracting data can not be deleted</source>
         <translation>A recording that is being extracted cannot be deleted</translation>
     </message>
@@ -1037,8 +1038,6 @@
         <translation>A recording that is being uploaded cannot be deleted</translation>
     </message>
     <message>
-        <source>combining data can not be deleted</source>
-        <translation>A recording that is being combined cannot be deleted</translation>
         <source>Collect start</source>
         <translation>Collect start</translation>
     </message>
@@ -1317,6 +1316,18 @@
     <message>
         <source>other advice</source>
         <translation>Other advice</translation>
+    </message>
+    <message>
+        <source>combining data can not be deleted</source>
+        <translation>A recording that is being combined cannot be deleted</translation>
+    </message>
+    <message>
+        <source>The recordings could not be combined, nothing was changed</source>
+        <translation>The recordings could not be combined, nothing was changed</translation>
+    </message>
+    <message>
+        <source>The beats could not be saved, the NN-interval file is unchanged</source>
+        <translation>The beats could not be saved, the NN-interval file is unchanged</translation>
     </message>
 </context>
 <context>

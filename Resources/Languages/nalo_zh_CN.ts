@@ -64,6 +64,9 @@
     <message>
         <source>添加</source>
         <translation>添加</translation>
+    </message>
+</context>
+<context>
     <name>DataManagerModule</name>
     <message>
         <source>Form</source>
@@ -196,7 +199,7 @@
     </message>
     <message>
         <source>Please select at least two data to combine</source>
-        <translation type="vanished">请至少选择两条数据进行合并</translation>
+        <translation>请至少选择两条数据进行合并</translation>
     </message>
     <message>
         <source>Please select common user</source>
@@ -204,7 +207,7 @@
     </message>
     <message>
         <source>Please select data before combine</source>
-        <translation type="vanished">请先选择要合并的数据</translation>
+        <translation>请先选择要合并的数据</translation>
     </message>
     <message>
         <source>Please select data before upload</source>
@@ -1027,8 +1030,6 @@
         <translation>该数据正在上传，请在上传完成后再试</translation>
     </message>
     <message>
-        <source>The beats could not be saved, the NN-interval file is unchanged</source>
-        <translation>R点保存失败，NN间期文件未改动</translation>
         <source>extracting data can not be deleted</source>
         <translation>正在提取的数据不能删除</translation>
     </message>
@@ -1037,8 +1038,6 @@
         <translation>正在上传的数据不能删除</translation>
     </message>
     <message>
-        <source>combining data can not be deleted</source>
-        <translation>正在合并的数据不能删除</translation>
         <source>Collect start</source>
         <translation>采集开始</translation>
     </message>
@@ -1317,6 +1316,18 @@
     <message>
         <source>other advice</source>
         <translation>其他建议</translation>
+    </message>
+    <message>
+        <source>combining data can not be deleted</source>
+        <translation>正在合并的数据不能删除</translation>
+    </message>
+    <message>
+        <source>The recordings could not be combined, nothing was changed</source>
+        <translation>数据合并失败，未做任何改动</translation>
+    </message>
+    <message>
+        <source>The beats could not be saved, the NN-interval file is unchanged</source>
+        <translation>R点保存失败，NN间期文件未改动</translation>
     </message>
 </context>
 <context>

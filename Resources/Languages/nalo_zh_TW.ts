@@ -64,6 +64,9 @@
     <message>
         <source>添加</source>
         <translation>添加</translation>
+    </message>
+</context>
+<context>
     <name>DataManagerModule</name>
     <message>
         <source>Form</source>
@@ -196,7 +199,7 @@
     </message>
     <message>
         <source>Please select at least two data to combine</source>
-        <translation type="vanished">請至少選擇兩筆資料進行合併</translation>
+        <translation>請至少選擇兩筆資料進行合併</translation>
     </message>
     <message>
         <source>Please select common user</source>
@@ -204,7 +207,7 @@
     </message>
     <message>
         <source>Please select data before combine</source>
-        <translation type="vanished">請先選擇要合併的資料</translation>
+        <translation>請先選擇要合併的資料</translation>
     </message>
     <message>
         <source>Please select data before upload</source>
@@ -1027,8 +1030,6 @@
         <translation>該資料正在上傳，請在上傳完成後再試</translation>
     </message>
     <message>
-        <source>The beats could not be saved, the NN-interval file is unchanged</source>
-        <translation>R點保存失敗，NN間期檔案未改動</translation>
         <source>extracting data can not be deleted</source>
         <translation>正在提取的數據不能刪除</translation>
     </message>
@@ -1037,8 +1038,6 @@
         <translation>正在上傳的數據不能刪除</translation>
     </message>
     <message>
-        <source>combining data can not be deleted</source>
-        <translation>正在合併的數據不能刪除</translation>
         <source>Collect start</source>
         <translation>採集開始</translation>
     </message>
@@ -1317,6 +1316,18 @@
     <message>
         <source>other advice</source>
         <translation>其他建議</translation>
+    </message>
+    <message>
+        <source>combining data can not be deleted</source>
+        <translation>正在合併的數據不能刪除</translation>
+    </message>
+    <message>
+        <source>The recordings could not be combined, nothing was changed</source>
+        <translation>資料合併失敗，未做任何改動</translation>
+    </message>
+    <message>
+        <source>The beats could not be saved, the NN-interval file is unchanged</source>
+        <translation>R點保存失敗，NN間期檔案未改動</translation>
     </message>
 </context>
 <context>
