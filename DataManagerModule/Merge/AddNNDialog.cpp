@@ -27,6 +27,7 @@ QWidget *cell(QWidget *row, const QString &name, QLabel **label, const QString &
     *field = new QTextEdit(w);
     (*field)->setObjectName(fieldName);
     (*field)->setAcceptRichText(false);
+    (*field)->setLineWrapMode(QTextEdit::NoWrap);
     (*field)->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     (*field)->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     layout->addWidget(*label);
