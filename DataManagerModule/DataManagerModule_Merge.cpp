@@ -38,6 +38,21 @@ void notice(QWidget *parent, const QString &text, int type)
     box->showMessage(QObject::tr("notice"), text, type);
 }
 
+// The sources of a merge that produced no merged record get back the status they had (they were
+// shown as being merged, never stored so), and the user is told.
+void restoreAfterFailedMerge(QWidget *page, QMap<QString, EcgData> &map, CEcgListView *list,
+                             const QList<EcgData> &sources)
+{
+    for (const EcgData &r : sources) {
+        auto it = map.find(r.getUniqureId());
+        if (it != map.end()) {
+            it->setStatus(r.getStatus());
+            list->updateEcgData(it.value(), false);
+        }
+    }
+    notice(page, QObject::tr("The recordings could not be combined, nothing was changed"), MyMessageBox::Warning);
+}
+
 void updateMergingFlag(bool running)
 {
     if (AppState *state = CommonFun::getAppState())
@@ -110,14 +125,7 @@ void DataManagerModule::slot_updateCombineStates(QStringList keyList, bool isSuc
 
     if (!isSuccess || sources.isEmpty()) {
         // Nothing was written: the recordings are as they were.
-        for (const EcgData &r : qAsConst(sources)) {
-            auto it = ecgDataMap.find(r.getUniqureId());
-            if (it != ecgDataMap.end()) {
-                it->setStatus(r.getStatus());
-                ui->ecgListView->updateEcgData(it.value(), false);
-            }
-        }
-        notice(this, QObject::tr("The recordings could not be combined, nothing was changed"), MyMessageBox::Warning);
+        restoreAfterFailedMerge(this, ecgDataMap, ui->ecgListView, sources);
     } else {
         QList<EcgData> list;
         for (const EcgData &r : qAsConst(sources)) {
@@ -154,6 +162,11 @@ void DataManagerModule::insertCombineDatas(QList<EcgData> ecgList)
     const QString binPath = plan.binPath();
     if (check != MergePlan::Ok || !QFileInfo(binPath).isFile()) {
         qDebug() << "when insert combined data, some file is not existed";
+        if (check == MergePlan::Ok) {
+            QFile::remove(binPath);
+            QFile::remove(plan.bpPath());
+        }
+        restoreAfterFailedMerge(this, ecgDataMap, ui->ecgListView, ecgList);
         return;
     }
 
@@ -186,14 +199,7 @@ void DataManagerModule::insertCombineDatas(QList<EcgData> ecgList)
     if (!isSuccess) {
         QFile::remove(binPath);
         QFile::remove(plan.bpPath());
-        for (const EcgData &r : ecgList) {
-            auto it = ecgDataMap.find(r.getUniqureId());
-            if (it != ecgDataMap.end()) {
-                it->setStatus(r.getStatus());
-                ui->ecgListView->updateEcgData(it.value(), false);
-            }
-        }
-        notice(this, QObject::tr("The recordings could not be combined, nothing was changed"), MyMessageBox::Warning);
+        restoreAfterFailedMerge(this, ecgDataMap, ui->ecgListView, ecgList);
         return;
     }
     for (EcgData r : ecgList) {

@@ -13,6 +13,7 @@
 #include "DataManagerModule/Viewer/NewECGViewerForm.h"
 #include "MergeFixture.h"
 #include "Shell/MyMessageBox.h"
+#include "Shell/mainWindow.h"
 
 #include <QPushButton>
 #include <QStackedWidget>
@@ -105,6 +106,11 @@ private slots:
         page->slot_checkStatusChanged(false, true, b.getUniqureId());
         page->slot_checkStatusChanged(false, true, a.getUniqureId());
         page->slot_combineDeviceData();
+        // A running merge is a task the close warning waits for; its sources are shown as merging.
+        QVERIFY(fixture.appState.isMerging());
+        QVERIFY(mainWindow::isBusy());
+        QCOMPARE(page->getEcgDataMap().value(a.getUniqureId()).getStatus(), int(kStatusCombining));
+        QCOMPARE(page->recordingsInWork().workOf(a.getUniqureId()), RecordingsInWork::Merge);
         QTRY_COMPARE(page->runningMerges(), 0);
         QVERIFY(messages.isEmpty());
         const QString mergedId = page->getPageIdList().first();
