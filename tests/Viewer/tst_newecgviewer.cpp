@@ -356,6 +356,57 @@ private slots:
         QCOMPARE(fileLines.at(4), lines.split('\n').at(4));
     }
 
+    void addInsertsAfterTheClickedBeat()
+    {
+        QTemporaryDir dir;
+        const QString bin = dir.filePath(QStringLiteral("a.bin"));
+        const QString nn = dir.filePath(QStringLiteral("a.nn"));
+        SynthEcg ecg(4);
+        ecg.setSeconds(20);
+        ecg.addRhythm(0.5, 19.5, 0.8);
+        QVERIFY(ecg.writeBin(bin));
+        const std::vector<qint64> peaks = ecg.referenceBeats();
+        // The file misses the fourth beat (index 3).
+        QByteArray lines;
+        double prev = 0;
+        bool first = true;
+        for (int i = 0; i < 6; ++i) {
+            if (i == 3)
+                continue;
+            const double t = double(peaks[i]) / 128;
+            lines += NNFileEdit::formatLine(t, first ? 0.0 : t - prev, 600);
+            prev = t;
+            first = false;
+        }
+        QVERIFY(writeFile(nn, lines));
+        NewECGViewer v;
+        EcgData d = record(QStringLiteral("r1"), bin);
+        d.setNnFilePath(nn);
+        v.setEcgData(d);
+        v.slot_showRRBtnClicked();
+        v.form()->radioButtonAdd->click();
+        QCOMPARE(v.editMode(), int(NewECGViewer::ModeAdd));
+        QCPGraph *beats = graph(v, QStringLiteral("NNGraph"));
+        QCPGraph *temp = graph(v, QStringLiteral("TempGraph"));
+        v.slot_graphClicked(beats, 2);
+        int missing = -1;
+        for (int i = 0; i < temp->dataCount(); ++i) {
+            if (qRound((temp->dataMainKey(i) - startSeconds()) * 128) == peaks[3])
+                missing = i;
+        }
+        QVERIFY(missing >= 0);
+        v.slot_graphClicked(temp, missing);
+        QVector<NNFileEdit::Beat> after;
+        QVERIFY(NNFileEdit::readBeats(nn, after));
+        QCOMPARE(after.size(), 6);
+        QCOMPARE(after.at(3).line, 3);
+        QCOMPARE(qRound(after.at(3).seconds * 128), int(peaks[3]));
+        // The new beat's interval reaches back to the clicked beat, the next one's to the new beat.
+        const QList<QByteArray> fileLines = readFile(nn).split('\n');
+        QCOMPARE(fileLines.at(3).split(' ').at(1).toDouble(), after.at(3).seconds - after.at(2).seconds);
+        QCOMPARE(fileLines.at(4).split(' ').at(1), QByteArray::number(after.at(4).seconds - after.at(3).seconds, 'f', 4));
+    }
+
     void accountSwitchResetsTheViewer()
     {
         QTemporaryDir dir;
