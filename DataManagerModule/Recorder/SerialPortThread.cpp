@@ -80,6 +80,8 @@ bool SerialPortThread::openAndWrite()
         emit signal_sendOpenDeviceFailure(m_portName, m_commandType, QStringLiteral("o"));
         return false;
     }
+    // A reply that came after an earlier command gave up waiting must not pass for this one's.
+    m_serialPort->clear();
     if (m_serialPort->write(m_command) != m_command.size()
         || !m_serialPort->waitForBytesWritten(m_replyTimeout)) {
         qDebug() << "write failure; commandType =" << m_commandType << m_serialPort->errorString();
