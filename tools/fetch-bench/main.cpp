@@ -22,7 +22,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
 #include <vector>
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <termios.h>
+#include <unistd.h>
 
 namespace {
 
@@ -117,6 +124,56 @@ bool sameBytes(const QString &written, const QString &source, qint64 length)
         left -= n;
     }
     return true;
+}
+
+double cpuSeconds()
+{
+    rusage u;
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+// The pseudo-terminal alone: a bare reader of `bytes` bytes that a thread writes into it, in MB/s.
+// The fetch cannot be faster than this on the same machine at the same moment.
+double ptyCeiling(qint64 bytes)
+{
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0)
+        return -1;
+    const int slave = ::open(ptsname(master), O_RDWR | O_NOCTTY);
+    if (slave < 0)
+        return -1;
+    for (int fd : {master, slave}) {
+        termios t;
+        tcgetattr(fd, &t);
+        cfmakeraw(&t);
+        tcsetattr(fd, TCSANOW, &t);
+    }
+    QElapsedTimer timer;
+    timer.start();
+    std::thread writer([&] {
+        std::vector<char> buf(65536, 0x55);
+        qint64 sent = 0;
+        while (sent < bytes) {
+            const ssize_t n = ::write(master, buf.data(), size_t(std::min<qint64>(65536, bytes - sent)));
+            if (n <= 0)
+                break;
+            sent += n;
+        }
+    });
+    std::vector<char> buf(1 << 20);
+    qint64 got = 0;
+    while (got < bytes) {
+        const ssize_t n = ::read(slave, buf.data(), buf.size());
+        if (n <= 0)
+            break;
+        got += n;
+    }
+    writer.join();
+    const double seconds = std::max<qint64>(1, timer.elapsed()) / 1000.0;
+    ::close(slave);
+    ::close(master);
+    return double(got) / 1e6 / seconds;
 }
 
 double median(std::vector<double> v)
@@ -220,7 +277,7 @@ int main(int argc, char **argv)
         << (tail ? QStringLiteral(" (%1 bytes after the last whole block left out)").arg(tail) : QString()) << "\n";
     out.flush();
 
-    std::vector<double> walls, speeds;
+    std::vector<double> walls, speeds, ceilings;
     bool allIdentical = true;
     for (int run = 0; run < runs; ++run) {
         const QString ecgDir = temp.filePath(QStringLiteral("run%1").arg(run));
@@ -258,9 +315,11 @@ int main(int argc, char **argv)
                          [&](bool isEnd) { if (isEnd) complete = true; });
         QObject::connect(w, &SerialPortThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
         QElapsedTimer timer;
+        const double cpuBefore = cpuSeconds();
         timer.start();
         w->start();
         loop.exec();
+        const double cpu = cpuSeconds() - cpuBefore;
         const double wall = std::max<qint64>(1, timer.elapsed() - silence) / 1000.0;
         const double mbps = double(announced) / 1e6 / wall;
         walls.push_back(wall);
@@ -277,9 +336,10 @@ int main(int argc, char **argv)
                 && bpFile.readAll() == expectedBp;
         }
         allIdentical = allIdentical && identical;
-        out << QStringLiteral("run %1: %2 bytes, %3 s, %4 MB/s, peak memory %5 MB, %6\n")
-                   .arg(run + 1).arg(announced).arg(wall, 0, 'f', 3).arg(mbps, 0, 'f', 1)
+        out << QStringLiteral("run %1: %2 bytes, %3 s, %4 MB/s, client CPU %5 s, peak memory %6 MB, %7\n")
+                   .arg(run + 1).arg(announced).arg(wall, 0, 'f', 3).arg(mbps, 0, 'f', 1).arg(cpu, 0, 'f', 2)
                    .arg(peakMemoryMB(), 0, 'f', 1).arg(identical ? QStringLiteral("identical") : QStringLiteral("DIFFERENT"));
+        ceilings.push_back(ptyCeiling(announced));
         out.flush();
         QDir(ecgDir).removeRecursively();
     }
@@ -288,6 +348,8 @@ int main(int argc, char **argv)
     out << QStringLiteral("median: %1 bytes, %2 s, %3 MB/s, peak memory %4 MB (.bp %5 lines)\n")
                .arg(streamBytes).arg(median(walls), 0, 'f', 3).arg(median(speeds), 0, 'f', 1)
                .arg(peakMemoryMB(), 0, 'f', 1).arg(expectedBp.count('\n'));
+    out << QStringLiteral("pseudo-terminal alone (a bare reader, same bytes, after each run): median %1 MB/s\n")
+               .arg(median(ceilings), 0, 'f', 1);
     out << (allIdentical ? "identical" : "DIFFERENT") << "\n";
     return allIdentical ? 0 : 1;
 }

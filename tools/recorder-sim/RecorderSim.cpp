@@ -99,23 +99,36 @@ bool RecorderSim::start(QString *error)
     m_slaveFd = ::open(name, O_RDWR | O_NOCTTY);
     if (m_slaveFd < 0)
         return failed("open slave");
-    if (!makeRaw(m_slaveFd))
+    if (!makeRaw(m_slaveFd.load()))
         return failed("raw slave");
     makeRaw(master);
-    fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
     m_stop = false;
-    m_thread = std::thread([this] { serve(); });
+    m_served = false;
+    m_thread = std::thread([this] {
+        serve();
+        m_served = true;
+    });
     return true;
 }
 
 void RecorderSim::closeFds()
 {
-    if (m_slaveFd >= 0)
-        ::close(m_slaveFd);
-    m_slaveFd = -1;
+    const int slave = m_slaveFd.exchange(-1);
+    if (slave >= 0)
+        ::close(slave);
     const int master = m_masterFd.exchange(-1);
     if (master >= 0)
         ::close(master);
+}
+
+void RecorderSim::drainWhile(const std::function<bool()> &busy)
+{
+    while (busy()) {
+        const int slave = m_slaveFd;
+        if (slave >= 0)
+            tcflush(slave, TCIFLUSH);
+        QThread::msleep(2);
+    }
 }
 
 void RecorderSim::unplug()
@@ -125,15 +138,16 @@ void RecorderSim::unplug()
         return;
     }
     m_unplugRequest = true;
-    while (m_masterFd >= 0 && m_thread.joinable())
-        QThread::msleep(2);
+    drainWhile([this] { return m_masterFd >= 0 && !m_served; });
 }
 
 void RecorderSim::stop()
 {
     m_stop = true;
-    if (m_thread.joinable())
+    if (m_thread.joinable()) {
+        drainWhile([this] { return !m_served; });
         m_thread.join();
+    }
     closeFds();
 }
 
@@ -214,9 +228,8 @@ bool RecorderSim::send(const QByteArray &bytes, qint64 dropAfterBlocks)
         const int fd = m_masterFd;
         if (fd < 0)
             return false;
-        pollfd p{fd, POLLOUT, 0};
-        if (::poll(&p, 1, 50) <= 0)
-            continue;
+        // A blocking write keeps the link as fast as the pseudo-terminal allows; stop() and unplug()
+        // free a write that the client no longer reads by flushing the pending input.
         const ssize_t w = ::write(fd, bytes.constData() + at, size_t(n));
         if (w < 0) {
             if (errno == EAGAIN || errno == EINTR)

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -79,16 +80,19 @@ private:
     void sendStream();
     ClockCheck checkClock(const QByteArray &frame) const;
     void closeFds();
+    // Keeps discarding what the client has not read while busy() holds, so a blocked write ends.
+    void drainWhile(const std::function<bool()> &busy);
 
     QByteArray m_deviceId = "SIM00001";
     Faults m_faults;
     SimStreamSource m_stream;
     std::atomic<int> m_masterFd{-1};
     std::atomic<bool> m_unplugRequest{false};
-    int m_slaveFd = -1;
+    std::atomic<int> m_slaveFd{-1};
     QString m_slavePath;
     std::thread m_thread;
     std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_served{true};
     std::atomic<bool> m_cleaned{false};
     std::atomic<qint64> m_sent{0};
     mutable std::mutex m_mutex;
