@@ -49,7 +49,7 @@ private:
         timer.start();
         while (timer.elapsed() < 20000) {
             const QString log = logOf(documents);
-            if (log.contains("login dialog shown") || log.contains("the login dialog is not there yet"))
+            if (log.contains("login dialog shown"))
                 return true;
             if (process.state() == QProcess::NotRunning)
                 return false;
@@ -67,6 +67,7 @@ private slots:
     void initTestCase();
     void secondStartHandsOver();
     void killedInstanceDoesNotBlock();
+    void fatalErrorReachesStandardError();
 };
 
 void TestSecondStart::initTestCase()
