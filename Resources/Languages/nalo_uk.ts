@@ -5,21 +5,25 @@
     <name>AboutWidget</name>
     <message>
         <source>Form</source>
-        <translation>Form</translation>
+        <translation type="vanished">Form</translation>
     </message>
 </context>
 <context>
     <name>AccountInfoWidget</name>
     <message>
         <source>Form</source>
-        <translation>Form</translation>
+        <translation type="vanished">Form</translation>
+    </message>
+    <message>
+        <source>The account information could not be fetched. Check the connection and try again.</source>
+        <translation>The account information could not be fetched. Check the connection and try again.</translation>
     </message>
 </context>
 <context>
     <name>InfoWidget</name>
     <message>
         <source>Form</source>
-        <translation>Form</translation>
+        <translation type="vanished">Form</translation>
     </message>
     <message>
         <source>- - - - - - -</source>
@@ -928,7 +932,7 @@
     </message>
     <message>
         <source>Form</source>
-        <translation>Form</translation>
+        <translation type="vanished">Form</translation>
     </message>
 </context>
 <context>

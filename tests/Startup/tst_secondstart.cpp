@@ -126,5 +126,22 @@ void TestSecondStart::killedInstanceDoesNotBlock()
     kill(next);
 }
 
+// Without a usable display Qt ends the program before any log exists; the reason must still be
+// readable on standard error.
+void TestSecondStart::fatalErrorReachesStandardError()
+{
+    QTemporaryDir documents;
+    QVERIFY(documents.isValid());
+    QProcess process;
+    QProcessEnvironment env = environment(documents.path());
+    env.insert("QT_QPA_PLATFORM", "no-such-display");
+    process.setProcessEnvironment(env);
+    process.start(m_program, QStringList());
+    QVERIFY(process.waitForFinished(20000));
+    QVERIFY(process.exitStatus() == QProcess::CrashExit || process.exitCode() != 0);
+    const QString errors = QString::fromLocal8Bit(process.readAllStandardError());
+    QVERIFY2(errors.contains("platform plugin"), qPrintable(errors));
+}
+
 QTEST_GUILESS_MAIN(TestSecondStart)
 #include "tst_secondstart.moc"
