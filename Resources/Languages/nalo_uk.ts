@@ -5,14 +5,18 @@
     <name>AboutWidget</name>
     <message>
         <source>Form</source>
-        <translation>Form</translation>
+        <translation type="vanished">Form</translation>
     </message>
 </context>
 <context>
     <name>AccountInfoWidget</name>
     <message>
         <source>Form</source>
-        <translation>Form</translation>
+        <translation type="vanished">Form</translation>
+    </message>
+    <message>
+        <source>The account information could not be fetched. Check the connection and try again.</source>
+        <translation>The account information could not be fetched. Check the connection and try again.</translation>
     </message>
 </context>
 <context>
@@ -117,7 +121,7 @@
     <name>InfoWidget</name>
     <message>
         <source>Form</source>
-        <translation>Form</translation>
+        <translation type="vanished">Form</translation>
     </message>
     <message>
         <source>- - - - - - -</source>
@@ -1338,7 +1342,7 @@
     </message>
     <message>
         <source>Form</source>
-        <translation>Form</translation>
+        <translation type="vanished">Form</translation>
     </message>
 </context>
 <context>
