@@ -2,8 +2,11 @@
 #define GLOBALCONST_H
 
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
+
+#include "DB/PatientInfo.h"
 
 // Constants and process-wide values shared by the request classes and the pages.
 
@@ -31,5 +34,9 @@ enum RecorderCommand {
 extern QStringList glo_reportKindList;   // filled once by the report record with the five codes
 extern QString glo_isParent;             // "2" until the account's parent state is known
 extern QList<QString> glo_accountNames;  // account names of the report and patient pages
+// Account name to that account's patient groups as last known, in the service's order.
+extern QMap<QString, QList<PatientGroup>> glo_accountGroup;
+// The signed-in account's own groups as the patient page last listed them (not a parent account).
+extern QList<PatientGroup> glo_groupList;
 
 #endif // GLOBALCONST_H
