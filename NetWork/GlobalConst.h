@@ -2,7 +2,6 @@
 #define GLOBALCONST_H
 
 #include <QList>
-#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -34,9 +33,12 @@ enum RecorderCommand {
 extern QStringList glo_reportKindList;   // filled once by the report record with the five codes
 extern QString glo_isParent;             // "2" until the account's parent state is known
 extern QList<QString> glo_accountNames;  // account names of the report and patient pages
-// Account name to that account's patient groups as last known, in the service's order.
-extern QMap<QString, QList<PatientGroup>> glo_accountGroup;
-// The signed-in account's own groups as the patient page last listed them (not a parent account).
-extern QList<PatientGroup> glo_groupList;
+// The group caches glo_accountGroup and glo_groupList are declared with the group record.
+
+// Forgets what the globals above and the group caches know about the signed-in account: its parent
+// state goes back to "2" (not known), its child accounts and cached groups are dropped. Called when
+// the user switches account, so that the next account never sees the previous one's children or
+// groups.
+void resetAccountGlobals();
 
 #endif // GLOBALCONST_H

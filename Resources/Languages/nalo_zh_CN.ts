@@ -73,7 +73,7 @@
     </message>
     <message>
         <source>Less200Word</source>
-        <translation type="vanished">不超过200字</translation>
+        <translation>不超过200字</translation>
     </message>
     <message>
         <source>Loading In Progress, Please Wait</source>
@@ -269,7 +269,7 @@
     </message>
     <message>
         <source>birthday</source>
-        <translation type="vanished">出生日期</translation>
+        <translation>出生日期</translation>
     </message>
     <message>
         <source>breathStopReport</source>
@@ -329,7 +329,7 @@
     </message>
     <message>
         <source>contactWay</source>
-        <translation type="vanished">联系方式</translation>
+        <translation>联系方式</translation>
     </message>
     <message>
         <source>current dir not exist</source>
@@ -345,7 +345,7 @@
     </message>
     <message>
         <source>defaultGroup</source>
-        <translation type="vanished">默认分组</translation>
+        <translation>默认分组</translation>
     </message>
     <message>
         <source>delete</source>
@@ -445,7 +445,7 @@
     </message>
     <message>
         <source>female</source>
-        <translation type="vanished">女</translation>
+        <translation>女</translation>
     </message>
     <message>
         <source>fetch upload special data</source>
@@ -469,27 +469,27 @@
     </message>
     <message>
         <source>group</source>
-        <translation type="vanished">分组</translation>
+        <translation>分组</translation>
     </message>
     <message>
         <source>groupExits</source>
-        <translation type="vanished">分组已存在</translation>
+        <translation>分组已存在</translation>
     </message>
     <message>
         <source>groupMoreThanLimits</source>
-        <translation type="vanished">分组数量已达上限</translation>
+        <translation>分组数量已达上限</translation>
     </message>
     <message>
         <source>groupName</source>
-        <translation type="vanished">分组名称</translation>
+        <translation>分组名称</translation>
     </message>
     <message>
         <source>groupNameEmpty</source>
-        <translation type="vanished">分组名称不能为空</translation>
+        <translation>分组名称不能为空</translation>
     </message>
     <message>
         <source>height(cm)</source>
-        <translation type="vanished">身高(cm)</translation>
+        <translation>身高(cm)</translation>
     </message>
     <message>
         <source>help</source>
@@ -501,7 +501,7 @@
     </message>
     <message>
         <source>illegalInput</source>
-        <translation type="vanished">输入不合法</translation>
+        <translation>输入不合法</translation>
     </message>
     <message>
         <source>init</source>
@@ -553,7 +553,7 @@
     </message>
     <message>
         <source>male</source>
-        <translation type="vanished">男</translation>
+        <translation>男</translation>
     </message>
     <message>
         <source>maximize</source>
@@ -581,11 +581,11 @@
     </message>
     <message>
         <source>name</source>
-        <translation type="vanished">姓名</translation>
+        <translation>姓名</translation>
     </message>
     <message>
         <source>nation</source>
-        <translation type="vanished">民族</translation>
+        <translation>民族</translation>
     </message>
     <message>
         <source>new password is inconsistent, please input again</source>
@@ -609,7 +609,7 @@
     </message>
     <message>
         <source>noOfSeeADoctor</source>
-        <translation type="vanished">就诊号</translation>
+        <translation>就诊号</translation>
     </message>
     <message>
         <source>notice</source>
@@ -649,19 +649,19 @@
     </message>
     <message>
         <source>patientDobEmpty</source>
-        <translation type="vanished">出生日期不能为空</translation>
+        <translation>出生日期不能为空</translation>
     </message>
     <message>
         <source>patientHeightEmpty</source>
-        <translation type="vanished">身高不能为空</translation>
+        <translation>身高不能为空</translation>
     </message>
     <message>
         <source>patientNameEmpty</source>
-        <translation type="vanished">姓名不能为空</translation>
+        <translation>姓名不能为空</translation>
     </message>
     <message>
         <source>patientWeightEmpty</source>
-        <translation type="vanished">体重不能为空</translation>
+        <translation>体重不能为空</translation>
     </message>
     <message>
         <source>please only combine in one hour data</source>
@@ -689,7 +689,7 @@
     </message>
     <message>
         <source>profession</source>
-        <translation type="vanished">职业</translation>
+        <translation>职业</translation>
     </message>
     <message>
         <source>quit</source>
@@ -705,7 +705,7 @@
     </message>
     <message>
         <source>remark</source>
-        <translation type="vanished">备注</translation>
+        <translation>备注</translation>
     </message>
     <message>
         <source>rememberPassword</source>
@@ -721,7 +721,7 @@
     </message>
     <message>
         <source>requiredField</source>
-        <translation type="vanished">必填项</translation>
+        <translation>必填项</translation>
     </message>
     <message>
         <source>return</source>
@@ -733,11 +733,11 @@
     </message>
     <message>
         <source>save</source>
-        <translation type="vanished">保存</translation>
+        <translation>保存</translation>
     </message>
     <message>
         <source>saveUnSucess</source>
-        <translation type="vanished">保存失败</translation>
+        <translation>保存失败</translation>
     </message>
     <message>
         <source>select needed device to clean</source>
@@ -757,7 +757,7 @@
     </message>
     <message>
         <source>sex</source>
-        <translation type="vanished">性别</translation>
+        <translation>性别</translation>
     </message>
     <message>
         <source>showRPoint</source>
@@ -785,7 +785,7 @@
     </message>
     <message>
         <source>stringTooLeng</source>
-        <translation type="vanished">输入内容过长</translation>
+        <translation>输入内容过长</translation>
     </message>
     <message>
         <source>subHealthReport</source>
@@ -885,7 +885,7 @@
     </message>
     <message>
         <source>weight(Kg)</source>
-        <translation type="vanished">体重(Kg)</translation>
+        <translation>体重(Kg)</translation>
     </message>
     <message>
         <source>whether to confirm deletion</source>
@@ -918,6 +918,10 @@
     <message>
         <source>Setting Not Saved, Please Try Again</source>
         <translation>设置保存失败，请重试</translation>
+    </message>
+    <message>
+        <source>pleaseChooseGroup</source>
+        <translation>请选择分组</translation>
     </message>
 </context>
 <context>

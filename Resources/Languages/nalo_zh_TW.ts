@@ -73,7 +73,7 @@
     </message>
     <message>
         <source>Less200Word</source>
-        <translation type="vanished">不超過200字</translation>
+        <translation>不超過200字</translation>
     </message>
     <message>
         <source>Loading In Progress, Please Wait</source>
@@ -269,7 +269,7 @@
     </message>
     <message>
         <source>birthday</source>
-        <translation type="vanished">出生日期</translation>
+        <translation>出生日期</translation>
     </message>
     <message>
         <source>breathStopReport</source>
@@ -329,7 +329,7 @@
     </message>
     <message>
         <source>contactWay</source>
-        <translation type="vanished">聯絡方式</translation>
+        <translation>聯絡方式</translation>
     </message>
     <message>
         <source>current dir not exist</source>
@@ -345,7 +345,7 @@
     </message>
     <message>
         <source>defaultGroup</source>
-        <translation type="vanished">預設分組</translation>
+        <translation>預設分組</translation>
     </message>
     <message>
         <source>delete</source>
@@ -445,7 +445,7 @@
     </message>
     <message>
         <source>female</source>
-        <translation type="vanished">女</translation>
+        <translation>女</translation>
     </message>
     <message>
         <source>fetch upload special data</source>
@@ -469,27 +469,27 @@
     </message>
     <message>
         <source>group</source>
-        <translation type="vanished">分組</translation>
+        <translation>分組</translation>
     </message>
     <message>
         <source>groupExits</source>
-        <translation type="vanished">分組已存在</translation>
+        <translation>分組已存在</translation>
     </message>
     <message>
         <source>groupMoreThanLimits</source>
-        <translation type="vanished">分組數量已達上限</translation>
+        <translation>分組數量已達上限</translation>
     </message>
     <message>
         <source>groupName</source>
-        <translation type="vanished">分組名稱</translation>
+        <translation>分組名稱</translation>
     </message>
     <message>
         <source>groupNameEmpty</source>
-        <translation type="vanished">分組名稱不能為空</translation>
+        <translation>分組名稱不能為空</translation>
     </message>
     <message>
         <source>height(cm)</source>
-        <translation type="vanished">身高(cm)</translation>
+        <translation>身高(cm)</translation>
     </message>
     <message>
         <source>help</source>
@@ -501,7 +501,7 @@
     </message>
     <message>
         <source>illegalInput</source>
-        <translation type="vanished">輸入不合法</translation>
+        <translation>輸入不合法</translation>
     </message>
     <message>
         <source>init</source>
@@ -553,7 +553,7 @@
     </message>
     <message>
         <source>male</source>
-        <translation type="vanished">男</translation>
+        <translation>男</translation>
     </message>
     <message>
         <source>maximize</source>
@@ -581,11 +581,11 @@
     </message>
     <message>
         <source>name</source>
-        <translation type="vanished">姓名</translation>
+        <translation>姓名</translation>
     </message>
     <message>
         <source>nation</source>
-        <translation type="vanished">民族</translation>
+        <translation>民族</translation>
     </message>
     <message>
         <source>new password is inconsistent, please input again</source>
@@ -609,7 +609,7 @@
     </message>
     <message>
         <source>noOfSeeADoctor</source>
-        <translation type="vanished">就診號</translation>
+        <translation>就診號</translation>
     </message>
     <message>
         <source>notice</source>
@@ -649,19 +649,19 @@
     </message>
     <message>
         <source>patientDobEmpty</source>
-        <translation type="vanished">出生日期不能為空</translation>
+        <translation>出生日期不能為空</translation>
     </message>
     <message>
         <source>patientHeightEmpty</source>
-        <translation type="vanished">身高不能為空</translation>
+        <translation>身高不能為空</translation>
     </message>
     <message>
         <source>patientNameEmpty</source>
-        <translation type="vanished">姓名不能為空</translation>
+        <translation>姓名不能為空</translation>
     </message>
     <message>
         <source>patientWeightEmpty</source>
-        <translation type="vanished">體重不能為空</translation>
+        <translation>體重不能為空</translation>
     </message>
     <message>
         <source>please only combine in one hour data</source>
@@ -689,7 +689,7 @@
     </message>
     <message>
         <source>profession</source>
-        <translation type="vanished">職業</translation>
+        <translation>職業</translation>
     </message>
     <message>
         <source>quit</source>
@@ -705,7 +705,7 @@
     </message>
     <message>
         <source>remark</source>
-        <translation type="vanished">備註</translation>
+        <translation>備註</translation>
     </message>
     <message>
         <source>rememberPassword</source>
@@ -721,7 +721,7 @@
     </message>
     <message>
         <source>requiredField</source>
-        <translation type="vanished">必填項</translation>
+        <translation>必填項</translation>
     </message>
     <message>
         <source>return</source>
@@ -733,11 +733,11 @@
     </message>
     <message>
         <source>save</source>
-        <translation type="vanished">儲存</translation>
+        <translation>儲存</translation>
     </message>
     <message>
         <source>saveUnSucess</source>
-        <translation type="vanished">儲存失敗</translation>
+        <translation>儲存失敗</translation>
     </message>
     <message>
         <source>select needed device to clean</source>
@@ -757,7 +757,7 @@
     </message>
     <message>
         <source>sex</source>
-        <translation type="vanished">性別</translation>
+        <translation>性別</translation>
     </message>
     <message>
         <source>showRPoint</source>
@@ -785,7 +785,7 @@
     </message>
     <message>
         <source>stringTooLeng</source>
-        <translation type="vanished">輸入內容過長</translation>
+        <translation>輸入內容過長</translation>
     </message>
     <message>
         <source>subHealthReport</source>
@@ -885,7 +885,7 @@
     </message>
     <message>
         <source>weight(Kg)</source>
-        <translation type="vanished">體重(Kg)</translation>
+        <translation>體重(Kg)</translation>
     </message>
     <message>
         <source>whether to confirm deletion</source>
@@ -918,6 +918,10 @@
     <message>
         <source>Setting Not Saved, Please Try Again</source>
         <translation>設定儲存失敗，請重試</translation>
+    </message>
+    <message>
+        <source>pleaseChooseGroup</source>
+        <translation>請選擇分組</translation>
     </message>
 </context>
 <context>
