@@ -601,7 +601,7 @@
     </message>
     <message>
         <source>nextPage</source>
-        <translation>Next page</translation>
+        <translation>Next</translation>
     </message>
     <message>
         <source>nn file not exist</source>
@@ -685,7 +685,7 @@
     </message>
     <message>
         <source>previousPage</source>
-        <translation>Previous page</translation>
+        <translation>Previous</translation>
     </message>
     <message>
         <source>profession</source>
