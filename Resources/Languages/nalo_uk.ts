@@ -983,8 +983,6 @@
         <translation>80</translation>
     </message>
     <message>
-        <source>1/8</source>
-        <translation>1/8</translation>
         <source>extracting data can not be deleted</source>
         <translation>A recording that is being extracted cannot be deleted</translation>
     </message>
@@ -993,8 +991,6 @@
         <translation>A recording that is being uploaded cannot be deleted</translation>
     </message>
     <message>
-        <source>combining data can not be deleted</source>
-        <translation>A recording that is being combined cannot be deleted</translation>
         <source>Collect start</source>
         <translation>Collect start</translation>
     </message>
@@ -1273,6 +1269,14 @@
     <message>
         <source>other advice</source>
         <translation>Other advice</translation>
+    </message>
+    <message>
+        <source>combining data can not be deleted</source>
+        <translation>A recording that is being combined cannot be deleted</translation>
+    </message>
+    <message>
+        <source>1/8</source>
+        <translation>1/8</translation>
     </message>
 </context>
 <context>

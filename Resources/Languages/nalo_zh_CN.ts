@@ -983,8 +983,6 @@
         <translation>80</translation>
     </message>
     <message>
-        <source>1/8</source>
-        <translation>1/8</translation>
         <source>extracting data can not be deleted</source>
         <translation>正在提取的数据不能删除</translation>
     </message>
@@ -993,8 +991,6 @@
         <translation>正在上传的数据不能删除</translation>
     </message>
     <message>
-        <source>combining data can not be deleted</source>
-        <translation>正在合并的数据不能删除</translation>
         <source>Collect start</source>
         <translation>采集开始</translation>
     </message>
@@ -1273,6 +1269,14 @@
     <message>
         <source>other advice</source>
         <translation>其他建议</translation>
+    </message>
+    <message>
+        <source>combining data can not be deleted</source>
+        <translation>正在合并的数据不能删除</translation>
+    </message>
+    <message>
+        <source>1/8</source>
+        <translation>1/8</translation>
     </message>
 </context>
 <context>
