@@ -10,7 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
+#include <cstring>
 #include <cstdlib>
 
 namespace {
@@ -46,6 +46,50 @@ int positionOf(const std::vector<PointData> &list, int taken)
             return i;
     }
     return taken;
+}
+
+// Writes the decimal digits of v and returns the end.
+inline char *putUnsigned(char *p, quint64 v)
+{
+    char digits[20];
+    int n = 0;
+    do {
+        digits[n++] = char('0' + v % 10);
+        v /= 10;
+    } while (v != 0);
+    while (n > 0)
+        *p++ = digits[--n];
+    return p;
+}
+
+// Writes num / rate seconds with four decimals, exactly as "%.4f" writes the double num / rate.
+// The rates are 128, 256 and 512: that double is the quotient itself, and printf rounds a
+// double's exact value to the nearest four-decimal number, a tie to the even one. The same
+// rounding on the exact fraction gives the same digits.
+inline char *putSeconds(char *p, qint64 num, int rate)
+{
+    const quint64 r = quint64(rate);
+    const bool negative = num < 0;
+    const quint64 a = negative ? quint64(0) - quint64(num) : quint64(num);
+    quint64 whole = a / r;
+    const quint64 scaled = (a % r) * 10000u;
+    quint64 frac = scaled / r;
+    const quint64 rest = scaled % r;
+    if (2 * rest > r || (2 * rest == r && (frac & 1u)))
+        ++frac;
+    if (frac == 10000) {
+        frac = 0;
+        ++whole;
+    }
+    if (negative)
+        *p++ = '-';
+    p = putUnsigned(p, whole);
+    *p++ = '.';
+    p[0] = char('0' + frac / 1000);
+    p[1] = char('0' + frac / 100 % 10);
+    p[2] = char('0' + frac / 10 % 10);
+    p[3] = char('0' + frac % 10);
+    return p + 4;
 }
 
 } // namespace
@@ -149,6 +193,10 @@ int NNWorker::initGenerate(const QString &strFileName, int nDataType)
     m_readError = false;
     m_writeError = false;
     m_coveredSamples = 0;
+    m_outBuf.resize(1 << 16);
+    m_outLen = 0;
+    m_n = 0;
+    forgetWindow();
     return 0;
 }
 
@@ -190,6 +238,8 @@ bool NNWorker::openOutputFile(const QString &strFileName)
 
 int NNWorker::finishGenerate()
 {
+    if (!m_readError && !m_writeError)
+        flushOutput();
     int code = Quillon::ResultDone;
     if (m_readError)
         code = Quillon::ResultReadFailed;
@@ -227,7 +277,16 @@ void NNWorker::release()
     }
     m_in.close();
     std::vector<char>().swap(m_raw);
-    std::vector<int>().swap(m_win);
+    std::vector<int>().swap(m_buf);
+    m_s = nullptr;
+    m_n = 0;
+    std::vector<int>().swap(m_ext);
+    m_extBegin = m_extEnd = 0;
+    std::vector<int>().swap(m_edge);
+    std::vector<PointData>().swap(m_candNext);
+    std::vector<char>().swap(m_outBuf);
+    m_outLen = 0;
+    forgetWindow();
     std::vector<PointData>().swap(m_cand);
     std::vector<int>().swap(m_scratch);
     for (auto &t : m_tier)
@@ -243,10 +302,20 @@ float NNWorker::coverage() const
 
 int NNWorker::formatLine(char *buf, int size, qint64 totalIndex, qint64 intervalSamples, int value, int rate)
 {
-    // Computed in double so that times keep their four decimals on recordings of any length.
-    const double time = double(totalIndex) / double(rate);
-    const double interval = double(intervalSamples) / double(rate);
-    return std::snprintf(buf, size_t(size), "%.4f %.4f %d\n", time, interval, value);
+    if (size < kLineMax || rate <= 0)
+        return 0;
+    char *p = putSeconds(buf, totalIndex, rate);
+    *p++ = ' ';
+    p = putSeconds(p, intervalSamples, rate);
+    *p++ = ' ';
+    if (value < 0) {
+        *p++ = '-';
+        p = putUnsigned(p, quint64(0) - quint64(qint64(value)));
+    } else {
+        p = putUnsigned(p, quint64(value));
+    }
+    *p++ = '\n';
+    return int(p - buf);
 }
 
 bool NNWorker::countsTowardCoverage(qint64 intervalSamples, int rate)
@@ -257,78 +326,143 @@ bool NNWorker::countsTowardCoverage(qint64 intervalSamples, int rate)
 
 bool NNWorker::writeBeat(qint64 totalIndex, qint64 intervalSamples, int value)
 {
-    char buf[64];
-    const int n = formatLine(buf, sizeof buf, totalIndex, intervalSamples, value, m_p.rate);
-    if (!m_out || m_out->write(buf, n) != n) {
+    // Lines are gathered and written in large blocks; the text is the same.
+    if (m_outBuf.size() - m_outLen < size_t(kLineMax) && !flushOutput())
+        return false;
+    m_outLen += size_t(formatLine(m_outBuf.data() + m_outLen, kLineMax, totalIndex, intervalSamples, value, m_p.rate));
+    if (countsTowardCoverage(intervalSamples, m_p.rate))
+        m_coveredSamples += intervalSamples;
+    return true;
+}
+
+bool NNWorker::flushOutput()
+{
+    if (m_outLen == 0)
+        return !m_writeError;
+    if (!m_out || m_out->write(m_outBuf.data(), qint64(m_outLen)) != qint64(m_outLen)) {
         m_writeError = true;
+        m_outLen = 0;
         qDebug() << "NNWorker::writeBeat write failed" << m_outPath;
         return false;
     }
-    if (countsTowardCoverage(intervalSamples, m_p.rate))
-        m_coveredSamples += intervalSamples;
+    m_outLen = 0;
     return true;
 }
 
 // ---------------------------------------------------------------------------------------
 // Windows
 
-bool NNWorker::readSamples(qint64 firstSample, qint64 n)
+bool NNWorker::readRange(qint64 from, qint64 to, int *dst)
 {
+    // Read in blocks of a fixed size and decode each straight into the window.
     const int w = m_p.width;
-    const qint64 bytes = n * w;
-    m_raw.resize(size_t(bytes));
-    if (!m_in.seek(kHeaderSize + firstSample * w))
+    constexpr qint64 kBlockSamples = 1 << 15;
+    if (m_raw.size() < size_t(kBlockSamples * w))
+        m_raw.resize(size_t(kBlockSamples * w));
+    if (!m_in.seek(kHeaderSize + from * w))
         return false;
-    qint64 got = 0;
-    while (got < bytes) {
-        const qint64 r = m_in.read(m_raw.data() + got, bytes - got);
-        if (r <= 0)
-            break;
-        got += r;
+    for (qint64 at = from; at < to;) {
+        const qint64 n = std::min(kBlockSamples, to - at);
+        const qint64 bytes = n * w;
+        qint64 got = 0;
+        while (got < bytes) {
+            const qint64 r = m_in.read(m_raw.data() + got, bytes - got);
+            if (r <= 0)
+                break;
+            got += r;
+        }
+        // The size was measured at set-up: fewer bytes now means the file was cut or failed.
+        if (got != bytes)
+            return false;
+        const unsigned char *__restrict src = reinterpret_cast<const unsigned char *>(m_raw.data());
+        int *__restrict out = dst + (at - from);
+        if (w == 1) {
+            for (qint64 i = 0; i < n; ++i)
+                out[i] = src[i];
+        } else {
+            for (qint64 i = 0; i < n; ++i)
+                out[i] = src[2 * i] | ((src[2 * i + 1] & 3) << 8);
+        }
+        at += n;
     }
-    // The size was measured at set-up: fewer bytes now means the file was cut or failed.
-    if (got != bytes)
-        return false;
-    m_win.resize(size_t(n));
-    const unsigned char *src = reinterpret_cast<const unsigned char *>(m_raw.data());
-    int *dst = m_win.data();
-    if (w == 1) {
-        for (qint64 i = 0; i < n; ++i)
-            dst[i] = src[i];
-    } else {
-        for (qint64 i = 0; i < n; ++i)
-            dst[i] = src[2 * i] + (src[2 * i + 1] & 3) * 256;
+    return true;
+}
+
+bool NNWorker::fillWindow(qint64 first, qint64 n)
+{
+    const qint64 room = std::max<qint64>(n / 8, 64);
+    const qint64 end = first + n;
+    const bool overlaps = m_validFrom < m_validTo && first < m_validTo && end > m_validFrom;
+    if (!overlaps || first < m_bufStart || end - m_bufStart > qint64(m_buf.size())) {
+        // Place the window `room` samples into the buffer, keeping what it shares with the
+        // samples in memory.
+        const qint64 start = first - room;
+        if (m_buf.size() < size_t(room + n))
+            m_buf.resize(size_t(room + n));
+        if (overlaps) {
+            const qint64 keepFrom = std::max(first, m_validFrom);
+            const qint64 keepTo = std::min(end, m_validTo);
+            std::memmove(m_buf.data() + (keepFrom - start), m_buf.data() + (keepFrom - m_bufStart),
+                         size_t(keepTo - keepFrom) * sizeof(int));
+            m_validFrom = keepFrom;
+            m_validTo = keepTo;
+        } else {
+            m_validFrom = m_validTo = first;
+        }
+        m_bufStart = start;
     }
+    if (first < m_validFrom) {
+        if (!readRange(first, m_validFrom, m_buf.data() + (first - m_bufStart)))
+            return false;
+        m_validFrom = first;
+    }
+    if (end > m_validTo) {
+        if (!readRange(m_validTo, end, m_buf.data() + (m_validTo - m_bufStart)))
+            return false;
+        m_validTo = end;
+    }
+    m_s = m_buf.data() + (first - m_bufStart);
+    m_n = n;
     return true;
 }
 
 bool NNWorker::loadWindow(qint64 firstSample, qint64 count)
 {
-    // The sample buffer keeps its size between windows of the same length (no clearing).
     m_cand.clear();
     if (firstSample < 0)
         firstSample = 0;
     for (;;) {
         if (firstSample >= m_sampleCount || count <= 0) {
-            m_win.clear();
+            m_n = 0;
             return false;
         }
         const qint64 n = std::min(count, m_sampleCount - firstSample);
         const bool lastWindow = (firstSample + count >= m_sampleCount);
-        if (!readSamples(firstSample, n)) {
+        if (!fillWindow(firstSample, n)) {
             m_readError = true;
-            m_win.clear();
+            m_n = 0;
+            forgetWindow();
             qDebug() << "NNWorker::loadWindow read failed at sample" << firstSample << m_in.errorString();
             return false;
         }
         m_winStart = firstSample;
-        findCandidates(m_win.data(), int(m_win.size()), m_winStart, m_p.T3, m_cand, m_scratch);
+        updateExtrema();
+        buildCandidates();
         if (!m_cand.empty())
             return true;
         if (lastWindow)
             return false;
         firstSample += count;
     }
+}
+
+void NNWorker::forgetWindow()
+{
+    m_validFrom = m_validTo = 0;
+    m_extFrom = 0;
+    m_extTo = -1;
+    m_midFrom = m_midTo = -1;
+    m_midBegin = m_midEnd = 0;
 }
 
 bool NNWorker::load(qint64 firstSample)
@@ -363,6 +497,54 @@ static void markBlock(const int *c, int n, signed char *marks)
         const int isMax = (x > next) & ((x > prev) | ((x == prev) & (x >= c[j - 2])));
         const int isMin = (x < prev) & ((x < next) | ((x == next) & (c[j + 2] >= x)));
         marks[j] = static_cast<signed char>(isMax - isMin);
+    }
+}
+
+// Turns a run of extrema into candidates: each maximum that stands out by at least t3 from the
+// minimum before it or the one after it within the run. ext[k] is a maximum at window sample
+// ext[k] + shift or, when negative, a minimum at ~ext[k] + shift. `atWindowEnd`: the run ends
+// with the window's last extremum, which never serves as a maximum's next minimum.
+static void walkExtrema(const int *s, int u, qint64 firstTotal, const int *ext, int e, int shift,
+                        bool atWindowEnd, int t3, std::vector<PointData> &cands)
+{
+    int lastMin = -1;
+    int nextMinPos = 0;
+    for (int k = 0; k < e; ++k) {
+        const int x = ext[k];
+        if (x < 0) {
+            lastMin = ~x + shift;
+            continue;
+        }
+        const int m = x + shift;
+        int nextMin = -1;
+        if (m < u - 1) {
+            if (nextMinPos <= k)
+                nextMinPos = k + 1;
+            while (nextMinPos < e && ext[nextMinPos] >= 0)
+                ++nextMinPos;
+            if (nextMinPos < e && (!atWindowEnd || nextMinPos != e - 1))
+                nextMin = ~ext[nextMinPos] + shift;
+        }
+        const int nextDiff = nextMin >= 0 ? s[nextMin] - s[m] : -1;
+        const int prevDiff = lastMin >= 0 ? s[lastMin] - s[m] : -1;
+        if (absi(nextDiff) < t3 && absi(prevDiff) < t3)
+            continue;
+        PointData c;
+        c.setIndex(m);
+        c.setTotalIndex(long(firstTotal + m));
+        c.setValue(s[m]);
+        c.setFlag(1);
+        if (nextMin >= 0) {
+            c.setNextMinIndex(nextMin);
+            c.setNextMinValueDiff(nextDiff);
+            c.setNextMinIndexDiff(nextMin - m);
+        }
+        if (lastMin >= 0) {
+            c.setPrevMinIndex(lastMin);
+            c.setPrevMinValueDiff(prevDiff);
+            c.setPrevMinIndexDiff(lastMin - m);
+        }
+        cands.push_back(c);
     }
 }
 
@@ -409,46 +591,245 @@ void NNWorker::findCandidates(const int *s, int u, qint64 firstTotal, int T3,
 
     if (e < 3)
         return;
-    const int t3 = absi(T3);
-    int lastMin = -1;
-    int nextMinPos = 0;
-    for (int k = 0; k < e; ++k) {
-        const int x = ext[k];
-        if (x < 0) {
-            lastMin = ~x;
-            continue;
+    walkExtrema(s, u, firstTotal, out, e, 0, true, absi(T3), cands);
+}
+
+// ---------------------------------------------------------------------------------------
+// Extrema and candidates of a window, reusing those of the window before where they overlap
+
+int NNWorker::markExtrema(qint64 from, qint64 to, int *out) const
+{
+    int e = 0;
+    signed char marks[1024];
+    for (qint64 g = from; g <= to; g += 1024) {
+        const int n = int(std::min<qint64>(1024, to - g + 1));
+        markBlock(m_s + (g - m_winStart), n, marks);
+        const int v0 = int(g - m_extBase);
+        for (int j = 0; j < n; ++j) {
+            out[e] = marks[j] > 0 ? v0 + j : ~(v0 + j);
+            e += marks[j] != 0;
         }
-        const int m = x;
-        int nextMin = -1;
-        if (m < u - 1) {
-            if (nextMinPos <= k)
-                nextMinPos = k + 1;
-            while (nextMinPos < e && ext[nextMinPos] >= 0)
-                ++nextMinPos;
-            if (nextMinPos < e && nextMinPos != e - 1)
-                nextMin = ~ext[nextMinPos];
-        }
-        const int nextDiff = nextMin >= 0 ? s[nextMin] - s[m] : -1;
-        const int prevDiff = lastMin >= 0 ? s[lastMin] - s[m] : -1;
-        if (absi(nextDiff) < t3 && absi(prevDiff) < t3)
-            continue;
-        PointData c;
-        c.setIndex(m);
-        c.setTotalIndex(long(firstTotal + m));
-        c.setValue(s[m]);
-        c.setFlag(1);
-        if (nextMin >= 0) {
-            c.setNextMinIndex(nextMin);
-            c.setNextMinValueDiff(nextDiff);
-            c.setNextMinIndexDiff(nextMin - m);
-        }
-        if (lastMin >= 0) {
-            c.setPrevMinIndex(lastMin);
-            c.setPrevMinValueDiff(prevDiff);
-            c.setPrevMinIndexDiff(lastMin - m);
-        }
-        cands.push_back(c);
     }
+    return e;
+}
+
+void NNWorker::reserveExtrema(size_t count)
+{
+    // Grown only, never shrunk: resizing would clear memory on every window.
+    if (m_ext.size() < m_extEnd + count)
+        m_ext.resize(m_extEnd + count);
+}
+
+namespace {
+inline qint64 extremumAt(int x, qint64 base)
+{
+    return (x < 0 ? ~x : x) + base;
+}
+} // namespace
+
+void NNWorker::updateExtrema()
+{
+    // A sample's marks inside the window (2 to n - 3) use its two neighbours on each side only.
+    const qint64 from = m_winStart + 2;
+    const qint64 to = m_winStart + m_n - 3;
+    const qint64 room = std::max<qint64>(m_n / 8, 64);
+    if (from > to) {
+        m_extBegin = m_extEnd = 0;
+        m_extFrom = 0;
+        m_extTo = -1;
+        return;
+    }
+    const bool reuse = m_extFrom <= m_extTo && from <= m_extTo && to >= m_extFrom && from >= m_extBase;
+    if (!reuse) {
+        // Start afresh, with room in front for a window that starts a little earlier.
+        m_extBase = from - room;
+        m_extBegin = m_extEnd = size_t(room);
+        reserveExtrema(size_t(to - from + 1));
+        m_extEnd += size_t(markExtrema(from, to, m_ext.data() + m_extEnd));
+        m_extFrom = from;
+        m_extTo = to;
+        return;
+    }
+    const qint64 base = m_extBase;
+    auto before = [base](int x, qint64 g) { return extremumAt(x, base) < g; };
+    // Drop what the window no longer holds.
+    if (to < m_extTo) {
+        const int *cut = std::lower_bound(m_ext.data() + m_extBegin, m_ext.data() + m_extEnd, to + 1, before);
+        m_extEnd = size_t(cut - m_ext.data());
+    }
+    if (from > m_extFrom) {
+        const int *cut = std::lower_bound(m_ext.data() + m_extBegin, m_ext.data() + m_extEnd, from, before);
+        m_extBegin = size_t(cut - m_ext.data());
+    }
+    // Mark only the samples that are new to the window.
+    if (from < m_extFrom) {
+        if (m_edge.size() < size_t(m_extFrom - from))
+            m_edge.resize(size_t(m_extFrom - from));
+        const size_t n = size_t(markExtrema(from, m_extFrom - 1, m_edge.data()));
+        if (n > m_extBegin) {
+            // No room in front: move the list back to make some.
+            const size_t shiftBy = n - m_extBegin + size_t(room);
+            reserveExtrema(shiftBy);
+            std::memmove(m_ext.data() + m_extBegin + shiftBy, m_ext.data() + m_extBegin,
+                         (m_extEnd - m_extBegin) * sizeof(int));
+            m_extBegin += shiftBy;
+            m_extEnd += shiftBy;
+        }
+        m_extBegin -= n;
+        std::copy(m_edge.data(), m_edge.data() + n, m_ext.data() + m_extBegin);
+    }
+    if (to > m_extTo) {
+        reserveExtrema(size_t(to - m_extTo));
+        m_extEnd += size_t(markExtrema(m_extTo + 1, to, m_ext.data() + m_extEnd));
+    }
+    m_extFrom = from;
+    m_extTo = to;
+
+    // Keep the list within about a window: move it back to the front (and the base with it)
+    // once the window has moved well on.
+    if (m_extBegin > size_t(2 * room)) {
+        const qint64 newBase = from - room;
+        const int delta = int(newBase - m_extBase);
+        const size_t count = m_extEnd - m_extBegin;
+        int *dst = m_ext.data() + room;
+        const int *src = m_ext.data() + m_extBegin;
+        for (size_t k = 0; k < count; ++k) {
+            const int x = src[k];
+            dst[k] = x < 0 ? ~(~x - delta) : x - delta;
+        }
+        m_extBegin = size_t(room);
+        m_extEnd = m_extBegin + count;
+        m_extBase = newBase;
+    }
+}
+
+void NNWorker::buildCandidates()
+{
+    const int u = int(m_n);
+    const qint64 first = m_winStart;
+    const int *s = m_s;
+    const int t3 = absi(m_p.T3);
+    m_candNext.clear();
+    if (u < 4) {
+        m_cand.clear();
+        m_midFrom = m_midTo = -1;
+        return;
+    }
+    // The window's own first two and last two samples, marked by the edge rules.
+    int head[2];
+    int nh = 0;
+    if (s[0] > s[1])
+        head[nh++] = 0;
+    else if (s[0] < s[1])
+        head[nh++] = ~0;
+    if (s[1] > s[0] && s[1] > s[2])
+        head[nh++] = 1;
+    else if (s[1] < s[0] && s[1] <= s[2])
+        head[nh++] = ~1;
+    int tail[2];
+    int nt = 0;
+    {
+        const int v = u - 2;
+        if (s[v] > s[v - 1] && s[v] > s[v + 1])
+            tail[nt++] = v;
+        else if (s[v] < s[v - 1] && s[v] <= s[v + 1])
+            tail[nt++] = ~v;
+        const int w = u - 1;
+        if (s[w] > s[w - 1])
+            tail[nt++] = w;
+        else if (s[w] < s[w - 1])
+            tail[nt++] = ~w;
+    }
+    const int *in = m_ext.data() + m_extBegin;
+    const int ni = int(m_extFrom <= m_extTo ? m_extEnd - m_extBegin : 0);
+    const int shift = int(m_extBase - first);
+    if (nh + ni + nt < 3) {
+        m_cand.clear();
+        m_midFrom = m_midTo = -1;
+        return;
+    }
+
+    // The first interior minimum, and the last one that is not the window's last extremum.
+    int p1 = 0;
+    while (p1 < ni && in[p1] >= 0)
+        ++p1;
+    int lz = ni - 1;
+    while (lz >= 0 && in[lz] >= 0)
+        --lz;
+    if (lz >= 0 && nt == 0 && lz == ni - 1) {
+        --lz;
+        while (lz >= 0 && in[lz] >= 0)
+            --lz;
+    }
+    auto relative = [shift](int x) { return x < 0 ? ~(~x + shift) : x + shift; };
+    if (p1 >= ni || lz <= p1) {
+        // Too few minima for a middle part: the whole window at once.
+        m_edge.assign(head, head + nh);
+        for (int k = 0; k < ni; ++k)
+            m_edge.push_back(relative(in[k]));
+        m_edge.insert(m_edge.end(), tail, tail + nt);
+        walkExtrema(s, u, first, m_edge.data(), int(m_edge.size()), 0, true, t3, m_candNext);
+        m_cand.swap(m_candNext);
+        m_midFrom = m_midTo = -1;
+        m_midBegin = m_midEnd = 0;
+        m_candWinStart = first;
+        return;
+    }
+
+    // Head: the edge extrema and the interior ones up to the first minimum.
+    m_edge.assign(head, head + nh);
+    for (int k = 0; k <= p1; ++k)
+        m_edge.push_back(relative(in[k]));
+    walkExtrema(s, u, first, m_edge.data(), int(m_edge.size()), 0, false, t3, m_candNext);
+
+    // Middle: maxima between the two minima, whose data is the same in every window holding
+    // them; those the last window found are taken over.
+    const qint64 from = extremumAt(in[p1], m_extBase);
+    const qint64 to = extremumAt(in[lz], m_extBase);
+    const size_t midBegin = m_candNext.size();
+    auto indexOf = [&](qint64 g) {
+        const int *at = std::lower_bound(in, in + ni, g, [this](int x, qint64 v) { return extremumAt(x, m_extBase) < v; });
+        return int(at - in);
+    };
+    const qint64 lo = std::max(from, m_midFrom);
+    const qint64 hi = std::min(to, m_midTo);
+    if (m_midFrom >= 0 && lo < hi) {
+        if (from < m_midFrom) {
+            const int k0 = p1, k1 = indexOf(m_midFrom);
+            walkExtrema(s, u, first, in + k0, k1 - k0 + 1, shift, false, t3, m_candNext);
+        }
+        const long delta = long(m_candWinStart - first);
+        auto b = std::upper_bound(m_cand.begin() + long(m_midBegin), m_cand.begin() + long(m_midEnd), lo,
+                                  [](qint64 v, const PointData &c) { return v < c.getTotalIndex(); });
+        for (; b != m_cand.begin() + long(m_midEnd) && b->getTotalIndex() < hi; ++b) {
+            PointData c = *b;
+            c.setIndex(c.getIndex() + delta);
+            c.setNextMinIndex(c.getNextMinIndex() + delta);
+            c.setPrevMinIndex(c.getPrevMinIndex() + delta);
+            m_candNext.push_back(c);
+        }
+        if (to > m_midTo) {
+            const int k0 = indexOf(m_midTo);
+            walkExtrema(s, u, first, in + k0, lz - k0 + 1, shift, false, t3, m_candNext);
+        }
+    } else {
+        walkExtrema(s, u, first, in + p1, lz - p1 + 1, shift, false, t3, m_candNext);
+    }
+    const size_t midEnd = m_candNext.size();
+
+    // Tail: from the last usable minimum to the window's end.
+    m_edge.clear();
+    for (int k = lz; k < ni; ++k)
+        m_edge.push_back(relative(in[k]));
+    m_edge.insert(m_edge.end(), tail, tail + nt);
+    walkExtrema(s, u, first, m_edge.data(), int(m_edge.size()), 0, true, t3, m_candNext);
+
+    m_cand.swap(m_candNext);
+    m_midBegin = midBegin;
+    m_midEnd = midEnd;
+    m_midFrom = from;
+    m_midTo = to;
+    m_candWinStart = first;
 }
 
 int NNWorker::findPos(qint64 totalIndex) const
@@ -655,7 +1036,7 @@ bool NNWorker::startChain(int startPos)
         }
         const PointData c = m_cand[size_t(L)];
         const long nextMin = c.getNextMinIndex();
-        if ((nextMin < 0 || nextMin == long(m_win.size()) - 1) && c.getTotalIndex() > m_winStart) {
+        if ((nextMin < 0 || nextMin == long(m_n) - 1) && c.getTotalIndex() > m_winStart) {
             // Its next minimum lies beyond this window: read on from the candidate itself
             // (unless the window already starts there, which would only load it again).
             if (winLast() >= m_sampleCount - 1) {
