@@ -280,8 +280,6 @@ void NNWorker::release()
     std::vector<int>().swap(m_buf);
     m_s = nullptr;
     m_n = 0;
-    std::vector<int>().swap(m_ext);
-    m_extBegin = m_extEnd = 0;
     std::vector<int>().swap(m_edge);
     std::vector<PointData>().swap(m_candNext);
     std::vector<char>().swap(m_outBuf);
@@ -446,7 +444,6 @@ bool NNWorker::loadWindow(qint64 firstSample, qint64 count)
             return false;
         }
         m_winStart = firstSample;
-        updateExtrema();
         buildCandidates();
         if (!m_cand.empty())
             return true;
@@ -459,8 +456,6 @@ bool NNWorker::loadWindow(qint64 firstSample, qint64 count)
 void NNWorker::forgetWindow()
 {
     m_validFrom = m_validTo = 0;
-    m_extFrom = 0;
-    m_extTo = -1;
     m_midFrom = m_midTo = -1;
     m_midBegin = m_midEnd = 0;
 }
@@ -595,16 +590,15 @@ void NNWorker::findCandidates(const int *s, int u, qint64 firstTotal, int T3,
 }
 
 // ---------------------------------------------------------------------------------------
-// Extrema and candidates of a window, reusing those of the window before where they overlap
+// Candidates of a window, reusing those of the window before where they overlap
 
-int NNWorker::markExtrema(qint64 from, qint64 to, int *out) const
+int NNWorker::markRange(int from, int to, int *out) const
 {
     int e = 0;
     signed char marks[1024];
-    for (qint64 g = from; g <= to; g += 1024) {
-        const int n = int(std::min<qint64>(1024, to - g + 1));
-        markBlock(m_s + (g - m_winStart), n, marks);
-        const int v0 = int(g - m_extBase);
+    for (int v0 = from; v0 <= to; v0 += 1024) {
+        const int n = std::min(1024, to - v0 + 1);
+        markBlock(m_s + v0, n, marks);
         for (int j = 0; j < n; ++j) {
             out[e] = marks[j] > 0 ? v0 + j : ~(v0 + j);
             e += marks[j] != 0;
@@ -613,94 +607,90 @@ int NNWorker::markExtrema(qint64 from, qint64 to, int *out) const
     return e;
 }
 
-void NNWorker::reserveExtrema(size_t count)
+int *NNWorker::edgeRoom(size_t count)
 {
-    // Grown only, never shrunk: resizing would clear memory on every window.
-    if (m_ext.size() < m_extEnd + count)
-        m_ext.resize(m_extEnd + count);
+    // Grown only: resizing would clear the memory each time.
+    if (m_edge.size() < m_edgeLen + count)
+        m_edge.resize(m_edgeLen + count);
+    return m_edge.data() + m_edgeLen;
 }
 
-namespace {
-inline qint64 extremumAt(int x, qint64 base)
+void NNWorker::addEdgeRange(int from, int to)
 {
-    return (x < 0 ? ~x : x) + base;
+    if (from > to)
+        return;
+    m_edgeLen += size_t(markRange(from, to, edgeRoom(size_t(to - from + 1))));
 }
-} // namespace
 
-void NNWorker::updateExtrema()
+void NNWorker::middleCandidates(int a, int b, std::vector<PointData> &out)
 {
-    // A sample's marks inside the window (2 to n - 3) use its two neighbours on each side only.
-    const qint64 from = m_winStart + 2;
-    const qint64 to = m_winStart + m_n - 3;
-    const qint64 room = std::max<qint64>(m_n / 8, 64);
-    if (from > to) {
-        m_extBegin = m_extEnd = 0;
-        m_extFrom = 0;
-        m_extTo = -1;
-        return;
-    }
-    const bool reuse = m_extFrom <= m_extTo && from <= m_extTo && to >= m_extFrom && from >= m_extBase;
-    if (!reuse) {
-        // Start afresh, with room in front for a window that starts a little earlier.
-        m_extBase = from - room;
-        m_extBegin = m_extEnd = size_t(room);
-        reserveExtrema(size_t(to - from + 1));
-        m_extEnd += size_t(markExtrema(from, to, m_ext.data() + m_extEnd));
-        m_extFrom = from;
-        m_extTo = to;
-        return;
-    }
-    const qint64 base = m_extBase;
-    auto before = [base](int x, qint64 g) { return extremumAt(x, base) < g; };
-    // Drop what the window no longer holds.
-    if (to < m_extTo) {
-        const int *cut = std::lower_bound(m_ext.data() + m_extBegin, m_ext.data() + m_extEnd, to + 1, before);
-        m_extEnd = size_t(cut - m_ext.data());
-    }
-    if (from > m_extFrom) {
-        const int *cut = std::lower_bound(m_ext.data() + m_extBegin, m_ext.data() + m_extEnd, from, before);
-        m_extBegin = size_t(cut - m_ext.data());
-    }
-    // Mark only the samples that are new to the window.
-    if (from < m_extFrom) {
-        if (m_edge.size() < size_t(m_extFrom - from))
-            m_edge.resize(size_t(m_extFrom - from));
-        const size_t n = size_t(markExtrema(from, m_extFrom - 1, m_edge.data()));
-        if (n > m_extBegin) {
-            // No room in front: move the list back to make some.
-            const size_t shiftBy = n - m_extBegin + size_t(room);
-            reserveExtrema(shiftBy);
-            std::memmove(m_ext.data() + m_extBegin + shiftBy, m_ext.data() + m_extBegin,
-                         (m_extEnd - m_extBegin) * sizeof(int));
-            m_extBegin += shiftBy;
-            m_extEnd += shiftBy;
+    // One pass over the samples between the two minima: each block's extrema are gathered
+    // without branches, then each maximum is judged against the minima on either side.
+    const int *s = m_s;
+    const qint64 first = m_winStart;
+    const int t3 = absi(m_p.T3);
+    int lastMin = a;
+    int pending[2048];
+    int np = 0;
+    auto judge = [&](int m, int nextMin) {
+        const int nextDiff = s[nextMin] - s[m];
+        const int prevDiff = s[lastMin] - s[m];
+        if (absi(nextDiff) < t3 && absi(prevDiff) < t3)
+            return;
+        PointData c;
+        c.setIndex(m);
+        c.setTotalIndex(long(first + m));
+        c.setValue(s[m]);
+        c.setFlag(1);
+        c.setNextMinIndex(nextMin);
+        c.setNextMinValueDiff(nextDiff);
+        c.setNextMinIndexDiff(nextMin - m);
+        c.setPrevMinIndex(lastMin);
+        c.setPrevMinValueDiff(prevDiff);
+        c.setPrevMinIndexDiff(lastMin - m);
+        out.push_back(c);
+    };
+    int ext[1024];
+    signed char marks[1024];
+    for (int v0 = a + 1; v0 < b; v0 += 1024) {
+        const int n = std::min(1024, b - v0);
+        markBlock(s + v0, n, marks);
+        int e = 0;
+        for (int j = 0; j < n; ++j) {
+            ext[e] = marks[j] > 0 ? v0 + j : ~(v0 + j);
+            e += marks[j] != 0;
         }
-        m_extBegin -= n;
-        std::copy(m_edge.data(), m_edge.data() + n, m_ext.data() + m_extBegin);
-    }
-    if (to > m_extTo) {
-        reserveExtrema(size_t(to - m_extTo));
-        m_extEnd += size_t(markExtrema(m_extTo + 1, to, m_ext.data() + m_extEnd));
-    }
-    m_extFrom = from;
-    m_extTo = to;
-
-    // Keep the list within about a window: move it back to the front (and the base with it)
-    // once the window has moved well on.
-    if (m_extBegin > size_t(2 * room)) {
-        const qint64 newBase = from - room;
-        const int delta = int(newBase - m_extBase);
-        const size_t count = m_extEnd - m_extBegin;
-        int *dst = m_ext.data() + room;
-        const int *src = m_ext.data() + m_extBegin;
-        for (size_t k = 0; k < count; ++k) {
-            const int x = src[k];
-            dst[k] = x < 0 ? ~(~x - delta) : x - delta;
+        for (int k = 0; k < e; ++k) {
+            const int x = ext[k];
+            if (x >= 0) {
+                pending[np++] = x;
+                continue;
+            }
+            const int m = ~x;
+            if (!m_pendingOverflow.empty()) {
+                for (int earlier : m_pendingOverflow)
+                    judge(earlier, m);
+                m_pendingOverflow.clear();
+            }
+            for (int p = 0; p < np; ++p)
+                judge(pending[p], m);
+            np = 0;
+            lastMin = m;
         }
-        m_extBegin = size_t(room);
-        m_extEnd = m_extBegin + count;
-        m_extBase = newBase;
+        if (np > 1024) {
+            // Maxima without a minimum for this long: keep the list bounded (maxima and minima
+            // alternate on real and synthetic signals alike, so this is only a safeguard).
+            m_pendingOverflow.insert(m_pendingOverflow.end(), pending, pending + np);
+            np = 0;
+        }
     }
+    if (!m_pendingOverflow.empty()) {
+        for (int m : m_pendingOverflow)
+            judge(m, b);
+        m_pendingOverflow.clear();
+    }
+    for (int p = 0; p < np; ++p)
+        judge(pending[p], b);
 }
 
 void NNWorker::buildCandidates()
@@ -740,35 +730,56 @@ void NNWorker::buildCandidates()
         else if (s[w] < s[w - 1])
             tail[nt++] = ~w;
     }
-    const int *in = m_ext.data() + m_extBegin;
-    const int ni = int(m_extFrom <= m_extTo ? m_extEnd - m_extBegin : 0);
-    const int shift = int(m_extBase - first);
-    if (nh + ni + nt < 3) {
-        m_cand.clear();
-        m_midFrom = m_midTo = -1;
-        return;
+
+    // Interior samples (2 to u - 3) are marked by the rule that looks two samples to each side,
+    // the same in every window. Find the first interior minimum and the last one that is not
+    // the window's last extremum.
+    const int lo = 2;
+    const int hi = u - 3;
+    int p1 = -1;
+    int lz = -1;
+    signed char marks[1024];
+    for (int v0 = lo; v0 <= hi && p1 < 0; v0 += 1024) {
+        const int n = std::min(1024, hi - v0 + 1);
+        markBlock(s + v0, n, marks);
+        for (int j = 0; j < n; ++j) {
+            if (marks[j] < 0) {
+                p1 = v0 + j;
+                break;
+            }
+        }
+    }
+    if (p1 >= 0) {
+        int lastExtremum = -1;
+        for (int v1 = hi; v1 > p1 && lz < 0; v1 -= 1024) {
+            const int v0 = std::max(p1 + 1, v1 - 1023);
+            const int n = v1 - v0 + 1;
+            markBlock(s + v0, n, marks);
+            for (int j = n - 1; j >= 0; --j) {
+                if (marks[j] == 0)
+                    continue;
+                const int v = v0 + j;
+                const bool lastOfAll = lastExtremum < 0 && nt == 0;
+                if (lastExtremum < 0)
+                    lastExtremum = v;
+                if (marks[j] < 0 && !lastOfAll) {
+                    lz = v;
+                    break;
+                }
+            }
+        }
     }
 
-    // The first interior minimum, and the last one that is not the window's last extremum.
-    int p1 = 0;
-    while (p1 < ni && in[p1] >= 0)
-        ++p1;
-    int lz = ni - 1;
-    while (lz >= 0 && in[lz] >= 0)
-        --lz;
-    if (lz >= 0 && nt == 0 && lz == ni - 1) {
-        --lz;
-        while (lz >= 0 && in[lz] >= 0)
-            --lz;
-    }
-    auto relative = [shift](int x) { return x < 0 ? ~(~x + shift) : x + shift; };
-    if (p1 >= ni || lz <= p1) {
+    if (p1 < 0 || lz <= p1) {
         // Too few minima for a middle part: the whole window at once.
-        m_edge.assign(head, head + nh);
-        for (int k = 0; k < ni; ++k)
-            m_edge.push_back(relative(in[k]));
-        m_edge.insert(m_edge.end(), tail, tail + nt);
-        walkExtrema(s, u, first, m_edge.data(), int(m_edge.size()), 0, true, t3, m_candNext);
+        m_edgeLen = 0;
+        std::copy(head, head + nh, edgeRoom(2));
+        m_edgeLen += size_t(nh);
+        addEdgeRange(lo, hi);
+        std::copy(tail, tail + nt, edgeRoom(2));
+        m_edgeLen += size_t(nt);
+        if (m_edgeLen >= 3)
+            walkExtrema(s, u, first, m_edge.data(), int(m_edgeLen), 0, true, t3, m_candNext);
         m_cand.swap(m_candNext);
         m_midFrom = m_midTo = -1;
         m_midBegin = m_midEnd = 0;
@@ -777,52 +788,46 @@ void NNWorker::buildCandidates()
     }
 
     // Head: the edge extrema and the interior ones up to the first minimum.
-    m_edge.assign(head, head + nh);
-    for (int k = 0; k <= p1; ++k)
-        m_edge.push_back(relative(in[k]));
-    walkExtrema(s, u, first, m_edge.data(), int(m_edge.size()), 0, false, t3, m_candNext);
+    m_edgeLen = 0;
+    std::copy(head, head + nh, edgeRoom(2));
+    m_edgeLen += size_t(nh);
+    addEdgeRange(lo, p1);
+    walkExtrema(s, u, first, m_edge.data(), int(m_edgeLen), 0, false, t3, m_candNext);
 
     // Middle: maxima between the two minima, whose data is the same in every window holding
     // them; those the last window found are taken over.
-    const qint64 from = extremumAt(in[p1], m_extBase);
-    const qint64 to = extremumAt(in[lz], m_extBase);
+    const qint64 from = first + p1;
+    const qint64 to = first + lz;
     const size_t midBegin = m_candNext.size();
-    auto indexOf = [&](qint64 g) {
-        const int *at = std::lower_bound(in, in + ni, g, [this](int x, qint64 v) { return extremumAt(x, m_extBase) < v; });
-        return int(at - in);
-    };
-    const qint64 lo = std::max(from, m_midFrom);
-    const qint64 hi = std::min(to, m_midTo);
-    if (m_midFrom >= 0 && lo < hi) {
-        if (from < m_midFrom) {
-            const int k0 = p1, k1 = indexOf(m_midFrom);
-            walkExtrema(s, u, first, in + k0, k1 - k0 + 1, shift, false, t3, m_candNext);
-        }
+    const qint64 keepFrom = std::max(from, m_midFrom);
+    const qint64 keepTo = std::min(to, m_midTo);
+    if (m_midFrom >= 0 && keepFrom < keepTo) {
+        if (from < m_midFrom)
+            middleCandidates(p1, int(m_midFrom - first), m_candNext);
         const long delta = long(m_candWinStart - first);
-        auto b = std::upper_bound(m_cand.begin() + long(m_midBegin), m_cand.begin() + long(m_midEnd), lo,
-                                  [](qint64 v, const PointData &c) { return v < c.getTotalIndex(); });
-        for (; b != m_cand.begin() + long(m_midEnd) && b->getTotalIndex() < hi; ++b) {
-            PointData c = *b;
-            c.setIndex(c.getIndex() + delta);
-            c.setNextMinIndex(c.getNextMinIndex() + delta);
-            c.setPrevMinIndex(c.getPrevMinIndex() + delta);
-            m_candNext.push_back(c);
+        const auto end = m_cand.begin() + long(m_midEnd);
+        auto c = std::upper_bound(m_cand.begin() + long(m_midBegin), end, keepFrom,
+                                  [](qint64 v, const PointData &p) { return v < p.getTotalIndex(); });
+        for (; c != end && c->getTotalIndex() < keepTo; ++c) {
+            m_candNext.push_back(*c);
+            PointData &moved = m_candNext.back();
+            moved.setIndex(moved.getIndex() + delta);
+            moved.setNextMinIndex(moved.getNextMinIndex() + delta);
+            moved.setPrevMinIndex(moved.getPrevMinIndex() + delta);
         }
-        if (to > m_midTo) {
-            const int k0 = indexOf(m_midTo);
-            walkExtrema(s, u, first, in + k0, lz - k0 + 1, shift, false, t3, m_candNext);
-        }
+        if (to > m_midTo)
+            middleCandidates(int(m_midTo - first), lz, m_candNext);
     } else {
-        walkExtrema(s, u, first, in + p1, lz - p1 + 1, shift, false, t3, m_candNext);
+        middleCandidates(p1, lz, m_candNext);
     }
     const size_t midEnd = m_candNext.size();
 
     // Tail: from the last usable minimum to the window's end.
-    m_edge.clear();
-    for (int k = lz; k < ni; ++k)
-        m_edge.push_back(relative(in[k]));
-    m_edge.insert(m_edge.end(), tail, tail + nt);
-    walkExtrema(s, u, first, m_edge.data(), int(m_edge.size()), 0, true, t3, m_candNext);
+    m_edgeLen = 0;
+    addEdgeRange(lz, hi);
+    std::copy(tail, tail + nt, edgeRoom(2));
+    m_edgeLen += size_t(nt);
+    walkExtrema(s, u, first, m_edge.data(), int(m_edgeLen), 0, true, t3, m_candNext);
 
     m_cand.swap(m_candNext);
     m_midBegin = midBegin;

@@ -97,13 +97,17 @@ private:
     // only those the buffer does not hold yet.
     bool fillWindow(qint64 firstSample, qint64 n);
     bool readRange(qint64 from, qint64 to, int *dst);
-    // Brings the interior extrema up to the current window and builds its candidates.
-    void updateExtrema();
-    // Writes the extrema of the window's samples [from, to] (whole-recording sample numbers) to
-    // `out` (room for one per sample) and returns how many.
-    int markExtrema(qint64 from, qint64 to, int *out) const;
-    void reserveExtrema(size_t count);
+    // Builds the window's candidates; keeps those of the last window's middle part that the
+    // new window's middle part shares, and marks only samples outside it.
     void buildCandidates();
+    // Writes the extrema among window samples [from, to] (interior ones) to `out`, a maximum as
+    // its sample, a minimum as the complement; returns how many.
+    int markRange(int from, int to, int *out) const;
+    int *edgeRoom(size_t count);
+    void addEdgeRange(int from, int to);
+    // Appends the candidates of the maxima strictly between the interior minima at window
+    // samples a and b.
+    void middleCandidates(int a, int b, std::vector<PointData> &out);
     bool flushOutput();
     void forgetWindow();
     bool writeBeat(qint64 totalIndex, qint64 intervalSamples, int value);
@@ -145,18 +149,6 @@ private:
     std::vector<PointData> m_cand;
     std::vector<int> m_scratch;
 
-    // The window's interior extrema (samples 2 to n - 3 of the window, where a sample's marks
-    // depend on the samples alone, not on where the window starts), in order, in
-    // m_ext[m_extBegin] to m_ext[m_extEnd - 1]: a maximum as its sample minus m_extBase, a
-    // minimum as the complement of that. They cover the samples [m_extFrom, m_extTo];
-    // m_extFrom > m_extTo when none are held.
-    std::vector<int> m_ext;
-    size_t m_extBegin = 0;
-    size_t m_extEnd = 0;
-    qint64 m_extBase = 0;
-    qint64 m_extFrom = 0;
-    qint64 m_extTo = -1;
-
     // The candidates of the window's middle part: the maxima strictly between the window's
     // first interior minimum and its last usable one, whose data no window edge affects.
     // They are m_cand[m_midBegin, m_midEnd), between the minima at samples m_midFrom and
@@ -167,7 +159,10 @@ private:
     qint64 m_midTo = -1;
     qint64 m_candWinStart = 0;   // the window the candidates' sample positions are relative to
     std::vector<PointData> m_candNext;
+    // Extrema near the window's edges, while its candidates are built.
     std::vector<int> m_edge;
+    size_t m_edgeLen = 0;
+    std::vector<int> m_pendingOverflow;
 
     // Detection state.
     PointData m_last;
