@@ -967,8 +967,6 @@
         <translation>The setting could not be saved, please try again</translation>
     </message>
     <message>
-        <source>pleaseChooseGroup</source>
-        <translation>Please choose a group</translation>
         <source>extracting data can not be deleted</source>
         <translation>A recording that is being extracted cannot be deleted</translation>
     </message>
@@ -977,8 +975,6 @@
         <translation>A recording that is being uploaded cannot be deleted</translation>
     </message>
     <message>
-        <source>combining data can not be deleted</source>
-        <translation>A recording that is being combined cannot be deleted</translation>
         <source>Collect start</source>
         <translation>Collect start</translation>
     </message>
@@ -1257,6 +1253,14 @@
     <message>
         <source>other advice</source>
         <translation>Other advice</translation>
+    </message>
+    <message>
+        <source>combining data can not be deleted</source>
+        <translation>Data being merged cannot be deleted</translation>
+    </message>
+    <message>
+        <source>pleaseChooseGroup</source>
+        <translation>Please choose a group</translation>
     </message>
 </context>
 <context>

@@ -967,8 +967,6 @@
         <translation>设置保存失败，请重试</translation>
     </message>
     <message>
-        <source>pleaseChooseGroup</source>
-        <translation>请选择分组</translation>
         <source>extracting data can not be deleted</source>
         <translation>正在提取的数据不能删除</translation>
     </message>
@@ -977,8 +975,6 @@
         <translation>正在上传的数据不能删除</translation>
     </message>
     <message>
-        <source>combining data can not be deleted</source>
-        <translation>正在合并的数据不能删除</translation>
         <source>Collect start</source>
         <translation>采集开始</translation>
     </message>
@@ -1257,6 +1253,14 @@
     <message>
         <source>other advice</source>
         <translation>其他建议</translation>
+    </message>
+    <message>
+        <source>combining data can not be deleted</source>
+        <translation>正在合并的数据不能删除</translation>
+    </message>
+    <message>
+        <source>pleaseChooseGroup</source>
+        <translation>请选择分组</translation>
     </message>
 </context>
 <context>

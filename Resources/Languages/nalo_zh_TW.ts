@@ -967,8 +967,6 @@
         <translation>設定儲存失敗，請重試</translation>
     </message>
     <message>
-        <source>pleaseChooseGroup</source>
-        <translation>請選擇分組</translation>
         <source>extracting data can not be deleted</source>
         <translation>正在提取的數據不能刪除</translation>
     </message>
@@ -977,8 +975,6 @@
         <translation>正在上傳的數據不能刪除</translation>
     </message>
     <message>
-        <source>combining data can not be deleted</source>
-        <translation>正在合併的數據不能刪除</translation>
         <source>Collect start</source>
         <translation>採集開始</translation>
     </message>
@@ -1257,6 +1253,14 @@
     <message>
         <source>other advice</source>
         <translation>其他建議</translation>
+    </message>
+    <message>
+        <source>combining data can not be deleted</source>
+        <translation>正在合併的數據不能刪除</translation>
+    </message>
+    <message>
+        <source>pleaseChooseGroup</source>
+        <translation>請選擇分組</translation>
     </message>
 </context>
 <context>
