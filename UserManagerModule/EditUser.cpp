@@ -149,6 +149,7 @@ void EditUser::initStyle()
         edit->setStyleSheet(QString::fromLatin1(kLineEditStyle).arg(edit->objectName()));
     editRemarks->setStyleSheet(QStringLiteral("QTextEdit#editRemarks:hover{border: 1px solid #2eb5ed;}"
                                               "QTextEdit#editRemarks{font: 12px 'Microsoft Yahei';color: #333333;}"));
+    comboGroup->setStyleSheet(QStringLiteral("QComboBox#comboGroup{font: 12px 'Microsoft Yahei';color: #333333;}"));
     for (QRadioButton *button : {rbBoy, rbGirl})
         button->setStyleSheet(QStringLiteral("QRadioButton#%1{font: 12px 'Microsoft Yahei';color: #333333;}")
                                   .arg(button->objectName()));
