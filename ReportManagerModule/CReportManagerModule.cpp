@@ -275,7 +275,7 @@ void CReportManagerModule::slot_qureryReportFinish(bool ok, int page, int pages,
         auto *rowWidget = new CReportDataItem;
         rowWidget->addReportItem(record);
         auto *item = new QListWidgetItem(ui->listWidget);
-        item->setSizeHint(QSize(item->sizeHint().width(), scaleValue(50)));
+        item->setSizeHint(QSize(qMax(0, item->sizeHint().width()), scaleValue(50)));
         rowWidget->setSizeIncrement(item->sizeHint());
         ui->listWidget->setItemWidget(item, rowWidget);
         if (m_downloads.isSpinning(record.getDataId()))

@@ -49,7 +49,7 @@
     </message>
     <message>
         <source>Enter account</source>
-        <translation type="vanished">Enter an account</translation>
+        <translation>Enter an account</translation>
     </message>
     <message>
         <source>Fail To Load Data, Please Click </source>
@@ -57,7 +57,7 @@
     </message>
     <message>
         <source>File not exist</source>
-        <translation type="vanished">The file does not exist</translation>
+        <translation>The file does not exist</translation>
     </message>
     <message>
         <source>Get device infomation failure</source>
@@ -69,7 +69,7 @@
     </message>
     <message>
         <source>Insufficient download permissions</source>
-        <translation type="vanished">Not allowed to download</translation>
+        <translation>Not allowed to download</translation>
     </message>
     <message>
         <source>Less200Word</source>
@@ -89,7 +89,7 @@
     </message>
     <message>
         <source>Open file failed</source>
-        <translation type="vanished">Could not open the file</translation>
+        <translation>Could not open the file</translation>
     </message>
     <message>
         <source>Orindel</source>
@@ -117,7 +117,7 @@
     </message>
     <message>
         <source>Please select download report</source>
-        <translation type="vanished">Please select the reports to download</translation>
+        <translation>Please select the reports to download</translation>
     </message>
     <message>
         <source>Please select time in analysic start time and end time</source>
@@ -133,7 +133,7 @@
     </message>
     <message>
         <source>ReportDownloaded</source>
-        <translation type="vanished">Report downloaded</translation>
+        <translation>Report downloaded</translation>
     </message>
     <message>
         <source>Retry</source>
@@ -237,7 +237,7 @@
     </message>
     <message>
         <source>all account</source>
-        <translation type="vanished">All accounts</translation>
+        <translation>All accounts</translation>
     </message>
     <message>
         <source>analysis time must be larger than 3 minutes</source>
@@ -397,11 +397,11 @@
     </message>
     <message>
         <source>downloadFailed</source>
-        <translation type="vanished">Download failed</translation>
+        <translation>Download failed</translation>
     </message>
     <message>
         <source>downloadReport</source>
-        <translation type="vanished">Download report</translation>
+        <translation>Download report</translation>
     </message>
     <message>
         <source>downloadingNewPackage</source>
@@ -465,7 +465,7 @@
     </message>
     <message>
         <source>get infomation failed</source>
-        <translation type="vanished">Could not get the information</translation>
+        <translation>Could not get the information</translation>
     </message>
     <message>
         <source>group</source>
@@ -497,7 +497,7 @@
     </message>
     <message>
         <source>httpGetError</source>
-        <translation type="vanished">The network request failed</translation>
+        <translation>The network request failed</translation>
     </message>
     <message>
         <source>illegalInput</source>
@@ -581,7 +581,7 @@
     </message>
     <message>
         <source>name</source>
-        <translation type="vanished">Name</translation>
+        <translation>Name</translation>
     </message>
     <message>
         <source>nation</source>
@@ -633,7 +633,7 @@
     </message>
     <message>
         <source>pages:</source>
-        <translation type="vanished">Pages: </translation>
+        <translation>Pages: </translation>
     </message>
     <message>
         <source>password</source>
@@ -677,11 +677,11 @@
     </message>
     <message>
         <source>pleaseSelect</source>
-        <translation type="vanished">Please select</translation>
+        <translation>Please select</translation>
     </message>
     <message>
         <source>pleaseSelectCollectStartTime</source>
-        <translation type="vanished">Please choose the recording start time</translation>
+        <translation>Please choose the recording start time</translation>
     </message>
     <message>
         <source>previousPage</source>
@@ -697,7 +697,7 @@
     </message>
     <message>
         <source>refresh</source>
-        <translation type="vanished">Refresh</translation>
+        <translation>Refresh</translation>
     </message>
     <message>
         <source>remainedNum</source>
@@ -769,11 +769,11 @@
     </message>
     <message>
         <source>skip</source>
-        <translation type="vanished">Go</translation>
+        <translation>Go</translation>
     </message>
     <message>
         <source>sleepLog</source>
-        <translation type="vanished">Sleep log</translation>
+        <translation>Sleep log</translation>
     </message>
     <message>
         <source>sleepReport</source>
@@ -817,7 +817,7 @@
     </message>
     <message>
         <source>upLoadFail</source>
-        <translation type="vanished">Upload failed</translation>
+        <translation>Upload failed</translation>
     </message>
     <message>
         <source>upgradeNow</source>
@@ -853,7 +853,7 @@
     </message>
     <message>
         <source>uploadOriginalData</source>
-        <translation type="vanished">Upload the original data</translation>
+        <translation>Upload the original data</translation>
     </message>
     <message>
         <source>uploadedecg</source>
@@ -918,6 +918,94 @@
     <message>
         <source>Setting Not Saved, Please Try Again</source>
         <translation>The setting could not be saved, please try again</translation>
+    </message>
+    <message>
+        <source>analyzing...</source>
+        <translation>Analysing...</translation>
+    </message>
+    <message>
+        <source>analyzeComplete</source>
+        <translation>Analysis done</translation>
+    </message>
+    <message>
+        <source>ReportComplete</source>
+        <translation>Report ready</translation>
+    </message>
+    <message>
+        <source>insufReliable</source>
+        <translation>Low reliability</translation>
+    </message>
+    <message>
+        <source>analyzeFail</source>
+        <translation>Analysis failed</translation>
+    </message>
+    <message>
+        <source>reportFail</source>
+        <translation>Report failed</translation>
+    </message>
+    <message>
+        <source>sleep</source>
+        <translation>Sleep</translation>
+    </message>
+    <message>
+        <source>breath</source>
+        <translation>Breath</translation>
+    </message>
+    <message>
+        <source>subHealth</source>
+        <translation>Sub-health</translation>
+    </message>
+    <message>
+        <source>HRV</source>
+        <translation>HRV</translation>
+    </message>
+    <message>
+        <source>yinYang</source>
+        <translation>Yin-yang</translation>
+    </message>
+    <message>
+        <source>uploadTime</source>
+        <translation>Uploaded</translation>
+    </message>
+    <message>
+        <source>startTimeOfCollecting</source>
+        <translation>Recording start</translation>
+    </message>
+    <message>
+        <source>endTimeOfCollecting</source>
+        <translation>Recording end</translation>
+    </message>
+    <message>
+        <source>startTimeOfAnalyzing</source>
+        <translation>Analysis start</translation>
+    </message>
+    <message>
+        <source>endTimeOfAnalyzing</source>
+        <translation>Analysis end</translation>
+    </message>
+    <message>
+        <source>duration</source>
+        <translation>Minutes</translation>
+    </message>
+    <message>
+        <source>reportStatus</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>reportType</source>
+        <translation>Report kinds</translation>
+    </message>
+    <message>
+        <source>operation</source>
+        <translation>Actions</translation>
+    </message>
+    <message>
+        <source>alreadyDownloadReport</source>
+        <translation>Downloaded reports</translation>
+    </message>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
     </message>
 </context>
 <context>

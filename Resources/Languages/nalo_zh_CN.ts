@@ -49,7 +49,7 @@
     </message>
     <message>
         <source>Enter account</source>
-        <translation type="vanished">请输入账号</translation>
+        <translation>请输入账号</translation>
     </message>
     <message>
         <source>Fail To Load Data, Please Click </source>
@@ -57,7 +57,7 @@
     </message>
     <message>
         <source>File not exist</source>
-        <translation type="vanished">文件不存在</translation>
+        <translation>文件不存在</translation>
     </message>
     <message>
         <source>Get device infomation failure</source>
@@ -69,7 +69,7 @@
     </message>
     <message>
         <source>Insufficient download permissions</source>
-        <translation type="vanished">下载权限不足</translation>
+        <translation>下载权限不足</translation>
     </message>
     <message>
         <source>Less200Word</source>
@@ -89,7 +89,7 @@
     </message>
     <message>
         <source>Open file failed</source>
-        <translation type="vanished">打开文件失败</translation>
+        <translation>打开文件失败</translation>
     </message>
     <message>
         <source>Orindel</source>
@@ -117,7 +117,7 @@
     </message>
     <message>
         <source>Please select download report</source>
-        <translation type="vanished">请选择要下载的报告</translation>
+        <translation>请选择要下载的报告</translation>
     </message>
     <message>
         <source>Please select time in analysic start time and end time</source>
@@ -133,7 +133,7 @@
     </message>
     <message>
         <source>ReportDownloaded</source>
-        <translation type="vanished">报告已下载</translation>
+        <translation>报告已下载</translation>
     </message>
     <message>
         <source>Retry</source>
@@ -237,7 +237,7 @@
     </message>
     <message>
         <source>all account</source>
-        <translation type="vanished">全部账号</translation>
+        <translation>全部账号</translation>
     </message>
     <message>
         <source>analysis time must be larger than 3 minutes</source>
@@ -397,11 +397,11 @@
     </message>
     <message>
         <source>downloadFailed</source>
-        <translation type="vanished">下载失败</translation>
+        <translation>下载失败</translation>
     </message>
     <message>
         <source>downloadReport</source>
-        <translation type="vanished">下载报告</translation>
+        <translation>下载报告</translation>
     </message>
     <message>
         <source>downloadingNewPackage</source>
@@ -465,7 +465,7 @@
     </message>
     <message>
         <source>get infomation failed</source>
-        <translation type="vanished">获取信息失败</translation>
+        <translation>获取信息失败</translation>
     </message>
     <message>
         <source>group</source>
@@ -497,7 +497,7 @@
     </message>
     <message>
         <source>httpGetError</source>
-        <translation type="vanished">网络请求失败</translation>
+        <translation>网络请求失败</translation>
     </message>
     <message>
         <source>illegalInput</source>
@@ -581,7 +581,7 @@
     </message>
     <message>
         <source>name</source>
-        <translation type="vanished">姓名</translation>
+        <translation>姓名</translation>
     </message>
     <message>
         <source>nation</source>
@@ -633,7 +633,7 @@
     </message>
     <message>
         <source>pages:</source>
-        <translation type="vanished">页数：</translation>
+        <translation>页数：</translation>
     </message>
     <message>
         <source>password</source>
@@ -677,11 +677,11 @@
     </message>
     <message>
         <source>pleaseSelect</source>
-        <translation type="vanished">请选择</translation>
+        <translation>请选择</translation>
     </message>
     <message>
         <source>pleaseSelectCollectStartTime</source>
-        <translation type="vanished">请选择采集开始时间</translation>
+        <translation>请选择采集开始时间</translation>
     </message>
     <message>
         <source>previousPage</source>
@@ -697,7 +697,7 @@
     </message>
     <message>
         <source>refresh</source>
-        <translation type="vanished">刷新</translation>
+        <translation>刷新</translation>
     </message>
     <message>
         <source>remainedNum</source>
@@ -769,11 +769,11 @@
     </message>
     <message>
         <source>skip</source>
-        <translation type="vanished">跳转</translation>
+        <translation>跳转</translation>
     </message>
     <message>
         <source>sleepLog</source>
-        <translation type="vanished">睡眠日志</translation>
+        <translation>睡眠日志</translation>
     </message>
     <message>
         <source>sleepReport</source>
@@ -817,7 +817,7 @@
     </message>
     <message>
         <source>upLoadFail</source>
-        <translation type="vanished">上传失败</translation>
+        <translation>上传失败</translation>
     </message>
     <message>
         <source>upgradeNow</source>
@@ -853,7 +853,7 @@
     </message>
     <message>
         <source>uploadOriginalData</source>
-        <translation type="vanished">上传原始数据</translation>
+        <translation>上传原始数据</translation>
     </message>
     <message>
         <source>uploadedecg</source>
@@ -918,6 +918,94 @@
     <message>
         <source>Setting Not Saved, Please Try Again</source>
         <translation>设置保存失败，请重试</translation>
+    </message>
+    <message>
+        <source>analyzing...</source>
+        <translation>分析中...</translation>
+    </message>
+    <message>
+        <source>analyzeComplete</source>
+        <translation>分析完成</translation>
+    </message>
+    <message>
+        <source>ReportComplete</source>
+        <translation>报告完成</translation>
+    </message>
+    <message>
+        <source>insufReliable</source>
+        <translation>可靠性不足</translation>
+    </message>
+    <message>
+        <source>analyzeFail</source>
+        <translation>分析失败</translation>
+    </message>
+    <message>
+        <source>reportFail</source>
+        <translation>报告失败</translation>
+    </message>
+    <message>
+        <source>sleep</source>
+        <translation>睡眠</translation>
+    </message>
+    <message>
+        <source>breath</source>
+        <translation>呼吸</translation>
+    </message>
+    <message>
+        <source>subHealth</source>
+        <translation>亚健康</translation>
+    </message>
+    <message>
+        <source>HRV</source>
+        <translation>心率变异</translation>
+    </message>
+    <message>
+        <source>yinYang</source>
+        <translation>阴阳</translation>
+    </message>
+    <message>
+        <source>uploadTime</source>
+        <translation>上传时间</translation>
+    </message>
+    <message>
+        <source>startTimeOfCollecting</source>
+        <translation>采集开始时间</translation>
+    </message>
+    <message>
+        <source>endTimeOfCollecting</source>
+        <translation>采集结束时间</translation>
+    </message>
+    <message>
+        <source>startTimeOfAnalyzing</source>
+        <translation>分析开始时间</translation>
+    </message>
+    <message>
+        <source>endTimeOfAnalyzing</source>
+        <translation>分析结束时间</translation>
+    </message>
+    <message>
+        <source>duration</source>
+        <translation>时长(分)</translation>
+    </message>
+    <message>
+        <source>reportStatus</source>
+        <translation>报告状态</translation>
+    </message>
+    <message>
+        <source>reportType</source>
+        <translation>报告类型</translation>
+    </message>
+    <message>
+        <source>operation</source>
+        <translation>操作</translation>
+    </message>
+    <message>
+        <source>alreadyDownloadReport</source>
+        <translation>已下载报告</translation>
+    </message>
+    <message>
+        <source>Form</source>
+        <translation>窗体</translation>
     </message>
 </context>
 <context>

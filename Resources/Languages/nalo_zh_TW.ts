@@ -49,7 +49,7 @@
     </message>
     <message>
         <source>Enter account</source>
-        <translation type="vanished">請輸入帳號</translation>
+        <translation>請輸入帳號</translation>
     </message>
     <message>
         <source>Fail To Load Data, Please Click </source>
@@ -57,7 +57,7 @@
     </message>
     <message>
         <source>File not exist</source>
-        <translation type="vanished">檔案不存在</translation>
+        <translation>檔案不存在</translation>
     </message>
     <message>
         <source>Get device infomation failure</source>
@@ -69,7 +69,7 @@
     </message>
     <message>
         <source>Insufficient download permissions</source>
-        <translation type="vanished">下載權限不足</translation>
+        <translation>下載權限不足</translation>
     </message>
     <message>
         <source>Less200Word</source>
@@ -89,7 +89,7 @@
     </message>
     <message>
         <source>Open file failed</source>
-        <translation type="vanished">開啟檔案失敗</translation>
+        <translation>開啟檔案失敗</translation>
     </message>
     <message>
         <source>Orindel</source>
@@ -117,7 +117,7 @@
     </message>
     <message>
         <source>Please select download report</source>
-        <translation type="vanished">請選擇要下載的報告</translation>
+        <translation>請選擇要下載的報告</translation>
     </message>
     <message>
         <source>Please select time in analysic start time and end time</source>
@@ -133,7 +133,7 @@
     </message>
     <message>
         <source>ReportDownloaded</source>
-        <translation type="vanished">報告已下載</translation>
+        <translation>報告已下載</translation>
     </message>
     <message>
         <source>Retry</source>
@@ -237,7 +237,7 @@
     </message>
     <message>
         <source>all account</source>
-        <translation type="vanished">全部帳號</translation>
+        <translation>全部帳號</translation>
     </message>
     <message>
         <source>analysis time must be larger than 3 minutes</source>
@@ -397,11 +397,11 @@
     </message>
     <message>
         <source>downloadFailed</source>
-        <translation type="vanished">下載失敗</translation>
+        <translation>下載失敗</translation>
     </message>
     <message>
         <source>downloadReport</source>
-        <translation type="vanished">下載報告</translation>
+        <translation>下載報告</translation>
     </message>
     <message>
         <source>downloadingNewPackage</source>
@@ -465,7 +465,7 @@
     </message>
     <message>
         <source>get infomation failed</source>
-        <translation type="vanished">取得資訊失敗</translation>
+        <translation>取得資訊失敗</translation>
     </message>
     <message>
         <source>group</source>
@@ -497,7 +497,7 @@
     </message>
     <message>
         <source>httpGetError</source>
-        <translation type="vanished">網路請求失敗</translation>
+        <translation>網路請求失敗</translation>
     </message>
     <message>
         <source>illegalInput</source>
@@ -581,7 +581,7 @@
     </message>
     <message>
         <source>name</source>
-        <translation type="vanished">姓名</translation>
+        <translation>姓名</translation>
     </message>
     <message>
         <source>nation</source>
@@ -633,7 +633,7 @@
     </message>
     <message>
         <source>pages:</source>
-        <translation type="vanished">頁數：</translation>
+        <translation>頁數：</translation>
     </message>
     <message>
         <source>password</source>
@@ -677,11 +677,11 @@
     </message>
     <message>
         <source>pleaseSelect</source>
-        <translation type="vanished">請選擇</translation>
+        <translation>請選擇</translation>
     </message>
     <message>
         <source>pleaseSelectCollectStartTime</source>
-        <translation type="vanished">請選擇採集開始時間</translation>
+        <translation>請選擇採集開始時間</translation>
     </message>
     <message>
         <source>previousPage</source>
@@ -697,7 +697,7 @@
     </message>
     <message>
         <source>refresh</source>
-        <translation type="vanished">重新整理</translation>
+        <translation>重新整理</translation>
     </message>
     <message>
         <source>remainedNum</source>
@@ -769,11 +769,11 @@
     </message>
     <message>
         <source>skip</source>
-        <translation type="vanished">跳轉</translation>
+        <translation>跳轉</translation>
     </message>
     <message>
         <source>sleepLog</source>
-        <translation type="vanished">睡眠日誌</translation>
+        <translation>睡眠日誌</translation>
     </message>
     <message>
         <source>sleepReport</source>
@@ -817,7 +817,7 @@
     </message>
     <message>
         <source>upLoadFail</source>
-        <translation type="vanished">上傳失敗</translation>
+        <translation>上傳失敗</translation>
     </message>
     <message>
         <source>upgradeNow</source>
@@ -853,7 +853,7 @@
     </message>
     <message>
         <source>uploadOriginalData</source>
-        <translation type="vanished">上傳原始資料</translation>
+        <translation>上傳原始資料</translation>
     </message>
     <message>
         <source>uploadedecg</source>
@@ -918,6 +918,94 @@
     <message>
         <source>Setting Not Saved, Please Try Again</source>
         <translation>設定儲存失敗，請重試</translation>
+    </message>
+    <message>
+        <source>analyzing...</source>
+        <translation>分析中...</translation>
+    </message>
+    <message>
+        <source>analyzeComplete</source>
+        <translation>分析完成</translation>
+    </message>
+    <message>
+        <source>ReportComplete</source>
+        <translation>報告完成</translation>
+    </message>
+    <message>
+        <source>insufReliable</source>
+        <translation>可靠性不足</translation>
+    </message>
+    <message>
+        <source>analyzeFail</source>
+        <translation>分析失敗</translation>
+    </message>
+    <message>
+        <source>reportFail</source>
+        <translation>報告失敗</translation>
+    </message>
+    <message>
+        <source>sleep</source>
+        <translation>睡眠</translation>
+    </message>
+    <message>
+        <source>breath</source>
+        <translation>呼吸</translation>
+    </message>
+    <message>
+        <source>subHealth</source>
+        <translation>亞健康</translation>
+    </message>
+    <message>
+        <source>HRV</source>
+        <translation>心率變異</translation>
+    </message>
+    <message>
+        <source>yinYang</source>
+        <translation>陰陽</translation>
+    </message>
+    <message>
+        <source>uploadTime</source>
+        <translation>上傳時間</translation>
+    </message>
+    <message>
+        <source>startTimeOfCollecting</source>
+        <translation>採集開始時間</translation>
+    </message>
+    <message>
+        <source>endTimeOfCollecting</source>
+        <translation>採集結束時間</translation>
+    </message>
+    <message>
+        <source>startTimeOfAnalyzing</source>
+        <translation>分析開始時間</translation>
+    </message>
+    <message>
+        <source>endTimeOfAnalyzing</source>
+        <translation>分析結束時間</translation>
+    </message>
+    <message>
+        <source>duration</source>
+        <translation>時長(分)</translation>
+    </message>
+    <message>
+        <source>reportStatus</source>
+        <translation>報告狀態</translation>
+    </message>
+    <message>
+        <source>reportType</source>
+        <translation>報告類型</translation>
+    </message>
+    <message>
+        <source>operation</source>
+        <translation>操作</translation>
+    </message>
+    <message>
+        <source>alreadyDownloadReport</source>
+        <translation>已下載報告</translation>
+    </message>
+    <message>
+        <source>Form</source>
+        <translation>窗體</translation>
     </message>
 </context>
 <context>
