@@ -300,15 +300,7 @@ void CReportDataItem::addReportItem(ReportData data)
     ui->checkBox->setEnabled(false);
     ui->checkBox->setCheckable(false);
 
-    const QString name = isParentAccount()
-                             ? m_reportData.getPatientName() + QStringLiteral(" /") + m_reportData.getAccountName()
-                             : m_reportData.getPatientName();
-    if (fitNameLabel(name)) {
-        ui->userNameLab->setText(name);
-    } else {
-        ui->userNameLab->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    }
-    ui->userNameLab->setToolTip(plainToolTip(name));
+    showName();
 
     ui->uploadTimeLab->setText(m_reportData.getUploadTime());
     ui->collectSTimeLab->setText(m_reportData.getTestStartTime());
@@ -340,6 +332,20 @@ void CReportDataItem::addReportItem(ReportData data)
         const QString path = pdfPath(kind);
         openButton(kind)->setVisible(!path.isEmpty() && QFileInfo::exists(path));
     }
+}
+
+void CReportDataItem::showName()
+{
+    const QString name = isParentAccount()
+                             ? m_reportData.getPatientName() + QStringLiteral(" /") + m_reportData.getAccountName()
+                             : m_reportData.getPatientName();
+    if (fitNameLabel(name)) {
+        ui->userNameLab->setText(name);
+        ui->userNameLab->setAlignment(Qt::AlignCenter);
+    } else {
+        ui->userNameLab->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    }
+    ui->userNameLab->setToolTip(plainToolTip(name));
 }
 
 void CReportDataItem::initReportTypeBox()

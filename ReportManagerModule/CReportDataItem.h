@@ -52,6 +52,9 @@ public:
     ~CReportDataItem() override;
 
     void addReportItem(ReportData data);
+    // Shows the name cell again (the account joins the name once the account is known to be a
+    // parent account).
+    void showName();
     // A download of this row has ended well: folder is the recording's report folder ending in "/".
     void refreshDownloadState(QString folder);
     // Shows the busy indicator in place of the download button, or the button again.

@@ -436,7 +436,11 @@ void CReportManagerModule::slot_getIsParentFinish(bool ok)
         return;
     if (glo_isParent == QLatin1String("1")) {
         ui->comboBox->show();
+        // Rows built before the answer name the account too from now on.
         m_titleRow->updateColumnTitles();
+        for (int i = 0; i < rowCount(); ++i)
+            if (CReportDataItem *r = row(i))
+                r->showName();
         auto *request = new HttpReportList;
         connect(request, &HttpReportList::signal_queryChilderFinish, this, &CReportManagerModule::slot_queryChilderFinish);
         request->queryChilder();

@@ -86,15 +86,13 @@ ReportDownloadBook::Outcome ReportDownloadBook::finishBatch(const QString &dataI
         if ((code == 402 || code == -1) && !m_batchErrorShown) {
             m_batchErrorShown = true;
             out.message = code == 402 ? PermissionMessage : DiskFullNotice;
-            // The batch ends for the user: its spinners stop and what it has not sent yet is
-            // dropped, since it would meet the same refusal. Single downloads go on.
+            // The batch ends for the user: its spinners stop (those of single downloads go on);
+            // its remaining requests still go out and are counted off as they answer.
             for (const QString &id : qAsConst(m_batchSpinning)) {
                 m_spinning.removeOne(id);
                 out.stopSpinners.append(id);
             }
             m_batchSpinning.clear();
-            m_queueIds.clear();
-            m_queueNames.clear();
         }
     }
     if (!batchRunning())

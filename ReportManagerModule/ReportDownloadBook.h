@@ -13,7 +13,7 @@
 // - the downloading flag is true exactly while a sent request has not been answered;
 // - the batch button comes back only when the batch has nothing left to send or to hear;
 // - a permission or disk-space failure of a batch stops the batch's spinners (not those of single
-//   downloads), shows one message for the batch and drops its requests not yet sent.
+//   downloads) and shows one message for the whole batch.
 class ReportDownloadBook
 {
 public:
