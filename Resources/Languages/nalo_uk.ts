@@ -5,18 +5,18 @@
         <name>AboutWidget</name>
         <message>
             <source>Form</source>
-            <translation type="vanished">Form</translation>
+            <translation>Form</translation>
         </message>
     </context>
     <context>
         <name>AccountInfoWidget</name>
         <message>
-            <source>Form</source>
-            <translation type="vanished">Form</translation>
-        </message>
-        <message>
             <source>The account information could not be fetched. Check the connection and try again.</source>
             <translation>The account information could not be fetched. Check the connection and try again.</translation>
+        </message>
+        <message>
+            <source>Form</source>
+            <translation>Form</translation>
         </message>
     </context>
     <context>
@@ -120,12 +120,12 @@
     <context>
         <name>InfoWidget</name>
         <message>
-            <source>Form</source>
-            <translation type="vanished">Form</translation>
-        </message>
-        <message>
             <source>- - - - - - -</source>
             <translation>- - - - - - -</translation>
+        </message>
+        <message>
+            <source>Form</source>
+            <translation>Form</translation>
         </message>
     </context>
     <context>
@@ -146,16 +146,8 @@
             <translation>The drawing start time must lie within the recording</translation>
         </message>
         <message>
-            <source>Enter account</source>
-            <translation type="vanished">Enter an account</translation>
-        </message>
-        <message>
             <source>Fail To Load Data, Please Click </source>
             <translation>Failed to load the data, please click </translation>
-        </message>
-        <message>
-            <source>File not exist</source>
-            <translation type="vanished">The file does not exist</translation>
         </message>
         <message>
             <source>Get device infomation failure</source>
@@ -166,20 +158,12 @@
             <translation>HRV report</translation>
         </message>
         <message>
-            <source>Insufficient download permissions</source>
-            <translation type="vanished">Not allowed to download</translation>
-        </message>
-        <message>
             <source>Loading In Progress, Please Wait</source>
             <translation>Loading, please wait</translation>
         </message>
         <message>
             <source>Marvolt</source>
             <translation type="vanished">Marvolt</translation>
-        </message>
-        <message>
-            <source>Open file failed</source>
-            <translation type="vanished">Could not open the file</translation>
         </message>
         <message>
             <source>Orindel</source>
@@ -206,10 +190,6 @@
             <translation type="vanished">Please select the recordings to upload</translation>
         </message>
         <message>
-            <source>Please select download report</source>
-            <translation type="vanished">Please select the reports to download</translation>
-        </message>
-        <message>
             <source>Please select time in analysic start time and end time</source>
             <translation type="vanished">Please choose a time between the analysis start and end</translation>
         </message>
@@ -220,10 +200,6 @@
         <message>
             <source>Plsease select common device data</source>
             <translation>Please select recordings of the same device</translation>
-        </message>
-        <message>
-            <source>ReportDownloaded</source>
-            <translation type="vanished">Report downloaded</translation>
         </message>
         <message>
             <source>Retry</source>
@@ -312,10 +288,6 @@
         <message>
             <source>affirmPassword</source>
             <translation>Confirm password</translation>
-        </message>
-        <message>
-            <source>all account</source>
-            <translation type="vanished">All accounts</translation>
         </message>
         <message>
             <source>analysis time must be larger than 3 minutes</source>
@@ -448,14 +420,6 @@
         <message>
             <source>downloadAndExtractData</source>
             <translation>Download and data extraction</translation>
-        </message>
-        <message>
-            <source>downloadFailed</source>
-            <translation type="vanished">Download failed</translation>
-        </message>
-        <message>
-            <source>downloadReport</source>
-            <translation type="vanished">Download report</translation>
         </message>
         <message>
             <source>downloadingNewPackage</source>
@@ -662,24 +626,12 @@
             <translation>Enter a name</translation>
         </message>
         <message>
-            <source>pleaseSelect</source>
-            <translation type="vanished">Please select</translation>
-        </message>
-        <message>
-            <source>pleaseSelectCollectStartTime</source>
-            <translation type="vanished">Please choose the recording start time</translation>
-        </message>
-        <message>
             <source>profession</source>
             <translation>Occupation</translation>
         </message>
         <message>
             <source>quit</source>
             <translation>Quit</translation>
-        </message>
-        <message>
-            <source>refresh</source>
-            <translation type="vanished">Refresh</translation>
         </message>
         <message>
             <source>remainedNum</source>
@@ -782,10 +734,6 @@
             <translation type="vanished">Please assign a patient to the recording</translation>
         </message>
         <message>
-            <source>upLoadFail</source>
-            <translation type="vanished">Upload failed</translation>
-        </message>
-        <message>
             <source>upgradeNow</source>
             <translation>Upgrade now</translation>
         </message>
@@ -816,10 +764,6 @@
         <message>
             <source>uploadDownloadExtractData</source>
             <translation>Upload, download and data extraction</translation>
-        </message>
-        <message>
-            <source>uploadOriginalData</source>
-            <translation type="vanished">Upload the original data</translation>
         </message>
         <message>
             <source>uploadedecg</source>
@@ -1349,6 +1293,142 @@
             <source>1/8</source>
             <translation>1/8</translation>
         </message>
+        <message>
+            <source>Enter account</source>
+            <translation>Enter an account</translation>
+        </message>
+        <message>
+            <source>File not exist</source>
+            <translation>The file does not exist</translation>
+        </message>
+        <message>
+            <source>Insufficient download permissions</source>
+            <translation>Not allowed to download</translation>
+        </message>
+        <message>
+            <source>Open file failed</source>
+            <translation>Could not open the file</translation>
+        </message>
+        <message>
+            <source>Please select download report</source>
+            <translation>Please select the reports to download</translation>
+        </message>
+        <message>
+            <source>ReportDownloaded</source>
+            <translation>Report downloaded</translation>
+        </message>
+        <message>
+            <source>all account</source>
+            <translation>All accounts</translation>
+        </message>
+        <message>
+            <source>downloadFailed</source>
+            <translation>Download failed</translation>
+        </message>
+        <message>
+            <source>downloadReport</source>
+            <translation>Download report</translation>
+        </message>
+        <message>
+            <source>pleaseSelect</source>
+            <translation>Please select</translation>
+        </message>
+        <message>
+            <source>pleaseSelectCollectStartTime</source>
+            <translation>Please choose the recording start time</translation>
+        </message>
+        <message>
+            <source>refresh</source>
+            <translation>Refresh</translation>
+        </message>
+        <message>
+            <source>upLoadFail</source>
+            <translation>Upload failed</translation>
+        </message>
+        <message>
+            <source>uploadOriginalData</source>
+            <translation>Upload the original data</translation>
+        </message>
+        <message>
+            <source>analyzing...</source>
+            <translation>Analysing...</translation>
+        </message>
+        <message>
+            <source>analyzeComplete</source>
+            <translation>Analysis done</translation>
+        </message>
+        <message>
+            <source>ReportComplete</source>
+            <translation>Report ready</translation>
+        </message>
+        <message>
+            <source>insufReliable</source>
+            <translation>Low reliability</translation>
+        </message>
+        <message>
+            <source>analyzeFail</source>
+            <translation>Analysis failed</translation>
+        </message>
+        <message>
+            <source>reportFail</source>
+            <translation>Report failed</translation>
+        </message>
+        <message>
+            <source>sleep</source>
+            <translation>Sleep</translation>
+        </message>
+        <message>
+            <source>breath</source>
+            <translation>Breath</translation>
+        </message>
+        <message>
+            <source>subHealth</source>
+            <translation>Sub-health</translation>
+        </message>
+        <message>
+            <source>HRV</source>
+            <translation>HRV</translation>
+        </message>
+        <message>
+            <source>yinYang</source>
+            <translation>Yin-yang</translation>
+        </message>
+        <message>
+            <source>uploadTime</source>
+            <translation>Uploaded</translation>
+        </message>
+        <message>
+            <source>startTimeOfCollecting</source>
+            <translation>Recording start</translation>
+        </message>
+        <message>
+            <source>endTimeOfCollecting</source>
+            <translation>Recording end</translation>
+        </message>
+        <message>
+            <source>startTimeOfAnalyzing</source>
+            <translation>Analysis start</translation>
+        </message>
+        <message>
+            <source>endTimeOfAnalyzing</source>
+            <translation>Analysis end</translation>
+        </message>
+        <message>
+            <source>duration</source>
+            <translation>Minutes</translation>
+        </message>
+        <message>
+            <source>reportStatus</source>
+            <translation>Status</translation>
+        </message>
+        <message>
+            <source>reportType</source>
+            <translation>Report kinds</translation>
+        </message>
+        <message>
+            <source>alreadyDownloadReport</source>
+            <translation>Downloaded reports</translation>
+        </message>
     </context>
     <context>
         <name>SettingWidget</name>
@@ -1358,7 +1438,7 @@
         </message>
         <message>
             <source>Form</source>
-            <translation type="vanished">Form</translation>
+            <translation>Form</translation>
         </message>
     </context>
     <context>

@@ -5,18 +5,18 @@
         <name>AboutWidget</name>
         <message>
             <source>Form</source>
-            <translation type="vanished">Form</translation>
+            <translation>Form</translation>
         </message>
     </context>
     <context>
         <name>AccountInfoWidget</name>
         <message>
-            <source>Form</source>
-            <translation type="vanished">Form</translation>
-        </message>
-        <message>
             <source>The account information could not be fetched. Check the connection and try again.</source>
             <translation>无法获取账户信息，请检查网络连接后重试。</translation>
+        </message>
+        <message>
+            <source>Form</source>
+            <translation>Form</translation>
         </message>
     </context>
     <context>
@@ -120,12 +120,12 @@
     <context>
         <name>InfoWidget</name>
         <message>
-            <source>Form</source>
-            <translation type="vanished">Form</translation>
-        </message>
-        <message>
             <source>- - - - - - -</source>
             <translation>- - - - - - -</translation>
+        </message>
+        <message>
+            <source>Form</source>
+            <translation>Form</translation>
         </message>
     </context>
     <context>
@@ -146,16 +146,8 @@
             <translation>绘图起始时间必须在数据范围内</translation>
         </message>
         <message>
-            <source>Enter account</source>
-            <translation type="vanished">请输入账号</translation>
-        </message>
-        <message>
             <source>Fail To Load Data, Please Click </source>
             <translation>数据加载失败，请点击</translation>
-        </message>
-        <message>
-            <source>File not exist</source>
-            <translation type="vanished">文件不存在</translation>
         </message>
         <message>
             <source>Get device infomation failure</source>
@@ -166,20 +158,12 @@
             <translation>心率变异性报告</translation>
         </message>
         <message>
-            <source>Insufficient download permissions</source>
-            <translation type="vanished">下载权限不足</translation>
-        </message>
-        <message>
             <source>Loading In Progress, Please Wait</source>
             <translation>正在加载，请稍候</translation>
         </message>
         <message>
             <source>Marvolt</source>
             <translation type="vanished">Marvolt</translation>
-        </message>
-        <message>
-            <source>Open file failed</source>
-            <translation type="vanished">打开文件失败</translation>
         </message>
         <message>
             <source>Orindel</source>
@@ -206,10 +190,6 @@
             <translation type="vanished">请先选择要上传的数据</translation>
         </message>
         <message>
-            <source>Please select download report</source>
-            <translation type="vanished">请选择要下载的报告</translation>
-        </message>
-        <message>
             <source>Please select time in analysic start time and end time</source>
             <translation type="vanished">请选择分析起止时间内的时间</translation>
         </message>
@@ -220,10 +200,6 @@
         <message>
             <source>Plsease select common device data</source>
             <translation>请选择同一设备的数据</translation>
-        </message>
-        <message>
-            <source>ReportDownloaded</source>
-            <translation type="vanished">报告已下载</translation>
         </message>
         <message>
             <source>Retry</source>
@@ -312,10 +288,6 @@
         <message>
             <source>affirmPassword</source>
             <translation>确认密码</translation>
-        </message>
-        <message>
-            <source>all account</source>
-            <translation type="vanished">全部账号</translation>
         </message>
         <message>
             <source>analysis time must be larger than 3 minutes</source>
@@ -448,14 +420,6 @@
         <message>
             <source>downloadAndExtractData</source>
             <translation>下载和数据提取</translation>
-        </message>
-        <message>
-            <source>downloadFailed</source>
-            <translation type="vanished">下载失败</translation>
-        </message>
-        <message>
-            <source>downloadReport</source>
-            <translation type="vanished">下载报告</translation>
         </message>
         <message>
             <source>downloadingNewPackage</source>
@@ -662,24 +626,12 @@
             <translation>请输入姓名</translation>
         </message>
         <message>
-            <source>pleaseSelect</source>
-            <translation type="vanished">请选择</translation>
-        </message>
-        <message>
-            <source>pleaseSelectCollectStartTime</source>
-            <translation type="vanished">请选择采集开始时间</translation>
-        </message>
-        <message>
             <source>profession</source>
             <translation>职业</translation>
         </message>
         <message>
             <source>quit</source>
             <translation>退出</translation>
-        </message>
-        <message>
-            <source>refresh</source>
-            <translation type="vanished">刷新</translation>
         </message>
         <message>
             <source>remainedNum</source>
@@ -782,10 +734,6 @@
             <translation type="vanished">请为数据选择患者</translation>
         </message>
         <message>
-            <source>upLoadFail</source>
-            <translation type="vanished">上传失败</translation>
-        </message>
-        <message>
             <source>upgradeNow</source>
             <translation>立即升级</translation>
         </message>
@@ -816,10 +764,6 @@
         <message>
             <source>uploadDownloadExtractData</source>
             <translation>上传、下载和数据提取</translation>
-        </message>
-        <message>
-            <source>uploadOriginalData</source>
-            <translation type="vanished">上传原始数据</translation>
         </message>
         <message>
             <source>uploadedecg</source>
@@ -1349,6 +1293,142 @@
             <source>1/8</source>
             <translation>1/8</translation>
         </message>
+        <message>
+            <source>Enter account</source>
+            <translation>请输入账号</translation>
+        </message>
+        <message>
+            <source>File not exist</source>
+            <translation>文件不存在</translation>
+        </message>
+        <message>
+            <source>Insufficient download permissions</source>
+            <translation>下载权限不足</translation>
+        </message>
+        <message>
+            <source>Open file failed</source>
+            <translation>打开文件失败</translation>
+        </message>
+        <message>
+            <source>Please select download report</source>
+            <translation>请选择要下载的报告</translation>
+        </message>
+        <message>
+            <source>ReportDownloaded</source>
+            <translation>报告已下载</translation>
+        </message>
+        <message>
+            <source>all account</source>
+            <translation>全部账号</translation>
+        </message>
+        <message>
+            <source>downloadFailed</source>
+            <translation>下载失败</translation>
+        </message>
+        <message>
+            <source>downloadReport</source>
+            <translation>下载报告</translation>
+        </message>
+        <message>
+            <source>pleaseSelect</source>
+            <translation>请选择</translation>
+        </message>
+        <message>
+            <source>pleaseSelectCollectStartTime</source>
+            <translation>请选择采集开始时间</translation>
+        </message>
+        <message>
+            <source>refresh</source>
+            <translation>刷新</translation>
+        </message>
+        <message>
+            <source>upLoadFail</source>
+            <translation>上传失败</translation>
+        </message>
+        <message>
+            <source>uploadOriginalData</source>
+            <translation>上传原始数据</translation>
+        </message>
+        <message>
+            <source>analyzing...</source>
+            <translation>分析中...</translation>
+        </message>
+        <message>
+            <source>analyzeComplete</source>
+            <translation>分析完成</translation>
+        </message>
+        <message>
+            <source>ReportComplete</source>
+            <translation>报告完成</translation>
+        </message>
+        <message>
+            <source>insufReliable</source>
+            <translation>可靠性不足</translation>
+        </message>
+        <message>
+            <source>analyzeFail</source>
+            <translation>分析失败</translation>
+        </message>
+        <message>
+            <source>reportFail</source>
+            <translation>报告失败</translation>
+        </message>
+        <message>
+            <source>sleep</source>
+            <translation>睡眠</translation>
+        </message>
+        <message>
+            <source>breath</source>
+            <translation>呼吸</translation>
+        </message>
+        <message>
+            <source>subHealth</source>
+            <translation>亚健康</translation>
+        </message>
+        <message>
+            <source>HRV</source>
+            <translation>心率变异</translation>
+        </message>
+        <message>
+            <source>yinYang</source>
+            <translation>阴阳</translation>
+        </message>
+        <message>
+            <source>uploadTime</source>
+            <translation>上传时间</translation>
+        </message>
+        <message>
+            <source>startTimeOfCollecting</source>
+            <translation>采集开始时间</translation>
+        </message>
+        <message>
+            <source>endTimeOfCollecting</source>
+            <translation>采集结束时间</translation>
+        </message>
+        <message>
+            <source>startTimeOfAnalyzing</source>
+            <translation>分析开始时间</translation>
+        </message>
+        <message>
+            <source>endTimeOfAnalyzing</source>
+            <translation>分析结束时间</translation>
+        </message>
+        <message>
+            <source>duration</source>
+            <translation>时长(分)</translation>
+        </message>
+        <message>
+            <source>reportStatus</source>
+            <translation>报告状态</translation>
+        </message>
+        <message>
+            <source>reportType</source>
+            <translation>报告类型</translation>
+        </message>
+        <message>
+            <source>alreadyDownloadReport</source>
+            <translation>已下载报告</translation>
+        </message>
     </context>
     <context>
         <name>SettingWidget</name>
@@ -1358,7 +1438,7 @@
         </message>
         <message>
             <source>Form</source>
-            <translation type="vanished">Form</translation>
+            <translation>Form</translation>
         </message>
     </context>
     <context>

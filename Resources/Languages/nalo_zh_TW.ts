@@ -5,18 +5,18 @@
         <name>AboutWidget</name>
         <message>
             <source>Form</source>
-            <translation type="vanished">Form</translation>
+            <translation>Form</translation>
         </message>
     </context>
     <context>
         <name>AccountInfoWidget</name>
         <message>
-            <source>Form</source>
-            <translation type="vanished">Form</translation>
-        </message>
-        <message>
             <source>The account information could not be fetched. Check the connection and try again.</source>
             <translation>無法取得帳戶資訊，請檢查網路連線後重試。</translation>
+        </message>
+        <message>
+            <source>Form</source>
+            <translation>Form</translation>
         </message>
     </context>
     <context>
@@ -120,12 +120,12 @@
     <context>
         <name>InfoWidget</name>
         <message>
-            <source>Form</source>
-            <translation type="vanished">Form</translation>
-        </message>
-        <message>
             <source>- - - - - - -</source>
             <translation>- - - - - - -</translation>
+        </message>
+        <message>
+            <source>Form</source>
+            <translation>Form</translation>
         </message>
     </context>
     <context>
@@ -146,16 +146,8 @@
             <translation>繪圖起始時間必須在資料範圍內</translation>
         </message>
         <message>
-            <source>Enter account</source>
-            <translation type="vanished">請輸入帳號</translation>
-        </message>
-        <message>
             <source>Fail To Load Data, Please Click </source>
             <translation>資料載入失敗，請點擊</translation>
-        </message>
-        <message>
-            <source>File not exist</source>
-            <translation type="vanished">檔案不存在</translation>
         </message>
         <message>
             <source>Get device infomation failure</source>
@@ -166,20 +158,12 @@
             <translation>心率變異性報告</translation>
         </message>
         <message>
-            <source>Insufficient download permissions</source>
-            <translation type="vanished">下載權限不足</translation>
-        </message>
-        <message>
             <source>Loading In Progress, Please Wait</source>
             <translation>正在載入，請稍候</translation>
         </message>
         <message>
             <source>Marvolt</source>
             <translation type="vanished">Marvolt</translation>
-        </message>
-        <message>
-            <source>Open file failed</source>
-            <translation type="vanished">開啟檔案失敗</translation>
         </message>
         <message>
             <source>Orindel</source>
@@ -206,10 +190,6 @@
             <translation type="vanished">請先選擇要上傳的資料</translation>
         </message>
         <message>
-            <source>Please select download report</source>
-            <translation type="vanished">請選擇要下載的報告</translation>
-        </message>
-        <message>
             <source>Please select time in analysic start time and end time</source>
             <translation type="vanished">請選擇分析起訖時間內的時間</translation>
         </message>
@@ -220,10 +200,6 @@
         <message>
             <source>Plsease select common device data</source>
             <translation>請選擇同一裝置的資料</translation>
-        </message>
-        <message>
-            <source>ReportDownloaded</source>
-            <translation type="vanished">報告已下載</translation>
         </message>
         <message>
             <source>Retry</source>
@@ -312,10 +288,6 @@
         <message>
             <source>affirmPassword</source>
             <translation>確認密碼</translation>
-        </message>
-        <message>
-            <source>all account</source>
-            <translation type="vanished">全部帳號</translation>
         </message>
         <message>
             <source>analysis time must be larger than 3 minutes</source>
@@ -448,14 +420,6 @@
         <message>
             <source>downloadAndExtractData</source>
             <translation>下載和資料擷取</translation>
-        </message>
-        <message>
-            <source>downloadFailed</source>
-            <translation type="vanished">下載失敗</translation>
-        </message>
-        <message>
-            <source>downloadReport</source>
-            <translation type="vanished">下載報告</translation>
         </message>
         <message>
             <source>downloadingNewPackage</source>
@@ -662,24 +626,12 @@
             <translation>請輸入姓名</translation>
         </message>
         <message>
-            <source>pleaseSelect</source>
-            <translation type="vanished">請選擇</translation>
-        </message>
-        <message>
-            <source>pleaseSelectCollectStartTime</source>
-            <translation type="vanished">請選擇採集開始時間</translation>
-        </message>
-        <message>
             <source>profession</source>
             <translation>職業</translation>
         </message>
         <message>
             <source>quit</source>
             <translation>登出</translation>
-        </message>
-        <message>
-            <source>refresh</source>
-            <translation type="vanished">重新整理</translation>
         </message>
         <message>
             <source>remainedNum</source>
@@ -782,10 +734,6 @@
             <translation type="vanished">請為資料選擇患者</translation>
         </message>
         <message>
-            <source>upLoadFail</source>
-            <translation type="vanished">上傳失敗</translation>
-        </message>
-        <message>
             <source>upgradeNow</source>
             <translation>立即升級</translation>
         </message>
@@ -816,10 +764,6 @@
         <message>
             <source>uploadDownloadExtractData</source>
             <translation>上傳、下載和資料擷取</translation>
-        </message>
-        <message>
-            <source>uploadOriginalData</source>
-            <translation type="vanished">上傳原始資料</translation>
         </message>
         <message>
             <source>uploadedecg</source>
@@ -1349,6 +1293,142 @@
             <source>1/8</source>
             <translation>1/8</translation>
         </message>
+        <message>
+            <source>Enter account</source>
+            <translation>請輸入帳號</translation>
+        </message>
+        <message>
+            <source>File not exist</source>
+            <translation>檔案不存在</translation>
+        </message>
+        <message>
+            <source>Insufficient download permissions</source>
+            <translation>下載權限不足</translation>
+        </message>
+        <message>
+            <source>Open file failed</source>
+            <translation>開啟檔案失敗</translation>
+        </message>
+        <message>
+            <source>Please select download report</source>
+            <translation>請選擇要下載的報告</translation>
+        </message>
+        <message>
+            <source>ReportDownloaded</source>
+            <translation>報告已下載</translation>
+        </message>
+        <message>
+            <source>all account</source>
+            <translation>全部帳號</translation>
+        </message>
+        <message>
+            <source>downloadFailed</source>
+            <translation>下載失敗</translation>
+        </message>
+        <message>
+            <source>downloadReport</source>
+            <translation>下載報告</translation>
+        </message>
+        <message>
+            <source>pleaseSelect</source>
+            <translation>請選擇</translation>
+        </message>
+        <message>
+            <source>pleaseSelectCollectStartTime</source>
+            <translation>請選擇採集開始時間</translation>
+        </message>
+        <message>
+            <source>refresh</source>
+            <translation>重新整理</translation>
+        </message>
+        <message>
+            <source>upLoadFail</source>
+            <translation>上傳失敗</translation>
+        </message>
+        <message>
+            <source>uploadOriginalData</source>
+            <translation>上傳原始資料</translation>
+        </message>
+        <message>
+            <source>analyzing...</source>
+            <translation>分析中...</translation>
+        </message>
+        <message>
+            <source>analyzeComplete</source>
+            <translation>分析完成</translation>
+        </message>
+        <message>
+            <source>ReportComplete</source>
+            <translation>報告完成</translation>
+        </message>
+        <message>
+            <source>insufReliable</source>
+            <translation>可靠性不足</translation>
+        </message>
+        <message>
+            <source>analyzeFail</source>
+            <translation>分析失敗</translation>
+        </message>
+        <message>
+            <source>reportFail</source>
+            <translation>報告失敗</translation>
+        </message>
+        <message>
+            <source>sleep</source>
+            <translation>睡眠</translation>
+        </message>
+        <message>
+            <source>breath</source>
+            <translation>呼吸</translation>
+        </message>
+        <message>
+            <source>subHealth</source>
+            <translation>亞健康</translation>
+        </message>
+        <message>
+            <source>HRV</source>
+            <translation>心率變異</translation>
+        </message>
+        <message>
+            <source>yinYang</source>
+            <translation>陰陽</translation>
+        </message>
+        <message>
+            <source>uploadTime</source>
+            <translation>上傳時間</translation>
+        </message>
+        <message>
+            <source>startTimeOfCollecting</source>
+            <translation>採集開始時間</translation>
+        </message>
+        <message>
+            <source>endTimeOfCollecting</source>
+            <translation>採集結束時間</translation>
+        </message>
+        <message>
+            <source>startTimeOfAnalyzing</source>
+            <translation>分析開始時間</translation>
+        </message>
+        <message>
+            <source>endTimeOfAnalyzing</source>
+            <translation>分析結束時間</translation>
+        </message>
+        <message>
+            <source>duration</source>
+            <translation>時長(分)</translation>
+        </message>
+        <message>
+            <source>reportStatus</source>
+            <translation>報告狀態</translation>
+        </message>
+        <message>
+            <source>reportType</source>
+            <translation>報告類型</translation>
+        </message>
+        <message>
+            <source>alreadyDownloadReport</source>
+            <translation>已下載報告</translation>
+        </message>
     </context>
     <context>
         <name>SettingWidget</name>
@@ -1358,7 +1438,7 @@
         </message>
         <message>
             <source>Form</source>
-            <translation type="vanished">Form</translation>
+            <translation>Form</translation>
         </message>
     </context>
     <context>
