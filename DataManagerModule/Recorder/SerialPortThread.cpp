@@ -125,7 +125,6 @@ void SerialPortThread::runCommand()
         return;
     const int length = replyLength(m_commandType);
     QByteArray reply = gatherReply(length);
-    const QString ownName = m_serialPort->portName();
     closePort();
     if (reply.isEmpty()) {
         qDebug() << "no reply; commandType =" << m_commandType << m_portName;
@@ -141,7 +140,7 @@ void SerialPortThread::runCommand()
             emit signal_commandFailed(m_portName, m_commandType, QStringLiteral("invalid"));
             return;
         }
-        emit returnBrevikCmdData(block, ownName, m_commandType);
+        emit returnBrevikCmdData(block, m_portName, m_commandType);
         return;
     }
     case ReadSize: {
