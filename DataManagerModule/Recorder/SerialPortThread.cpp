@@ -194,9 +194,29 @@ void SerialPortThread::runFetch()
 
     bool stopped = false;
     qint64 chunks = 0;
+    // Waits for data in short slices, so a stop request (the program closing) ends the fetch at once
+    // rather than after the whole silence.
+    auto waitForData = [&]() {
+        QElapsedTimer silence;
+        silence.start();
+        while (!stopped) {
+            if (m_stopCheck && m_stopCheck()) {
+                stopped = true;
+                break;
+            }
+            const qint64 left = m_silenceTimeout - silence.elapsed();
+            if (left <= 0)
+                break;
+            if (m_serialPort->waitForReadyRead(int(std::min<qint64>(left, 200))))
+                return true;
+            if (m_serialPort->error() == QSerialPort::ResourceError)
+                break;
+        }
+        return false;
+    };
     QElapsedTimer sinceProgress;
     sinceProgress.start();
-    bool more = m_serialPort->waitForReadyRead(m_silenceTimeout);
+    bool more = waitForData();
     while (more) {
         if (m_stopCheck && m_stopCheck()) {
             stopped = true;
@@ -211,7 +231,7 @@ void SerialPortThread::runFetch()
             sinceProgress.restart();
             emit emitUpdateFetchProgress(m_portName, session.furtherIds(), session.bytesFed(), m_firstUniqureId);
         }
-        more = m_serialPort->bytesAvailable() > 0 || m_serialPort->waitForReadyRead(m_silenceTimeout);
+        more = m_serialPort->bytesAvailable() > 0 || waitForData();
     }
     const bool linkLost = m_serialPort->error() == QSerialPort::ResourceError;
     closePort();
