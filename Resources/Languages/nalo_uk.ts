@@ -108,7 +108,7 @@
     </message>
     <message>
         <source>Get device infomation failure</source>
-        <translation type="vanished">Could not read the device information</translation>
+        <translation>Could not read the device information</translation>
     </message>
     <message>
         <source>HRVReport</source>
@@ -128,7 +128,7 @@
     </message>
     <message>
         <source>Marvolt</source>
-        <translation type="vanished">Marvolt</translation>
+        <translation>Marvolt</translation>
     </message>
     <message>
         <source>Members will move to the default group</source>
@@ -144,7 +144,7 @@
     </message>
     <message>
         <source>Please extract data afer selecting device</source>
-        <translation type="vanished">Please select a device before extracting data</translation>
+        <translation>Please select a device before extracting data</translation>
     </message>
     <message>
         <source>Please select at least two data to combine</source>
@@ -188,7 +188,7 @@
     </message>
     <message>
         <source>The instrument has no data</source>
-        <translation type="vanished">The recorder holds no data</translation>
+        <translation>The recorder holds no data</translation>
     </message>
     <message>
         <source>The server did not answer in time.</source>
@@ -296,7 +296,7 @@
     </message>
     <message>
         <source>are you sure to init the device?</source>
-        <translation type="vanished">Do you want to initialise the recorder?</translation>
+        <translation>Do you want to initialise the recorder?</translation>
     </message>
     <message>
         <source>autoLogin</source>
@@ -340,7 +340,7 @@
     </message>
     <message>
         <source>clean device data success</source>
-        <translation type="vanished">The recorder&apos;s data has been cleared</translation>
+        <translation>The recorder&apos;s data has been cleared</translation>
     </message>
     <message>
         <source>close</source>
@@ -380,7 +380,7 @@
     </message>
     <message>
         <source>current dir not exist</source>
-        <translation type="vanished">The folder does not exist</translation>
+        <translation>The folder does not exist</translation>
     </message>
     <message>
         <source>dataManager</source>
@@ -556,7 +556,7 @@
     </message>
     <message>
         <source>init device failure, please try later</source>
-        <translation type="vanished">Could not initialise the recorder, please try again later</translation>
+        <translation>Could not initialise the recorder, please try again later</translation>
     </message>
     <message>
         <source>input content can not empty, please input again</source>
@@ -788,7 +788,7 @@
     </message>
     <message>
         <source>select needed device to clean</source>
-        <translation type="vanished">Please select the recorder to clear</translation>
+        <translation>Please select the recorder to clear</translation>
     </message>
     <message>
         <source>selectPersonalFolder</source>
@@ -975,8 +975,6 @@
         <translation>A recording that is being uploaded cannot be deleted</translation>
     </message>
     <message>
-        <source>combining data can not be deleted</source>
-        <translation>A recording that is being combined cannot be deleted</translation>
         <source>Collect start</source>
         <translation>Collect start</translation>
     </message>
@@ -1255,6 +1253,26 @@
     <message>
         <source>other advice</source>
         <translation>Other advice</translation>
+    </message>
+    <message>
+        <source>The amount of data on the recorder could not be read; please try again.</source>
+        <translation>The amount of data on the recorder could not be read; please try again.</translation>
+    </message>
+    <message>
+        <source>The recorder is busy; try again when its current task has ended.</source>
+        <translation>The recorder is busy; try again when its current task has ended.</translation>
+    </message>
+    <message>
+        <source> still holds data that has not been extracted. Initialising will erase it. Continue?</source>
+        <translation> still holds data that has not been extracted. Initialising will erase it. Continue?</translation>
+    </message>
+    <message>
+        <source>The recordings could not all be saved, so the recorder was not erased. Please extract again.</source>
+        <translation>The recordings could not all be saved, so the recorder was not erased. Please extract again.</translation>
+    </message>
+    <message>
+        <source>combining data can not be deleted</source>
+        <translation>Data being merged cannot be deleted</translation>
     </message>
 </context>
 <context>

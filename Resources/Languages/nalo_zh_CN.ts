@@ -108,7 +108,7 @@
     </message>
     <message>
         <source>Get device infomation failure</source>
-        <translation type="vanished">获取设备信息失败</translation>
+        <translation>获取设备信息失败</translation>
     </message>
     <message>
         <source>HRVReport</source>
@@ -128,7 +128,7 @@
     </message>
     <message>
         <source>Marvolt</source>
-        <translation type="vanished">Marvolt</translation>
+        <translation>Marvolt</translation>
     </message>
     <message>
         <source>Members will move to the default group</source>
@@ -144,7 +144,7 @@
     </message>
     <message>
         <source>Please extract data afer selecting device</source>
-        <translation type="vanished">请先选择设备再提取数据</translation>
+        <translation>请先选择设备再提取数据</translation>
     </message>
     <message>
         <source>Please select at least two data to combine</source>
@@ -188,7 +188,7 @@
     </message>
     <message>
         <source>The instrument has no data</source>
-        <translation type="vanished">设备中没有数据</translation>
+        <translation>设备中没有数据</translation>
     </message>
     <message>
         <source>The server did not answer in time.</source>
@@ -296,7 +296,7 @@
     </message>
     <message>
         <source>are you sure to init the device?</source>
-        <translation type="vanished">确定要初始化设备吗？</translation>
+        <translation>确定要初始化设备吗？</translation>
     </message>
     <message>
         <source>autoLogin</source>
@@ -340,7 +340,7 @@
     </message>
     <message>
         <source>clean device data success</source>
-        <translation type="vanished">设备数据清除成功</translation>
+        <translation>设备数据清除成功</translation>
     </message>
     <message>
         <source>close</source>
@@ -380,7 +380,7 @@
     </message>
     <message>
         <source>current dir not exist</source>
-        <translation type="vanished">当前目录不存在</translation>
+        <translation>当前目录不存在</translation>
     </message>
     <message>
         <source>dataManager</source>
@@ -556,7 +556,7 @@
     </message>
     <message>
         <source>init device failure, please try later</source>
-        <translation type="vanished">设备初始化失败，请稍后再试</translation>
+        <translation>设备初始化失败，请稍后再试</translation>
     </message>
     <message>
         <source>input content can not empty, please input again</source>
@@ -788,7 +788,7 @@
     </message>
     <message>
         <source>select needed device to clean</source>
-        <translation type="vanished">请选择要清除的设备</translation>
+        <translation>请选择要清除的设备</translation>
     </message>
     <message>
         <source>selectPersonalFolder</source>
@@ -975,8 +975,6 @@
         <translation>正在上传的数据不能删除</translation>
     </message>
     <message>
-        <source>combining data can not be deleted</source>
-        <translation>正在合并的数据不能删除</translation>
         <source>Collect start</source>
         <translation>采集开始</translation>
     </message>
@@ -1255,6 +1253,26 @@
     <message>
         <source>other advice</source>
         <translation>其他建议</translation>
+    </message>
+    <message>
+        <source>The amount of data on the recorder could not be read; please try again.</source>
+        <translation>无法读取记录仪中的数据量，请重试。</translation>
+    </message>
+    <message>
+        <source>The recorder is busy; try again when its current task has ended.</source>
+        <translation>记录仪正忙，请在当前任务结束后再试。</translation>
+    </message>
+    <message>
+        <source> still holds data that has not been extracted. Initialising will erase it. Continue?</source>
+        <translation> 中仍有未提取的数据，初始化将清除这些数据。是否继续？</translation>
+    </message>
+    <message>
+        <source>The recordings could not all be saved, so the recorder was not erased. Please extract again.</source>
+        <translation>未能保存全部记录，记录仪中的数据未被清除，请重新提取。</translation>
+    </message>
+    <message>
+        <source>combining data can not be deleted</source>
+        <translation>正在合并的数据不能删除</translation>
     </message>
 </context>
 <context>

@@ -108,7 +108,7 @@
     </message>
     <message>
         <source>Get device infomation failure</source>
-        <translation type="vanished">取得裝置資訊失敗</translation>
+        <translation>取得裝置資訊失敗</translation>
     </message>
     <message>
         <source>HRVReport</source>
@@ -128,7 +128,7 @@
     </message>
     <message>
         <source>Marvolt</source>
-        <translation type="vanished">Marvolt</translation>
+        <translation>Marvolt</translation>
     </message>
     <message>
         <source>Members will move to the default group</source>
@@ -144,7 +144,7 @@
     </message>
     <message>
         <source>Please extract data afer selecting device</source>
-        <translation type="vanished">請先選擇裝置再擷取資料</translation>
+        <translation>請先選擇裝置再擷取資料</translation>
     </message>
     <message>
         <source>Please select at least two data to combine</source>
@@ -188,7 +188,7 @@
     </message>
     <message>
         <source>The instrument has no data</source>
-        <translation type="vanished">裝置中沒有資料</translation>
+        <translation>裝置中沒有資料</translation>
     </message>
     <message>
         <source>The server did not answer in time.</source>
@@ -296,7 +296,7 @@
     </message>
     <message>
         <source>are you sure to init the device?</source>
-        <translation type="vanished">確定要初始化裝置嗎？</translation>
+        <translation>確定要初始化裝置嗎？</translation>
     </message>
     <message>
         <source>autoLogin</source>
@@ -340,7 +340,7 @@
     </message>
     <message>
         <source>clean device data success</source>
-        <translation type="vanished">裝置資料清除成功</translation>
+        <translation>裝置資料清除成功</translation>
     </message>
     <message>
         <source>close</source>
@@ -380,7 +380,7 @@
     </message>
     <message>
         <source>current dir not exist</source>
-        <translation type="vanished">目前目錄不存在</translation>
+        <translation>目前目錄不存在</translation>
     </message>
     <message>
         <source>dataManager</source>
@@ -556,7 +556,7 @@
     </message>
     <message>
         <source>init device failure, please try later</source>
-        <translation type="vanished">裝置初始化失敗，請稍後再試</translation>
+        <translation>裝置初始化失敗，請稍後再試</translation>
     </message>
     <message>
         <source>input content can not empty, please input again</source>
@@ -788,7 +788,7 @@
     </message>
     <message>
         <source>select needed device to clean</source>
-        <translation type="vanished">請選擇要清除的裝置</translation>
+        <translation>請選擇要清除的裝置</translation>
     </message>
     <message>
         <source>selectPersonalFolder</source>
@@ -975,8 +975,6 @@
         <translation>正在上傳的數據不能刪除</translation>
     </message>
     <message>
-        <source>combining data can not be deleted</source>
-        <translation>正在合併的數據不能刪除</translation>
         <source>Collect start</source>
         <translation>採集開始</translation>
     </message>
@@ -1255,6 +1253,26 @@
     <message>
         <source>other advice</source>
         <translation>其他建議</translation>
+    </message>
+    <message>
+        <source>The amount of data on the recorder could not be read; please try again.</source>
+        <translation>無法讀取記錄儀中的資料量，請重試。</translation>
+    </message>
+    <message>
+        <source>The recorder is busy; try again when its current task has ended.</source>
+        <translation>記錄儀正忙，請在目前任務結束後再試。</translation>
+    </message>
+    <message>
+        <source> still holds data that has not been extracted. Initialising will erase it. Continue?</source>
+        <translation> 中仍有未提取的資料，初始化將清除這些資料。是否繼續？</translation>
+    </message>
+    <message>
+        <source>The recordings could not all be saved, so the recorder was not erased. Please extract again.</source>
+        <translation>未能儲存全部記錄，記錄儀中的資料未被清除，請重新提取。</translation>
+    </message>
+    <message>
+        <source>combining data can not be deleted</source>
+        <translation>正在合併的資料不能刪除</translation>
     </message>
 </context>
 <context>

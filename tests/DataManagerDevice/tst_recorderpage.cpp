@@ -81,6 +81,8 @@ private slots:
     void secondCommandRefusedWhileFetching();
     void extractionAfterLanguageChange();
     void forcedCloseWaitsForTheFetch();
+    void picturesDuringAFetch_data();
+    void picturesDuringAFetch();
 
 private:
     // Starts a simulator and makes its port the one listed recorder.
@@ -491,6 +493,53 @@ void TstRecorderPage::forcedCloseWaitsForTheFetch()
     QVERIFY(!stored.isEmpty());
     for (const EcgData &d : stored)
         QCOMPARE(d.getStatus(), kStatusExtractFailed);
+}
+
+void TstRecorderPage::picturesDuringAFetch_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::newRow("zh_CN") << "zh_CN";
+    QTest::newRow("uk") << "uk";
+}
+
+// Pictures of the page while a fetch runs, for a person to look at: written only when
+// DOVRANE_PICTURES_DIR names a folder.
+void TstRecorderPage::picturesDuringAFetch()
+{
+    QFETCH(QString, language);
+    const QString folder = qEnvironmentVariable("DOVRANE_PICTURES_DIR");
+    if (folder.isEmpty())
+        QSKIP("DOVRANE_PICTURES_DIR is not set");
+    QTranslator translator;
+    QVERIFY(translator.load(QStringLiteral(DOVRANE_BIN_DIR "/Resources/Languages/nalo_") + language + ".qm"));
+    QCoreApplication::installTranslator(&translator);
+    UsersInfoDB::addExtractData([] {
+        EcgData d;
+        d.setUniqureId("SIM000011577000000000");
+        d.setDeviceNo("SIM00001");
+        d.setExtractTime("2024-05-06 08:00:00");
+        d.setStatus(kStatusExtracted);
+        d.setCollectSTime("2024-05-05 22:00:00");
+        d.setCollectETime("2024-05-06 06:30:00");
+        d.setAnalyzeSTime("2024-05-05 22:00:00");
+        d.setAnalyzeETime("2024-05-06 06:30:00");
+        return d;
+    }());
+    QVERIFY(plug(recordings(2, 400), [](RecorderSim &s) {
+        s.faults().chunkSize = kBlockSize;
+        s.faults().chunkPauseMs = 4;
+    }));
+    DataManagerModule *page = makePage();
+    page->show();
+    QTRY_VERIFY_WITH_TIMEOUT(page->getDeviceMap().size() == 1, 5000);
+    tickAll();
+    page->slot_extractDeviceData();
+    QTRY_VERIFY_WITH_TIMEOUT(!page->getDeviceMap().first().getExtractId().isEmpty(), 5000);
+    const QString firstId = page->getDeviceMap().first().getExtractId();
+    QTRY_VERIFY_WITH_TIMEOUT(page->getEcgDataMap().value(firstId).getProgress() >= 30, 20000);
+    QVERIFY(page->grab().save(folder + "/recorder-fetch-" + language + ".png"));
+    page->slot_disconnectExtractingDevice();
+    QCoreApplication::removeTranslator(&translator);
 }
 
 QTEST_MAIN(TstRecorderPage)
