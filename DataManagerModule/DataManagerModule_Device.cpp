@@ -538,8 +538,7 @@ void DataManagerModule::slot_receiveHappenError(QString portName, QString uniqur
         return;
     }
     const qint64 freeMb = CommonFun::getDiskFreeSpace(CommonFun::getReportPath());
-    // Free space that cannot be read is not a full disk.
-    if (freeMb != CommonFun::FreeSpaceUnknown && freeMb < 200) {
+    if (ExtractionTracker::diskTooFull(freeMb)) {
         auto *notice = new OutOfMemory(this);
         notice->showNotice();
         return;

@@ -57,6 +57,10 @@ public:
     bool anyRunning() const;
     QStringList runningPorts() const;
 
+    // After a failed fetch: whether the free space of the data volume (megabytes, -1 when it cannot
+    // be read) calls for the out-of-disk notice. Space that cannot be read is not a full disk.
+    static bool diskTooFull(qint64 freeMb) { return freeMb >= 0 && freeMb < 200; }
+
 private:
     QMap<QString, int> m_busy;
     QMap<QString, SizePurpose> m_purpose;

@@ -12,7 +12,26 @@ private slots:
     void idsSurviveTheEndOfTheFetch();
     void busyPorts();
     void sizePurpose();
+    void diskTooFull_data();
+    void diskTooFull();
 };
+
+void TstExtractionTracker::diskTooFull_data()
+{
+    QTest::addColumn<qint64>("freeMb");
+    QTest::addColumn<bool>("full");
+    QTest::newRow("cannot be read") << qint64(-1) << false;
+    QTest::newRow("empty volume") << qint64(0) << true;
+    QTest::newRow("199 MB") << qint64(199) << true;
+    QTest::newRow("200 MB") << qint64(200) << false;
+}
+
+void TstExtractionTracker::diskTooFull()
+{
+    QFETCH(qint64, freeMb);
+    QFETCH(bool, full);
+    QCOMPARE(ExtractionTracker::diskTooFull(freeMb), full);
+}
 
 void TstExtractionTracker::mayErase_data()
 {
