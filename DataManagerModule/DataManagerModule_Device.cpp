@@ -150,6 +150,7 @@ void DataManagerModule::enumerateRecorderPorts(bool removal)
         return;
     }
     const QStringList known = deviceMap.keys() + m_settingsPending.values();
+    bool fetchLost = false;
     for (const QString &port : known) {
         if (listed.contains(port))
             continue;
@@ -158,6 +159,7 @@ void DataManagerModule::enumerateRecorderPorts(bool removal)
             // Unplugged during a fetch: every recording of it fails and the extracting flags drop now;
             // the worker's own report of the broken link comes later and finds the fetch stopped.
             failFetch(port);
+            fetchLost = true;
         }
         m_settingsPending.remove(port);
         removeDevice(port);
@@ -167,6 +169,9 @@ void DataManagerModule::enumerateRecorderPorts(bool removal)
         ui->deviceTreeView->setDeviceEntries(entries);
     }
     refreshExtractingFlag();
+    if (fetchLost)
+        showNotice(QObject::tr("The recordings could not all be saved, so the recorder was not erased. Please extract again."),
+                   MyMessageBox::Warning);
 }
 
 void DataManagerModule::sendReadSettingCmd(const QString &portName)

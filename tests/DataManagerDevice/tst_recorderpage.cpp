@@ -297,6 +297,9 @@ void TstRecorderPage::unplugAtEveryBlock()
     for (const EcgData &d : stored)
         QCOMPARE(d.getStatus(), kStatusExtractFailed);
     QVERIFY(!m_fx.appState.isExtracting());
+    // Said once, whether the unplug or the broken link was noticed first.
+    QCOMPARE(m_boxes.size(), 1);
+    QCOMPARE(m_boxes.first().type, int(MyMessageBox::Warning));
     // Plugged in again: the recorder still holds everything and the second fetch gets it all.
     const int before = stored.size();
     QVERIFY(plug(recordings(2)));
