@@ -11,6 +11,7 @@
 
 #include "DB/EcgData.h"
 #include "DataManagerModule/ExtractionTracker.h"
+#include "DataManagerModule/RecordingsInWork.h"
 
 class DataManagerModuleForm;
 class SerialPortThread;
@@ -18,6 +19,7 @@ namespace Platform {
 class UsbHotplugMonitor;
 }
 class DateTimeEditWidget;
+class MergeS1;
 class NewECGViewer;
 
 // The recording page of the main window: the recorder column, the action bar, the list of the
@@ -84,6 +86,12 @@ public:
     Platform::UsbHotplugMonitor *usbMonitor() const { return m_usbMonitor; }
     // Longest wait of the forced close for running recorder threads.
     static void setForcedCloseWait(int ms);
+    // The recordings some task works on (upload, generation or edit in the viewer, merge): no two
+    // tasks touch one recording's files at once.
+    RecordingsInWork &recordingsInWork() { return m_inWork; }
+    NewECGViewer *ecgViewer() const { return m_ecgViewer; }
+    // Merges still running.
+    int runningMerges() const { return m_merges.size(); }
 
 public slots:
     // Analysis times (upload file)
@@ -213,6 +221,8 @@ private:
     Platform::UsbHotplugMonitor *m_usbMonitor = nullptr;
     QSet<QString> m_settingsPending;
     ExtractionTracker m_extraction;
+    RecordingsInWork m_inWork;
+    QList<MergeS1 *> m_merges;
 };
 
 #endif // DATAMANAGERMODULE_H
