@@ -1339,8 +1339,6 @@
     </message>
     <message>
         <source>combining data can not be deleted</source>
-        <translation>Data being merged cannot be deleted</translation>
-        <source>combining data can not be deleted</source>
         <translation>A recording that is being combined cannot be deleted</translation>
     </message>
     <message>

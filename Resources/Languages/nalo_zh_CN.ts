@@ -1341,9 +1341,6 @@
         <source>combining data can not be deleted</source>
         <translation>正在合并的数据不能删除</translation>
     </message>
-        <source>combining data can not be deleted</source>
-        <translation>正在合并的数据不能删除</translation>
-    </message>
     <message>
         <source>The recordings could not be combined, nothing was changed</source>
         <translation>数据合并失败，未做任何改动</translation>

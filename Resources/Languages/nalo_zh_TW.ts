@@ -1339,8 +1339,6 @@
     </message>
     <message>
         <source>combining data can not be deleted</source>
-        <translation>正在合併的資料不能刪除</translation>
-        <source>combining data can not be deleted</source>
         <translation>正在合併的數據不能刪除</translation>
     </message>
     <message>
