@@ -150,10 +150,6 @@
             <translation>Failed to load the data, please click </translation>
         </message>
         <message>
-            <source>Get device infomation failure</source>
-            <translation type="vanished">Could not read the device information</translation>
-        </message>
-        <message>
             <source>HRVReport</source>
             <translation>HRV report</translation>
         </message>
@@ -162,16 +158,8 @@
             <translation>Loading, please wait</translation>
         </message>
         <message>
-            <source>Marvolt</source>
-            <translation type="vanished">Marvolt</translation>
-        </message>
-        <message>
             <source>Orindel</source>
             <translation>Orindel</translation>
-        </message>
-        <message>
-            <source>Please extract data afer selecting device</source>
-            <translation type="vanished">Please select a device before extracting data</translation>
         </message>
         <message>
             <source>Please select at least two data to combine</source>
@@ -204,10 +192,6 @@
         <message>
             <source>Retry</source>
             <translation>Retry</translation>
-        </message>
-        <message>
-            <source>The instrument has no data</source>
-            <translation type="vanished">The recorder holds no data</translation>
         </message>
         <message>
             <source>The server did not answer in time.</source>
@@ -298,10 +282,6 @@
             <translation type="vanished">Analyse again</translation>
         </message>
         <message>
-            <source>are you sure to init the device?</source>
-            <translation type="vanished">Do you want to initialise the recorder?</translation>
-        </message>
-        <message>
             <source>autoLogin</source>
             <translation>Auto sign-in</translation>
         </message>
@@ -342,10 +322,6 @@
             <translation>Checking the version, please wait…</translation>
         </message>
         <message>
-            <source>clean device data success</source>
-            <translation type="vanished">The recorder's data has been cleared</translation>
-        </message>
-        <message>
             <source>close</source>
             <translation>Close</translation>
         </message>
@@ -372,10 +348,6 @@
         <message>
             <source>connectedDevice</source>
             <translation>Connected recorders</translation>
-        </message>
-        <message>
-            <source>current dir not exist</source>
-            <translation type="vanished">The folder does not exist</translation>
         </message>
         <message>
             <source>dataManager</source>
@@ -492,10 +464,6 @@
         <message>
             <source>init</source>
             <translation>Initialise</translation>
-        </message>
-        <message>
-            <source>init device failure, please try later</source>
-            <translation type="vanished">Could not initialise the recorder, please try again later</translation>
         </message>
         <message>
             <source>input content can not empty, please input again</source>
@@ -660,10 +628,6 @@
         <message>
             <source>saveUnSucess</source>
             <translation>Saving failed</translation>
-        </message>
-        <message>
-            <source>select needed device to clean</source>
-            <translation type="vanished">Please select the recorder to clear</translation>
         </message>
         <message>
             <source>selectPersonalFolder</source>
@@ -1428,6 +1392,58 @@
         <message>
             <source>alreadyDownloadReport</source>
             <translation>Downloaded reports</translation>
+        </message>
+        <message>
+            <source>Get device infomation failure</source>
+            <translation>Could not read the device information</translation>
+        </message>
+        <message>
+            <source>Marvolt</source>
+            <translation>Marvolt</translation>
+        </message>
+        <message>
+            <source>Please extract data afer selecting device</source>
+            <translation>Please select a device before extracting data</translation>
+        </message>
+        <message>
+            <source>The instrument has no data</source>
+            <translation>The recorder holds no data</translation>
+        </message>
+        <message>
+            <source>are you sure to init the device?</source>
+            <translation>Do you want to initialise the recorder?</translation>
+        </message>
+        <message>
+            <source>clean device data success</source>
+            <translation>The recorder's data has been cleared</translation>
+        </message>
+        <message>
+            <source>current dir not exist</source>
+            <translation>The folder does not exist</translation>
+        </message>
+        <message>
+            <source>init device failure, please try later</source>
+            <translation>Could not initialise the recorder, please try again later</translation>
+        </message>
+        <message>
+            <source>select needed device to clean</source>
+            <translation>Please select the recorder to clear</translation>
+        </message>
+        <message>
+            <source>The amount of data on the recorder could not be read; please try again.</source>
+            <translation>The amount of data on the recorder could not be read; please try again.</translation>
+        </message>
+        <message>
+            <source>The recorder is busy; try again when its current task has ended.</source>
+            <translation>The recorder is busy; try again when its current task has ended.</translation>
+        </message>
+        <message>
+            <source> still holds data that has not been extracted. Initialising will erase it. Continue?</source>
+            <translation> still holds data that has not been extracted. Initialising will erase it. Continue?</translation>
+        </message>
+        <message>
+            <source>The recordings could not all be saved, so the recorder was not erased. Please extract again.</source>
+            <translation>The recordings could not all be saved, so the recorder was not erased. Please extract again.</translation>
         </message>
     </context>
     <context>

@@ -150,10 +150,6 @@
             <translation>数据加载失败，请点击</translation>
         </message>
         <message>
-            <source>Get device infomation failure</source>
-            <translation type="vanished">获取设备信息失败</translation>
-        </message>
-        <message>
             <source>HRVReport</source>
             <translation>心率变异性报告</translation>
         </message>
@@ -162,16 +158,8 @@
             <translation>正在加载，请稍候</translation>
         </message>
         <message>
-            <source>Marvolt</source>
-            <translation type="vanished">Marvolt</translation>
-        </message>
-        <message>
             <source>Orindel</source>
             <translation>Orindel</translation>
-        </message>
-        <message>
-            <source>Please extract data afer selecting device</source>
-            <translation type="vanished">请先选择设备再提取数据</translation>
         </message>
         <message>
             <source>Please select at least two data to combine</source>
@@ -204,10 +192,6 @@
         <message>
             <source>Retry</source>
             <translation>重试</translation>
-        </message>
-        <message>
-            <source>The instrument has no data</source>
-            <translation type="vanished">设备中没有数据</translation>
         </message>
         <message>
             <source>The server did not answer in time.</source>
@@ -298,10 +282,6 @@
             <translation type="vanished">重新分析</translation>
         </message>
         <message>
-            <source>are you sure to init the device?</source>
-            <translation type="vanished">确定要初始化设备吗？</translation>
-        </message>
-        <message>
             <source>autoLogin</source>
             <translation>自动登录</translation>
         </message>
@@ -342,10 +322,6 @@
             <translation>正在检查版本，请稍候…</translation>
         </message>
         <message>
-            <source>clean device data success</source>
-            <translation type="vanished">设备数据清除成功</translation>
-        </message>
-        <message>
             <source>close</source>
             <translation>关闭</translation>
         </message>
@@ -372,10 +348,6 @@
         <message>
             <source>connectedDevice</source>
             <translation>已连接设备</translation>
-        </message>
-        <message>
-            <source>current dir not exist</source>
-            <translation type="vanished">当前目录不存在</translation>
         </message>
         <message>
             <source>dataManager</source>
@@ -492,10 +464,6 @@
         <message>
             <source>init</source>
             <translation>初始化</translation>
-        </message>
-        <message>
-            <source>init device failure, please try later</source>
-            <translation type="vanished">设备初始化失败，请稍后再试</translation>
         </message>
         <message>
             <source>input content can not empty, please input again</source>
@@ -660,10 +628,6 @@
         <message>
             <source>saveUnSucess</source>
             <translation>保存失败</translation>
-        </message>
-        <message>
-            <source>select needed device to clean</source>
-            <translation type="vanished">请选择要清除的设备</translation>
         </message>
         <message>
             <source>selectPersonalFolder</source>
@@ -1428,6 +1392,58 @@
         <message>
             <source>alreadyDownloadReport</source>
             <translation>已下载报告</translation>
+        </message>
+        <message>
+            <source>Get device infomation failure</source>
+            <translation>获取设备信息失败</translation>
+        </message>
+        <message>
+            <source>Marvolt</source>
+            <translation>Marvolt</translation>
+        </message>
+        <message>
+            <source>Please extract data afer selecting device</source>
+            <translation>请先选择设备再提取数据</translation>
+        </message>
+        <message>
+            <source>The instrument has no data</source>
+            <translation>设备中没有数据</translation>
+        </message>
+        <message>
+            <source>are you sure to init the device?</source>
+            <translation>确定要初始化设备吗？</translation>
+        </message>
+        <message>
+            <source>clean device data success</source>
+            <translation>设备数据清除成功</translation>
+        </message>
+        <message>
+            <source>current dir not exist</source>
+            <translation>当前目录不存在</translation>
+        </message>
+        <message>
+            <source>init device failure, please try later</source>
+            <translation>设备初始化失败，请稍后再试</translation>
+        </message>
+        <message>
+            <source>select needed device to clean</source>
+            <translation>请选择要清除的设备</translation>
+        </message>
+        <message>
+            <source>The amount of data on the recorder could not be read; please try again.</source>
+            <translation>无法读取记录仪中的数据量，请重试。</translation>
+        </message>
+        <message>
+            <source>The recorder is busy; try again when its current task has ended.</source>
+            <translation>记录仪正忙，请在当前任务结束后再试。</translation>
+        </message>
+        <message>
+            <source> still holds data that has not been extracted. Initialising will erase it. Continue?</source>
+            <translation> 中仍有未提取的数据，初始化将清除这些数据。是否继续？</translation>
+        </message>
+        <message>
+            <source>The recordings could not all be saved, so the recorder was not erased. Please extract again.</source>
+            <translation>未能保存全部记录，记录仪中的数据未被清除，请重新提取。</translation>
         </message>
     </context>
     <context>

@@ -150,10 +150,6 @@
             <translation>資料載入失敗，請點擊</translation>
         </message>
         <message>
-            <source>Get device infomation failure</source>
-            <translation type="vanished">取得裝置資訊失敗</translation>
-        </message>
-        <message>
             <source>HRVReport</source>
             <translation>心率變異性報告</translation>
         </message>
@@ -162,16 +158,8 @@
             <translation>正在載入，請稍候</translation>
         </message>
         <message>
-            <source>Marvolt</source>
-            <translation type="vanished">Marvolt</translation>
-        </message>
-        <message>
             <source>Orindel</source>
             <translation>Orindel</translation>
-        </message>
-        <message>
-            <source>Please extract data afer selecting device</source>
-            <translation type="vanished">請先選擇裝置再擷取資料</translation>
         </message>
         <message>
             <source>Please select at least two data to combine</source>
@@ -204,10 +192,6 @@
         <message>
             <source>Retry</source>
             <translation>重試</translation>
-        </message>
-        <message>
-            <source>The instrument has no data</source>
-            <translation type="vanished">裝置中沒有資料</translation>
         </message>
         <message>
             <source>The server did not answer in time.</source>
@@ -298,10 +282,6 @@
             <translation type="vanished">重新分析</translation>
         </message>
         <message>
-            <source>are you sure to init the device?</source>
-            <translation type="vanished">確定要初始化裝置嗎？</translation>
-        </message>
-        <message>
             <source>autoLogin</source>
             <translation>自動登入</translation>
         </message>
@@ -342,10 +322,6 @@
             <translation>正在檢查版本，請稍候…</translation>
         </message>
         <message>
-            <source>clean device data success</source>
-            <translation type="vanished">裝置資料清除成功</translation>
-        </message>
-        <message>
             <source>close</source>
             <translation>關閉</translation>
         </message>
@@ -372,10 +348,6 @@
         <message>
             <source>connectedDevice</source>
             <translation>已連接裝置</translation>
-        </message>
-        <message>
-            <source>current dir not exist</source>
-            <translation type="vanished">目前目錄不存在</translation>
         </message>
         <message>
             <source>dataManager</source>
@@ -492,10 +464,6 @@
         <message>
             <source>init</source>
             <translation>初始化</translation>
-        </message>
-        <message>
-            <source>init device failure, please try later</source>
-            <translation type="vanished">裝置初始化失敗，請稍後再試</translation>
         </message>
         <message>
             <source>input content can not empty, please input again</source>
@@ -660,10 +628,6 @@
         <message>
             <source>saveUnSucess</source>
             <translation>儲存失敗</translation>
-        </message>
-        <message>
-            <source>select needed device to clean</source>
-            <translation type="vanished">請選擇要清除的裝置</translation>
         </message>
         <message>
             <source>selectPersonalFolder</source>
@@ -1428,6 +1392,58 @@
         <message>
             <source>alreadyDownloadReport</source>
             <translation>已下載報告</translation>
+        </message>
+        <message>
+            <source>Get device infomation failure</source>
+            <translation>取得裝置資訊失敗</translation>
+        </message>
+        <message>
+            <source>Marvolt</source>
+            <translation>Marvolt</translation>
+        </message>
+        <message>
+            <source>Please extract data afer selecting device</source>
+            <translation>請先選擇裝置再擷取資料</translation>
+        </message>
+        <message>
+            <source>The instrument has no data</source>
+            <translation>裝置中沒有資料</translation>
+        </message>
+        <message>
+            <source>are you sure to init the device?</source>
+            <translation>確定要初始化裝置嗎？</translation>
+        </message>
+        <message>
+            <source>clean device data success</source>
+            <translation>裝置資料清除成功</translation>
+        </message>
+        <message>
+            <source>current dir not exist</source>
+            <translation>目前目錄不存在</translation>
+        </message>
+        <message>
+            <source>init device failure, please try later</source>
+            <translation>裝置初始化失敗，請稍後再試</translation>
+        </message>
+        <message>
+            <source>select needed device to clean</source>
+            <translation>請選擇要清除的裝置</translation>
+        </message>
+        <message>
+            <source>The amount of data on the recorder could not be read; please try again.</source>
+            <translation>無法讀取記錄儀中的資料量，請重試。</translation>
+        </message>
+        <message>
+            <source>The recorder is busy; try again when its current task has ended.</source>
+            <translation>記錄儀正忙，請在目前任務結束後再試。</translation>
+        </message>
+        <message>
+            <source> still holds data that has not been extracted. Initialising will erase it. Continue?</source>
+            <translation> 中仍有未提取的資料，初始化將清除這些資料。是否繼續？</translation>
+        </message>
+        <message>
+            <source>The recordings could not all be saved, so the recorder was not erased. Please extract again.</source>
+            <translation>未能儲存全部記錄，記錄儀中的資料未被清除，請重新提取。</translation>
         </message>
     </context>
     <context>
