@@ -12,3 +12,11 @@ const QString kReportKind2002 = QStringLiteral("2002");
 QStringList glo_reportKindList;
 QString glo_isParent = QStringLiteral("2");
 QList<QString> glo_accountNames;
+
+void resetAccountGlobals()
+{
+    glo_isParent = QStringLiteral("2");
+    glo_accountNames.clear();
+    glo_accountGroup.clear();
+    glo_groupList.clear();
+}

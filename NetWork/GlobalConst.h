@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "DB/PatientInfo.h"
+
 // Constants and process-wide values shared by the request classes and the pages.
 
 // Compact time stamp used in recording names and identifiers, and the shown/stored date-time form.
@@ -31,5 +33,12 @@ enum RecorderCommand {
 extern QStringList glo_reportKindList;   // filled once by the report record with the five codes
 extern QString glo_isParent;             // "2" until the account's parent state is known
 extern QList<QString> glo_accountNames;  // account names of the report and patient pages
+// The group caches glo_accountGroup and glo_groupList are declared with the group record.
+
+// Forgets what the globals above and the group caches know about the signed-in account: its parent
+// state goes back to "2" (not known), its child accounts and cached groups are dropped. Called when
+// the user switches account, so that the next account never sees the previous one's children or
+// groups.
+void resetAccountGlobals();
 
 #endif // GLOBALCONST_H

@@ -73,7 +73,7 @@
     </message>
     <message>
         <source>Less200Word</source>
-        <translation type="vanished">At most 200 characters</translation>
+        <translation>At most 200 characters</translation>
     </message>
     <message>
         <source>Loading In Progress, Please Wait</source>
@@ -329,7 +329,7 @@
     </message>
     <message>
         <source>contactWay</source>
-        <translation type="vanished">Phone</translation>
+        <translation>Phone</translation>
     </message>
     <message>
         <source>current dir not exist</source>
@@ -345,7 +345,7 @@
     </message>
     <message>
         <source>defaultGroup</source>
-        <translation type="vanished">Default group</translation>
+        <translation>Default group</translation>
     </message>
     <message>
         <source>delete</source>
@@ -469,23 +469,23 @@
     </message>
     <message>
         <source>group</source>
-        <translation type="vanished">Group</translation>
+        <translation>Group</translation>
     </message>
     <message>
         <source>groupExits</source>
-        <translation type="vanished">The group already exists</translation>
+        <translation>The group already exists</translation>
     </message>
     <message>
         <source>groupMoreThanLimits</source>
-        <translation type="vanished">The number of groups has reached its limit</translation>
+        <translation>The number of groups has reached its limit</translation>
     </message>
     <message>
         <source>groupName</source>
-        <translation type="vanished">Group name</translation>
+        <translation>Group name</translation>
     </message>
     <message>
         <source>groupNameEmpty</source>
-        <translation type="vanished">The group name cannot be empty</translation>
+        <translation>The group name cannot be empty</translation>
     </message>
     <message>
         <source>height(cm)</source>
@@ -501,7 +501,7 @@
     </message>
     <message>
         <source>illegalInput</source>
-        <translation type="vanished">Invalid input</translation>
+        <translation>Invalid input</translation>
     </message>
     <message>
         <source>init</source>
@@ -585,7 +585,7 @@
     </message>
     <message>
         <source>nation</source>
-        <translation type="vanished">Ethnicity</translation>
+        <translation>Ethnicity</translation>
     </message>
     <message>
         <source>new password is inconsistent, please input again</source>
@@ -609,7 +609,7 @@
     </message>
     <message>
         <source>noOfSeeADoctor</source>
-        <translation type="vanished">Visit number</translation>
+        <translation>Visit number</translation>
     </message>
     <message>
         <source>notice</source>
@@ -649,19 +649,19 @@
     </message>
     <message>
         <source>patientDobEmpty</source>
-        <translation type="vanished">The date of birth cannot be empty</translation>
+        <translation>The date of birth cannot be empty</translation>
     </message>
     <message>
         <source>patientHeightEmpty</source>
-        <translation type="vanished">The height cannot be empty</translation>
+        <translation>The height cannot be empty</translation>
     </message>
     <message>
         <source>patientNameEmpty</source>
-        <translation type="vanished">The name cannot be empty</translation>
+        <translation>The name cannot be empty</translation>
     </message>
     <message>
         <source>patientWeightEmpty</source>
-        <translation type="vanished">The weight cannot be empty</translation>
+        <translation>The weight cannot be empty</translation>
     </message>
     <message>
         <source>please only combine in one hour data</source>
@@ -705,7 +705,7 @@
     </message>
     <message>
         <source>remark</source>
-        <translation type="vanished">Remarks</translation>
+        <translation>Remarks</translation>
     </message>
     <message>
         <source>rememberPassword</source>
@@ -721,7 +721,7 @@
     </message>
     <message>
         <source>requiredField</source>
-        <translation type="vanished">Required</translation>
+        <translation>Required</translation>
     </message>
     <message>
         <source>return</source>
@@ -785,7 +785,7 @@
     </message>
     <message>
         <source>stringTooLeng</source>
-        <translation type="vanished">The text is too long</translation>
+        <translation>The text is too long</translation>
     </message>
     <message>
         <source>subHealthReport</source>
@@ -1198,6 +1198,8 @@
     <message>
         <source>other advice</source>
         <translation>Other advice</translation>
+        <source>pleaseChooseGroup</source>
+        <translation>Please choose a group</translation>
     </message>
 </context>
 <context>

@@ -73,7 +73,7 @@
     </message>
     <message>
         <source>Less200Word</source>
-        <translation type="vanished">不超过200字</translation>
+        <translation>不超过200字</translation>
     </message>
     <message>
         <source>Loading In Progress, Please Wait</source>
@@ -329,7 +329,7 @@
     </message>
     <message>
         <source>contactWay</source>
-        <translation type="vanished">联系方式</translation>
+        <translation>联系方式</translation>
     </message>
     <message>
         <source>current dir not exist</source>
@@ -345,7 +345,7 @@
     </message>
     <message>
         <source>defaultGroup</source>
-        <translation type="vanished">默认分组</translation>
+        <translation>默认分组</translation>
     </message>
     <message>
         <source>delete</source>
@@ -469,23 +469,23 @@
     </message>
     <message>
         <source>group</source>
-        <translation type="vanished">分组</translation>
+        <translation>分组</translation>
     </message>
     <message>
         <source>groupExits</source>
-        <translation type="vanished">分组已存在</translation>
+        <translation>分组已存在</translation>
     </message>
     <message>
         <source>groupMoreThanLimits</source>
-        <translation type="vanished">分组数量已达上限</translation>
+        <translation>分组数量已达上限</translation>
     </message>
     <message>
         <source>groupName</source>
-        <translation type="vanished">分组名称</translation>
+        <translation>分组名称</translation>
     </message>
     <message>
         <source>groupNameEmpty</source>
-        <translation type="vanished">分组名称不能为空</translation>
+        <translation>分组名称不能为空</translation>
     </message>
     <message>
         <source>height(cm)</source>
@@ -501,7 +501,7 @@
     </message>
     <message>
         <source>illegalInput</source>
-        <translation type="vanished">输入不合法</translation>
+        <translation>输入不合法</translation>
     </message>
     <message>
         <source>init</source>
@@ -585,7 +585,7 @@
     </message>
     <message>
         <source>nation</source>
-        <translation type="vanished">民族</translation>
+        <translation>民族</translation>
     </message>
     <message>
         <source>new password is inconsistent, please input again</source>
@@ -609,7 +609,7 @@
     </message>
     <message>
         <source>noOfSeeADoctor</source>
-        <translation type="vanished">就诊号</translation>
+        <translation>就诊号</translation>
     </message>
     <message>
         <source>notice</source>
@@ -649,19 +649,19 @@
     </message>
     <message>
         <source>patientDobEmpty</source>
-        <translation type="vanished">出生日期不能为空</translation>
+        <translation>出生日期不能为空</translation>
     </message>
     <message>
         <source>patientHeightEmpty</source>
-        <translation type="vanished">身高不能为空</translation>
+        <translation>身高不能为空</translation>
     </message>
     <message>
         <source>patientNameEmpty</source>
-        <translation type="vanished">姓名不能为空</translation>
+        <translation>姓名不能为空</translation>
     </message>
     <message>
         <source>patientWeightEmpty</source>
-        <translation type="vanished">体重不能为空</translation>
+        <translation>体重不能为空</translation>
     </message>
     <message>
         <source>please only combine in one hour data</source>
@@ -705,7 +705,7 @@
     </message>
     <message>
         <source>remark</source>
-        <translation type="vanished">备注</translation>
+        <translation>备注</translation>
     </message>
     <message>
         <source>rememberPassword</source>
@@ -721,7 +721,7 @@
     </message>
     <message>
         <source>requiredField</source>
-        <translation type="vanished">必填项</translation>
+        <translation>必填项</translation>
     </message>
     <message>
         <source>return</source>
@@ -785,7 +785,7 @@
     </message>
     <message>
         <source>stringTooLeng</source>
-        <translation type="vanished">输入内容过长</translation>
+        <translation>输入内容过长</translation>
     </message>
     <message>
         <source>subHealthReport</source>
@@ -1198,6 +1198,8 @@
     <message>
         <source>other advice</source>
         <translation>其他建议</translation>
+        <source>pleaseChooseGroup</source>
+        <translation>请选择分组</translation>
     </message>
 </context>
 <context>
