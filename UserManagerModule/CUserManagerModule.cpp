@@ -23,6 +23,8 @@
 #include <QEvent>
 #include <QIcon>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTextEdit>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScrollArea>

@@ -37,7 +37,7 @@
     <name>QObject</name>
     <message>
         <source>Child accounts cannot be changed</source>
-        <translation type="vanished">Child accounts cannot be changed</translation>
+        <translation>Child accounts cannot be changed</translation>
     </message>
     <message>
         <source>Document Location Is Not Allowed On Removable Disk, Please Reset</source>
@@ -85,7 +85,7 @@
     </message>
     <message>
         <source>Members will move to the default group</source>
-        <translation type="vanished">The members will move to the default group</translation>
+        <translation>The members will move to the default group</translation>
     </message>
     <message>
         <source>Open file failed</source>
@@ -181,7 +181,7 @@
     </message>
     <message>
         <source>Total</source>
-        <translation type="vanished">Total</translation>
+        <translation>Total</translation>
     </message>
     <message>
         <source>Visit date is not allowed to be empty</source>
@@ -217,7 +217,7 @@
     </message>
     <message>
         <source>addGroup</source>
-        <translation type="vanished">New group</translation>
+        <translation>New group</translation>
     </message>
     <message>
         <source>addLocalNN</source>
@@ -225,7 +225,7 @@
     </message>
     <message>
         <source>addUser</source>
-        <translation type="vanished">Add patient</translation>
+        <translation>Add patient</translation>
     </message>
     <message>
         <source>admin</source>
@@ -321,7 +321,7 @@
     </message>
     <message>
         <source>confirmDelete</source>
-        <translation type="vanished">Confirm deletion</translation>
+        <translation>Confirm deletion</translation>
     </message>
     <message>
         <source>connectedDevice</source>
@@ -341,7 +341,7 @@
     </message>
     <message>
         <source>dateOfBirth</source>
-        <translation type="vanished">Date of birth</translation>
+        <translation>Date of birth</translation>
     </message>
     <message>
         <source>defaultGroup</source>
@@ -361,15 +361,15 @@
     </message>
     <message>
         <source>deleteFailed</source>
-        <translation type="vanished">Deletion failed</translation>
+        <translation>Deletion failed</translation>
     </message>
     <message>
         <source>deleteGroup</source>
-        <translation type="vanished">Delete group</translation>
+        <translation>Delete group</translation>
     </message>
     <message>
         <source>deleteUser</source>
-        <translation type="vanished">Delete patient</translation>
+        <translation>Delete patient</translation>
     </message>
     <message>
         <source>desktopShowFloatingWindow</source>
@@ -421,7 +421,7 @@
     </message>
     <message>
         <source>editUser</source>
-        <translation type="vanished">Edit patient</translation>
+        <translation>Edit patient</translation>
     </message>
     <message>
         <source>english</source>
@@ -497,7 +497,7 @@
     </message>
     <message>
         <source>httpGetError</source>
-        <translation type="vanished">The network request failed</translation>
+        <translation>The network request failed</translation>
     </message>
     <message>
         <source>illegalInput</source>
@@ -573,11 +573,11 @@
     </message>
     <message>
         <source>moveFailed</source>
-        <translation type="vanished">Move failed</translation>
+        <translation>Move failed</translation>
     </message>
     <message>
         <source>moveUser</source>
-        <translation type="vanished">Move to</translation>
+        <translation>Move to</translation>
     </message>
     <message>
         <source>name</source>
@@ -601,7 +601,7 @@
     </message>
     <message>
         <source>nextPage</source>
-        <translation type="vanished">Next page</translation>
+        <translation>Next page</translation>
     </message>
     <message>
         <source>nn file not exist</source>
@@ -633,7 +633,7 @@
     </message>
     <message>
         <source>pages:</source>
-        <translation type="vanished">Pages: </translation>
+        <translation>Pages: </translation>
     </message>
     <message>
         <source>password</source>
@@ -685,7 +685,7 @@
     </message>
     <message>
         <source>previousPage</source>
-        <translation type="vanished">Previous page</translation>
+        <translation>Previous page</translation>
     </message>
     <message>
         <source>profession</source>
@@ -697,7 +697,7 @@
     </message>
     <message>
         <source>refresh</source>
-        <translation type="vanished">Refresh</translation>
+        <translation>Refresh</translation>
     </message>
     <message>
         <source>remainedNum</source>
@@ -713,7 +713,7 @@
     </message>
     <message>
         <source>rename</source>
-        <translation type="vanished">Rename</translation>
+        <translation>Rename</translation>
     </message>
     <message>
         <source>reportManager</source>
@@ -1196,10 +1196,24 @@
         <translation>Refreshed</translation>
     </message>
     <message>
-        <source>other advice</source>
-        <translation>Other advice</translation>
         <source>pleaseChooseGroup</source>
         <translation>Please choose a group</translation>
+    </message>
+    <message>
+        <source>other advice</source>
+        <translation>Other advice</translation>
+    </message>
+    <message>
+        <source>ApplicationCenterListGrouptNew</source>
+        <translation>Patient group</translation>
+    </message>
+    <message>
+        <source>80</source>
+        <translation>80</translation>
+    </message>
+    <message>
+        <source>1/8</source>
+        <translation>1/8</translation>
     </message>
 </context>
 <context>

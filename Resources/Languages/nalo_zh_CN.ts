@@ -37,7 +37,7 @@
     <name>QObject</name>
     <message>
         <source>Child accounts cannot be changed</source>
-        <translation type="vanished">子账号不能修改</translation>
+        <translation>子账号不能修改</translation>
     </message>
     <message>
         <source>Document Location Is Not Allowed On Removable Disk, Please Reset</source>
@@ -85,7 +85,7 @@
     </message>
     <message>
         <source>Members will move to the default group</source>
-        <translation type="vanished">成员将移至默认分组</translation>
+        <translation>成员将移至默认分组</translation>
     </message>
     <message>
         <source>Open file failed</source>
@@ -181,7 +181,7 @@
     </message>
     <message>
         <source>Total</source>
-        <translation type="vanished">共</translation>
+        <translation>共</translation>
     </message>
     <message>
         <source>Visit date is not allowed to be empty</source>
@@ -217,7 +217,7 @@
     </message>
     <message>
         <source>addGroup</source>
-        <translation type="vanished">新建分组</translation>
+        <translation>新建分组</translation>
     </message>
     <message>
         <source>addLocalNN</source>
@@ -225,7 +225,7 @@
     </message>
     <message>
         <source>addUser</source>
-        <translation type="vanished">添加患者</translation>
+        <translation>添加患者</translation>
     </message>
     <message>
         <source>admin</source>
@@ -321,7 +321,7 @@
     </message>
     <message>
         <source>confirmDelete</source>
-        <translation type="vanished">确认删除</translation>
+        <translation>确认删除</translation>
     </message>
     <message>
         <source>connectedDevice</source>
@@ -341,7 +341,7 @@
     </message>
     <message>
         <source>dateOfBirth</source>
-        <translation type="vanished">出生日期</translation>
+        <translation>出生日期</translation>
     </message>
     <message>
         <source>defaultGroup</source>
@@ -361,15 +361,15 @@
     </message>
     <message>
         <source>deleteFailed</source>
-        <translation type="vanished">删除失败</translation>
+        <translation>删除失败</translation>
     </message>
     <message>
         <source>deleteGroup</source>
-        <translation type="vanished">删除分组</translation>
+        <translation>删除分组</translation>
     </message>
     <message>
         <source>deleteUser</source>
-        <translation type="vanished">删除患者</translation>
+        <translation>删除患者</translation>
     </message>
     <message>
         <source>desktopShowFloatingWindow</source>
@@ -421,7 +421,7 @@
     </message>
     <message>
         <source>editUser</source>
-        <translation type="vanished">编辑患者</translation>
+        <translation>编辑患者</translation>
     </message>
     <message>
         <source>english</source>
@@ -497,7 +497,7 @@
     </message>
     <message>
         <source>httpGetError</source>
-        <translation type="vanished">网络请求失败</translation>
+        <translation>网络请求失败</translation>
     </message>
     <message>
         <source>illegalInput</source>
@@ -573,11 +573,11 @@
     </message>
     <message>
         <source>moveFailed</source>
-        <translation type="vanished">移动失败</translation>
+        <translation>移动失败</translation>
     </message>
     <message>
         <source>moveUser</source>
-        <translation type="vanished">移动到</translation>
+        <translation>移动到</translation>
     </message>
     <message>
         <source>name</source>
@@ -601,7 +601,7 @@
     </message>
     <message>
         <source>nextPage</source>
-        <translation type="vanished">下一页</translation>
+        <translation>下一页</translation>
     </message>
     <message>
         <source>nn file not exist</source>
@@ -633,7 +633,7 @@
     </message>
     <message>
         <source>pages:</source>
-        <translation type="vanished">页数：</translation>
+        <translation>页数：</translation>
     </message>
     <message>
         <source>password</source>
@@ -685,7 +685,7 @@
     </message>
     <message>
         <source>previousPage</source>
-        <translation type="vanished">上一页</translation>
+        <translation>上一页</translation>
     </message>
     <message>
         <source>profession</source>
@@ -697,7 +697,7 @@
     </message>
     <message>
         <source>refresh</source>
-        <translation type="vanished">刷新</translation>
+        <translation>刷新</translation>
     </message>
     <message>
         <source>remainedNum</source>
@@ -713,7 +713,7 @@
     </message>
     <message>
         <source>rename</source>
-        <translation type="vanished">重命名</translation>
+        <translation>重命名</translation>
     </message>
     <message>
         <source>reportManager</source>
@@ -1196,10 +1196,24 @@
         <translation>精神饱满</translation>
     </message>
     <message>
-        <source>other advice</source>
-        <translation>其他建议</translation>
         <source>pleaseChooseGroup</source>
         <translation>请选择分组</translation>
+    </message>
+    <message>
+        <source>other advice</source>
+        <translation>其他建议</translation>
+    </message>
+    <message>
+        <source>ApplicationCenterListGrouptNew</source>
+        <translation>患者分组</translation>
+    </message>
+    <message>
+        <source>80</source>
+        <translation>80</translation>
+    </message>
+    <message>
+        <source>1/8</source>
+        <translation>1/8</translation>
     </message>
 </context>
 <context>

@@ -37,7 +37,7 @@
     <name>QObject</name>
     <message>
         <source>Child accounts cannot be changed</source>
-        <translation type="vanished">子帳號不能修改</translation>
+        <translation>子帳號不能修改</translation>
     </message>
     <message>
         <source>Document Location Is Not Allowed On Removable Disk, Please Reset</source>
@@ -85,7 +85,7 @@
     </message>
     <message>
         <source>Members will move to the default group</source>
-        <translation type="vanished">成員將移至預設分組</translation>
+        <translation>成員將移至預設分組</translation>
     </message>
     <message>
         <source>Open file failed</source>
@@ -181,7 +181,7 @@
     </message>
     <message>
         <source>Total</source>
-        <translation type="vanished">共</translation>
+        <translation>共</translation>
     </message>
     <message>
         <source>Visit date is not allowed to be empty</source>
@@ -217,7 +217,7 @@
     </message>
     <message>
         <source>addGroup</source>
-        <translation type="vanished">新增分組</translation>
+        <translation>新增分組</translation>
     </message>
     <message>
         <source>addLocalNN</source>
@@ -225,7 +225,7 @@
     </message>
     <message>
         <source>addUser</source>
-        <translation type="vanished">新增患者</translation>
+        <translation>新增患者</translation>
     </message>
     <message>
         <source>admin</source>
@@ -321,7 +321,7 @@
     </message>
     <message>
         <source>confirmDelete</source>
-        <translation type="vanished">確認刪除</translation>
+        <translation>確認刪除</translation>
     </message>
     <message>
         <source>connectedDevice</source>
@@ -341,7 +341,7 @@
     </message>
     <message>
         <source>dateOfBirth</source>
-        <translation type="vanished">出生日期</translation>
+        <translation>出生日期</translation>
     </message>
     <message>
         <source>defaultGroup</source>
@@ -361,15 +361,15 @@
     </message>
     <message>
         <source>deleteFailed</source>
-        <translation type="vanished">刪除失敗</translation>
+        <translation>刪除失敗</translation>
     </message>
     <message>
         <source>deleteGroup</source>
-        <translation type="vanished">刪除分組</translation>
+        <translation>刪除分組</translation>
     </message>
     <message>
         <source>deleteUser</source>
-        <translation type="vanished">刪除患者</translation>
+        <translation>刪除患者</translation>
     </message>
     <message>
         <source>desktopShowFloatingWindow</source>
@@ -421,7 +421,7 @@
     </message>
     <message>
         <source>editUser</source>
-        <translation type="vanished">編輯患者</translation>
+        <translation>編輯患者</translation>
     </message>
     <message>
         <source>english</source>
@@ -497,7 +497,7 @@
     </message>
     <message>
         <source>httpGetError</source>
-        <translation type="vanished">網路請求失敗</translation>
+        <translation>網路請求失敗</translation>
     </message>
     <message>
         <source>illegalInput</source>
@@ -573,11 +573,11 @@
     </message>
     <message>
         <source>moveFailed</source>
-        <translation type="vanished">移動失敗</translation>
+        <translation>移動失敗</translation>
     </message>
     <message>
         <source>moveUser</source>
-        <translation type="vanished">移動到</translation>
+        <translation>移動到</translation>
     </message>
     <message>
         <source>name</source>
@@ -601,7 +601,7 @@
     </message>
     <message>
         <source>nextPage</source>
-        <translation type="vanished">下一頁</translation>
+        <translation>下一頁</translation>
     </message>
     <message>
         <source>nn file not exist</source>
@@ -633,7 +633,7 @@
     </message>
     <message>
         <source>pages:</source>
-        <translation type="vanished">頁數：</translation>
+        <translation>頁數：</translation>
     </message>
     <message>
         <source>password</source>
@@ -685,7 +685,7 @@
     </message>
     <message>
         <source>previousPage</source>
-        <translation type="vanished">上一頁</translation>
+        <translation>上一頁</translation>
     </message>
     <message>
         <source>profession</source>
@@ -697,7 +697,7 @@
     </message>
     <message>
         <source>refresh</source>
-        <translation type="vanished">重新整理</translation>
+        <translation>重新整理</translation>
     </message>
     <message>
         <source>remainedNum</source>
@@ -713,7 +713,7 @@
     </message>
     <message>
         <source>rename</source>
-        <translation type="vanished">重新命名</translation>
+        <translation>重新命名</translation>
     </message>
     <message>
         <source>reportManager</source>
@@ -1196,10 +1196,24 @@
         <translation>精神飽滿</translation>
     </message>
     <message>
-        <source>other advice</source>
-        <translation>其他建議</translation>
         <source>pleaseChooseGroup</source>
         <translation>請選擇分組</translation>
+    </message>
+    <message>
+        <source>other advice</source>
+        <translation>其他建議</translation>
+    </message>
+    <message>
+        <source>ApplicationCenterListGrouptNew</source>
+        <translation>患者分組</translation>
+    </message>
+    <message>
+        <source>80</source>
+        <translation>80</translation>
+    </message>
+    <message>
+        <source>1/8</source>
+        <translation>1/8</translation>
     </message>
 </context>
 <context>
