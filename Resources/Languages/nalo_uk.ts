@@ -5,21 +5,72 @@
     <name>AboutWidget</name>
     <message>
         <source>Form</source>
-        <translation>Form</translation>
+        <translation type="vanished">Form</translation>
     </message>
 </context>
 <context>
     <name>AccountInfoWidget</name>
     <message>
         <source>Form</source>
+        <translation type="vanished">Form</translation>
+    </message>
+    <message>
+        <source>The account information could not be fetched. Check the connection and try again.</source>
+        <translation>The account information could not be fetched. Check the connection and try again.</translation>
+    </message>
+</context>
+<context>
+    <name>DataManagerModule</name>
+    <message>
+        <source>Form</source>
         <translation>Form</translation>
+    </message>
+    <message>
+        <source>添加ZIP</source>
+        <translation>Add ZIP</translation>
+    </message>
+    <message>
+        <source>未连接到设备</source>
+        <translation>No recorder connected</translation>
+    </message>
+    <message>
+        <source>&lt;</source>
+        <translation>&lt;</translation>
+    </message>
+    <message>
+        <source>1</source>
+        <translation>1</translation>
+    </message>
+    <message>
+        <source>2</source>
+        <translation>2</translation>
+    </message>
+    <message>
+        <source>3</source>
+        <translation>3</translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <source>4</source>
+        <translation>4</translation>
+    </message>
+    <message>
+        <source>8</source>
+        <translation>8</translation>
+    </message>
+    <message>
+        <source>&gt;</source>
+        <translation>&gt;</translation>
     </message>
 </context>
 <context>
     <name>InfoWidget</name>
     <message>
         <source>Form</source>
-        <translation>Form</translation>
+        <translation type="vanished">Form</translation>
     </message>
     <message>
         <source>- - - - - - -</source>
@@ -221,7 +272,7 @@
     </message>
     <message>
         <source>addLocalNN</source>
-        <translation type="vanished">Add NN file</translation>
+        <translation>Add NN file</translation>
     </message>
     <message>
         <source>addUser</source>
@@ -277,7 +328,7 @@
     </message>
     <message>
         <source>canNotConnectToDevice</source>
-        <translation type="vanished">No recorder connected</translation>
+        <translation>No recorder connected</translation>
     </message>
     <message>
         <source>cancel</source>
@@ -309,7 +360,7 @@
     </message>
     <message>
         <source>combineData</source>
-        <translation type="vanished">Merge</translation>
+        <translation>Merge</translation>
     </message>
     <message>
         <source>combined_data</source>
@@ -325,7 +376,7 @@
     </message>
     <message>
         <source>connectedDevice</source>
-        <translation type="vanished">Connected recorders</translation>
+        <translation>Connected recorders</translation>
     </message>
     <message>
         <source>contactWay</source>
@@ -353,11 +404,11 @@
     </message>
     <message>
         <source>delete after selecting data</source>
-        <translation type="vanished">Please select the recordings to delete</translation>
+        <translation>Please select the recordings to delete</translation>
     </message>
     <message>
         <source>delete data</source>
-        <translation type="vanished">Delete</translation>
+        <translation>Delete</translation>
     </message>
     <message>
         <source>deleteFailed</source>
@@ -505,7 +556,7 @@
     </message>
     <message>
         <source>init</source>
-        <translation type="vanished">Initialise</translation>
+        <translation>Initialise</translation>
     </message>
     <message>
         <source>init device failure, please try later</source>
@@ -769,7 +820,7 @@
     </message>
     <message>
         <source>skip</source>
-        <translation type="vanished">Go</translation>
+        <translation>Go</translation>
     </message>
     <message>
         <source>sleepLog</source>
@@ -833,7 +884,7 @@
     </message>
     <message>
         <source>uploadAnalyze</source>
-        <translation type="vanished">Upload for analysis</translation>
+        <translation>Upload for analysis</translation>
     </message>
     <message>
         <source>uploadAndDownload</source>
@@ -889,7 +940,7 @@
     </message>
     <message>
         <source>whether to confirm deletion</source>
-        <translation type="vanished">Do you want to delete it?</translation>
+        <translation>Do you want to delete it?</translation>
     </message>
     <message>
         <source>women</source>
@@ -918,6 +969,18 @@
     <message>
         <source>Setting Not Saved, Please Try Again</source>
         <translation>The setting could not be saved, please try again</translation>
+    </message>
+    <message>
+        <source>extracting data can not be deleted</source>
+        <translation>A recording that is being extracted cannot be deleted</translation>
+    </message>
+    <message>
+        <source>uploading data can not be deleted</source>
+        <translation>A recording that is being uploaded cannot be deleted</translation>
+    </message>
+    <message>
+        <source>combining data can not be deleted</source>
+        <translation>A recording that is being combined cannot be deleted</translation>
     </message>
     <message>
         <source>Collect start</source>
@@ -1224,7 +1287,7 @@
     </message>
     <message>
         <source>Form</source>
-        <translation>Form</translation>
+        <translation type="vanished">Form</translation>
     </message>
 </context>
 <context>

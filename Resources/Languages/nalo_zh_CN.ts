@@ -5,21 +5,72 @@
     <name>AboutWidget</name>
     <message>
         <source>Form</source>
-        <translation>Form</translation>
+        <translation type="vanished">Form</translation>
     </message>
 </context>
 <context>
     <name>AccountInfoWidget</name>
     <message>
         <source>Form</source>
+        <translation type="vanished">Form</translation>
+    </message>
+    <message>
+        <source>The account information could not be fetched. Check the connection and try again.</source>
+        <translation>无法获取账户信息，请检查网络连接后重试。</translation>
+    </message>
+</context>
+<context>
+    <name>DataManagerModule</name>
+    <message>
+        <source>Form</source>
         <translation>Form</translation>
+    </message>
+    <message>
+        <source>添加ZIP</source>
+        <translation>添加ZIP</translation>
+    </message>
+    <message>
+        <source>未连接到设备</source>
+        <translation>未连接到设备</translation>
+    </message>
+    <message>
+        <source>&lt;</source>
+        <translation>&lt;</translation>
+    </message>
+    <message>
+        <source>1</source>
+        <translation>1</translation>
+    </message>
+    <message>
+        <source>2</source>
+        <translation>2</translation>
+    </message>
+    <message>
+        <source>3</source>
+        <translation>3</translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <source>4</source>
+        <translation>4</translation>
+    </message>
+    <message>
+        <source>8</source>
+        <translation>8</translation>
+    </message>
+    <message>
+        <source>&gt;</source>
+        <translation>&gt;</translation>
     </message>
 </context>
 <context>
     <name>InfoWidget</name>
     <message>
         <source>Form</source>
-        <translation>Form</translation>
+        <translation type="vanished">Form</translation>
     </message>
     <message>
         <source>- - - - - - -</source>
@@ -221,7 +272,7 @@
     </message>
     <message>
         <source>addLocalNN</source>
-        <translation type="vanished">添加本地NN文件</translation>
+        <translation>添加本地NN文件</translation>
     </message>
     <message>
         <source>addUser</source>
@@ -277,7 +328,7 @@
     </message>
     <message>
         <source>canNotConnectToDevice</source>
-        <translation type="vanished">未检测到设备</translation>
+        <translation>未检测到设备</translation>
     </message>
     <message>
         <source>cancel</source>
@@ -309,7 +360,7 @@
     </message>
     <message>
         <source>combineData</source>
-        <translation type="vanished">数据合并</translation>
+        <translation>数据合并</translation>
     </message>
     <message>
         <source>combined_data</source>
@@ -325,7 +376,7 @@
     </message>
     <message>
         <source>connectedDevice</source>
-        <translation type="vanished">已连接设备</translation>
+        <translation>已连接设备</translation>
     </message>
     <message>
         <source>contactWay</source>
@@ -353,11 +404,11 @@
     </message>
     <message>
         <source>delete after selecting data</source>
-        <translation type="vanished">请先选择要删除的数据</translation>
+        <translation>请先选择要删除的数据</translation>
     </message>
     <message>
         <source>delete data</source>
-        <translation type="vanished">删除数据</translation>
+        <translation>删除数据</translation>
     </message>
     <message>
         <source>deleteFailed</source>
@@ -505,7 +556,7 @@
     </message>
     <message>
         <source>init</source>
-        <translation type="vanished">初始化</translation>
+        <translation>初始化</translation>
     </message>
     <message>
         <source>init device failure, please try later</source>
@@ -769,7 +820,7 @@
     </message>
     <message>
         <source>skip</source>
-        <translation type="vanished">跳转</translation>
+        <translation>跳转</translation>
     </message>
     <message>
         <source>sleepLog</source>
@@ -833,7 +884,7 @@
     </message>
     <message>
         <source>uploadAnalyze</source>
-        <translation type="vanished">上传分析</translation>
+        <translation>上传分析</translation>
     </message>
     <message>
         <source>uploadAndDownload</source>
@@ -889,7 +940,7 @@
     </message>
     <message>
         <source>whether to confirm deletion</source>
-        <translation type="vanished">确定要删除吗？</translation>
+        <translation>确定要删除吗？</translation>
     </message>
     <message>
         <source>women</source>
@@ -918,6 +969,18 @@
     <message>
         <source>Setting Not Saved, Please Try Again</source>
         <translation>设置保存失败，请重试</translation>
+    </message>
+    <message>
+        <source>extracting data can not be deleted</source>
+        <translation>正在提取的数据不能删除</translation>
+    </message>
+    <message>
+        <source>uploading data can not be deleted</source>
+        <translation>正在上传的数据不能删除</translation>
+    </message>
+    <message>
+        <source>combining data can not be deleted</source>
+        <translation>正在合并的数据不能删除</translation>
     </message>
     <message>
         <source>Collect start</source>
@@ -1224,7 +1287,7 @@
     </message>
     <message>
         <source>Form</source>
-        <translation>Form</translation>
+        <translation type="vanished">Form</translation>
     </message>
 </context>
 <context>

@@ -5,21 +5,72 @@
     <name>AboutWidget</name>
     <message>
         <source>Form</source>
-        <translation>Form</translation>
+        <translation type="vanished">Form</translation>
     </message>
 </context>
 <context>
     <name>AccountInfoWidget</name>
     <message>
         <source>Form</source>
+        <translation type="vanished">Form</translation>
+    </message>
+    <message>
+        <source>The account information could not be fetched. Check the connection and try again.</source>
+        <translation>無法取得帳戶資訊，請檢查網路連線後重試。</translation>
+    </message>
+</context>
+<context>
+    <name>DataManagerModule</name>
+    <message>
+        <source>Form</source>
         <translation>Form</translation>
+    </message>
+    <message>
+        <source>添加ZIP</source>
+        <translation>添加ZIP</translation>
+    </message>
+    <message>
+        <source>未连接到设备</source>
+        <translation>未連接到設備</translation>
+    </message>
+    <message>
+        <source>&lt;</source>
+        <translation>&lt;</translation>
+    </message>
+    <message>
+        <source>1</source>
+        <translation>1</translation>
+    </message>
+    <message>
+        <source>2</source>
+        <translation>2</translation>
+    </message>
+    <message>
+        <source>3</source>
+        <translation>3</translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <source>4</source>
+        <translation>4</translation>
+    </message>
+    <message>
+        <source>8</source>
+        <translation>8</translation>
+    </message>
+    <message>
+        <source>&gt;</source>
+        <translation>&gt;</translation>
     </message>
 </context>
 <context>
     <name>InfoWidget</name>
     <message>
         <source>Form</source>
-        <translation>Form</translation>
+        <translation type="vanished">Form</translation>
     </message>
     <message>
         <source>- - - - - - -</source>
@@ -221,7 +272,7 @@
     </message>
     <message>
         <source>addLocalNN</source>
-        <translation type="vanished">新增本機NN檔案</translation>
+        <translation>新增本機NN檔案</translation>
     </message>
     <message>
         <source>addUser</source>
@@ -277,7 +328,7 @@
     </message>
     <message>
         <source>canNotConnectToDevice</source>
-        <translation type="vanished">未偵測到裝置</translation>
+        <translation>未偵測到裝置</translation>
     </message>
     <message>
         <source>cancel</source>
@@ -309,7 +360,7 @@
     </message>
     <message>
         <source>combineData</source>
-        <translation type="vanished">資料合併</translation>
+        <translation>資料合併</translation>
     </message>
     <message>
         <source>combined_data</source>
@@ -325,7 +376,7 @@
     </message>
     <message>
         <source>connectedDevice</source>
-        <translation type="vanished">已連接裝置</translation>
+        <translation>已連接裝置</translation>
     </message>
     <message>
         <source>contactWay</source>
@@ -353,11 +404,11 @@
     </message>
     <message>
         <source>delete after selecting data</source>
-        <translation type="vanished">請先選擇要刪除的資料</translation>
+        <translation>請先選擇要刪除的資料</translation>
     </message>
     <message>
         <source>delete data</source>
-        <translation type="vanished">刪除資料</translation>
+        <translation>刪除資料</translation>
     </message>
     <message>
         <source>deleteFailed</source>
@@ -505,7 +556,7 @@
     </message>
     <message>
         <source>init</source>
-        <translation type="vanished">初始化</translation>
+        <translation>初始化</translation>
     </message>
     <message>
         <source>init device failure, please try later</source>
@@ -769,7 +820,7 @@
     </message>
     <message>
         <source>skip</source>
-        <translation type="vanished">跳轉</translation>
+        <translation>跳轉</translation>
     </message>
     <message>
         <source>sleepLog</source>
@@ -833,7 +884,7 @@
     </message>
     <message>
         <source>uploadAnalyze</source>
-        <translation type="vanished">上傳分析</translation>
+        <translation>上傳分析</translation>
     </message>
     <message>
         <source>uploadAndDownload</source>
@@ -889,7 +940,7 @@
     </message>
     <message>
         <source>whether to confirm deletion</source>
-        <translation type="vanished">確定要刪除嗎？</translation>
+        <translation>確定要刪除嗎？</translation>
     </message>
     <message>
         <source>women</source>
@@ -918,6 +969,18 @@
     <message>
         <source>Setting Not Saved, Please Try Again</source>
         <translation>設定儲存失敗，請重試</translation>
+    </message>
+    <message>
+        <source>extracting data can not be deleted</source>
+        <translation>正在提取的數據不能刪除</translation>
+    </message>
+    <message>
+        <source>uploading data can not be deleted</source>
+        <translation>正在上傳的數據不能刪除</translation>
+    </message>
+    <message>
+        <source>combining data can not be deleted</source>
+        <translation>正在合併的數據不能刪除</translation>
     </message>
     <message>
         <source>Collect start</source>
@@ -1224,7 +1287,7 @@
     </message>
     <message>
         <source>Form</source>
-        <translation>Form</translation>
+        <translation type="vanished">Form</translation>
     </message>
 </context>
 <context>
