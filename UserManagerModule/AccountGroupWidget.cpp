@@ -73,7 +73,9 @@ void AccountGroupWidget::addGroupWidget(const PatientGroup &group)
     connect(w, &CUserGroup::signal_deleteGroupSucess, this, &AccountGroupWidget::slot_deleteGroupSuccess);
     connect(w, &CUserGroup::signal_userMoveSuccess, this, &AccountGroupWidget::slot_userMoveSucess);
     w->setPatientGroup(group);
-    w->setFixedWidth(ui->accountGroup->width());
+    // The group layout gives the block the container's width. A width fixed to the container's
+    // current width would stick out by the layout's margins, and would be that of a container not
+    // laid out yet when the blocks are built from the cache on a first opening.
     m_groupLayout->addWidget(w);
 }
 

@@ -1,7 +1,6 @@
 #include "UserManagerModule/PopupMenu.h"
 
 #include <QAction>
-#include <QList>
 #include <QMenu>
 #include <QPoint>
 #include <QPointer>
@@ -32,15 +31,8 @@ QAction *run(QMenu *menu, const QPoint &globalPos)
     QPointer<QAction> chosen = hook(*menu);
     if (!chosen || !chosen->isEnabled())
         return nullptr;
-    // As a click in the menu would: the action fires, then the menus holding it report it.
-    QList<QPointer<QMenu>> holders;
-    for (QWidget *w : chosen->associatedWidgets())
-        if (auto *menuHolding = qobject_cast<QMenu *>(w))
-            holders.append(menuHolding);
+    // As a click in the menu would; a menu reports the triggered actions it holds on its own.
     chosen->trigger();
-    for (const QPointer<QMenu> &holder : holders)
-        if (holder && chosen)
-            emit holder->triggered(chosen.data());
     return chosen.data();
 }
 

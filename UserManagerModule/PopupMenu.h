@@ -16,7 +16,7 @@ using Hook = std::function<QAction *(QMenu &menu)>;
 void setHook(Hook hook);
 
 // Shows `menu` at `globalPos` and returns the chosen action, which has been triggered (the
-// action's triggered() and the triggered(QAction*) of the menus holding it), or null.
+// action's triggered() and the triggered(QAction*) of the menu holding it), or null.
 QAction *run(QMenu *menu, const QPoint &globalPos);
 
 } // namespace PopupMenu

@@ -653,6 +653,7 @@
     <message>
         <source>nextPage</source>
         <translation>Next page</translation>
+        <translation>Next</translation>
     </message>
     <message>
         <source>nn file not exist</source>
@@ -737,6 +738,7 @@
     <message>
         <source>previousPage</source>
         <translation>Previous page</translation>
+        <translation>Previous</translation>
     </message>
     <message>
         <source>profession</source>
@@ -969,6 +971,18 @@
     <message>
         <source>Setting Not Saved, Please Try Again</source>
         <translation>The setting could not be saved, please try again</translation>
+    </message>
+    <message>
+        <source>pleaseChooseGroup</source>
+        <translation>Please choose a group</translation>
+    </message>
+    <message>
+        <source>ApplicationCenterListGrouptNew</source>
+        <translation>Patient group</translation>
+    </message>
+    <message>
+        <source>80</source>
+        <translation>80</translation>
     </message>
     <message>
         <source>extracting data can not be deleted</source>
@@ -1273,6 +1287,8 @@
     <message>
         <source>80</source>
         <translation>80</translation>
+        <source>combining data can not be deleted</source>
+        <translation>A recording that is being combined cannot be deleted</translation>
     </message>
     <message>
         <source>1/8</source>

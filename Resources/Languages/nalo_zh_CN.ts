@@ -971,6 +971,18 @@
         <translation>设置保存失败，请重试</translation>
     </message>
     <message>
+        <source>pleaseChooseGroup</source>
+        <translation>请选择分组</translation>
+    </message>
+    <message>
+        <source>ApplicationCenterListGrouptNew</source>
+        <translation>患者分组</translation>
+    </message>
+    <message>
+        <source>80</source>
+        <translation>80</translation>
+    </message>
+    <message>
         <source>extracting data can not be deleted</source>
         <translation>正在提取的数据不能删除</translation>
     </message>
@@ -1273,6 +1285,8 @@
     <message>
         <source>80</source>
         <translation>80</translation>
+        <source>combining data can not be deleted</source>
+        <translation>正在合并的数据不能删除</translation>
     </message>
     <message>
         <source>1/8</source>

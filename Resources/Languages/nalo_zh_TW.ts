@@ -971,6 +971,18 @@
         <translation>設定儲存失敗，請重試</translation>
     </message>
     <message>
+        <source>pleaseChooseGroup</source>
+        <translation>請選擇分組</translation>
+    </message>
+    <message>
+        <source>ApplicationCenterListGrouptNew</source>
+        <translation>患者分組</translation>
+    </message>
+    <message>
+        <source>80</source>
+        <translation>80</translation>
+    </message>
+    <message>
         <source>extracting data can not be deleted</source>
         <translation>正在提取的數據不能刪除</translation>
     </message>
@@ -1273,6 +1285,8 @@
     <message>
         <source>80</source>
         <translation>80</translation>
+        <source>combining data can not be deleted</source>
+        <translation>正在合併的數據不能刪除</translation>
     </message>
     <message>
         <source>1/8</source>

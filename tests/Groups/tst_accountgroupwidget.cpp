@@ -183,6 +183,14 @@ void TestAccountGroupWidget::openingFromTheCacheSendsNoRequest()
     QTest::qWait(100);
     QCOMPARE(fx.countTo(kGroups), before);
     QCOMPARE(titles(*panel), (QStringList{"defaultGroup", "Ward A"}));
+    // Built before the container had its place, the blocks still take the panel's width: none
+    // sticks out past the panel's right margin or widens the panel.
+    QCOMPARE(panel->width(), 420);
+    for (CUserGroup *w : panel->groupWidgets()) {
+        const int right = w->mapTo(panel, QPoint(w->width(), 0)).x();
+        QVERIFY2(right <= panel->width() - 10, qPrintable(QStringLiteral("block ends at %1").arg(right)));
+        QVERIFY(w->width() > panel->width() / 2);
+    }
 }
 
 void TestAccountGroupWidget::closingAndOpeningAgainKeepsTheBlocks()

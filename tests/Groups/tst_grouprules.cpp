@@ -4,6 +4,7 @@
 #include "CommonFun/CurrentUser.h"
 #include "CommonFun/ScreenScaling.h"
 #include "NetWork/GlobalConst.h"
+#include "Shell/CMenuEx.h"
 #include "UserManagerModule/CUserGroupListView.h"
 #include "UserManagerModule/GroupPaging.h"
 #include "UserManagerModule/MemberRowLayout.h"
@@ -164,11 +165,16 @@ void TestGroupRules::pageRules()
 {
     QFETCH(int, page);
     QFETCH(int, pages);
-    QCOMPARE(GroupPaging::pageInfo(page, pages), QFETCH(QString, info));
-    QCOMPARE(GroupPaging::previousEnabled(page), QFETCH(bool, previous));
-    QCOMPARE(GroupPaging::nextEnabled(page, pages), QFETCH(bool, next));
-    QCOMPARE(GroupPaging::nextPage(page, pages), QFETCH(int, nextPage));
-    QCOMPARE(GroupPaging::previousPage(page), QFETCH(int, previousPage));
+    QFETCH(QString, info);
+    QCOMPARE(GroupPaging::pageInfo(page, pages), info);
+    QFETCH(bool, previous);
+    QCOMPARE(GroupPaging::previousEnabled(page), previous);
+    QFETCH(bool, next);
+    QCOMPARE(GroupPaging::nextEnabled(page, pages), next);
+    QFETCH(int, nextPage);
+    QCOMPARE(GroupPaging::nextPage(page, pages), nextPage);
+    QFETCH(int, previousPage);
+    QCOMPARE(GroupPaging::previousPage(page), previousPage);
 }
 
 void TestGroupRules::pageAfterEmptyReply_data()
@@ -188,7 +194,8 @@ void TestGroupRules::pageAfterEmptyReply()
 {
     QFETCH(int, asked);
     QFETCH(int, pages);
-    QCOMPARE(GroupPaging::pageAfterEmptyReply(asked, pages), QFETCH(int, ask));
+    QFETCH(int, ask);
+    QCOMPARE(GroupPaging::pageAfterEmptyReply(asked, pages), ask);
 }
 
 void TestGroupRules::blockHeights()
@@ -223,7 +230,8 @@ void TestGroupRules::rowIcon_data()
 void TestGroupRules::rowIcon()
 {
     QFETCH(int, sex);
-    QCOMPARE(MemberRowLayout::iconPath(sex), QFETCH(QString, path));
+    QFETCH(QString, path);
+    QCOMPARE(MemberRowLayout::iconPath(sex), path);
 }
 
 void TestGroupRules::remarkText()
@@ -351,7 +359,8 @@ void TestGroupRules::releaseFillsTheAccount()
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
     releaseAt(view.viewport(), Qt::LeftButton, QPoint(50, 20));
-    QCOMPARE(view.currentPatient().getAccount(), QFETCH(QString, held));
+    QFETCH(QString, held);
+    QCOMPARE(view.currentPatient().getAccount(), held);
 }
 
 void TestGroupRules::releaseBelowTheRowsReportsNothing()
@@ -386,7 +395,8 @@ void TestGroupRules::groupMenus()
 {
     QFETCH(QString, groupAccount);
     QFETCH(bool, system);
-    QCOMPARE(PatientMenuRules::groupMenuKeys(groupAccount, QStringLiteral("me"), system), QFETCH(QStringList, keys));
+    QFETCH(QStringList, keys);
+    QCOMPARE(PatientMenuRules::groupMenuKeys(groupAccount, QStringLiteral("me"), system), keys);
 }
 
 void TestGroupRules::patientMenuOrNotice_data()
@@ -418,7 +428,8 @@ void TestGroupRules::patientMenuOrNotice()
     QSignalSpy shown(&view, &CUserGroupListView::signal_showPatientInfo);
     releaseAt(view.viewport(), Qt::RightButton, QPoint(50, 20));
     QCOMPARE(m_seen.runs, 1);
-    QCOMPARE(m_seen.entries, QFETCH(QStringList, entries));
+    QFETCH(QStringList, entries);
+    QCOMPARE(m_seen.entries, entries);
     // The right button shows no details; a left click on a child's patient still does.
     QCOMPARE(shown.count(), 0);
     releaseAt(view.viewport(), Qt::LeftButton, QPoint(50, 20));
@@ -454,7 +465,8 @@ void TestGroupRules::moveMenuSources()
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
     releaseAt(view.viewport(), Qt::RightButton, QPoint(50, 20));
-    QCOMPARE(m_seen.subEntries, QFETCH(QStringList, targets));
+    QFETCH(QStringList, targets);
+    QCOMPARE(m_seen.subEntries, targets);
     // Each entry carries its group's id.
     const QList<QAction *> actions = view.moveMenu()->actions();
     QVERIFY(!actions.isEmpty());
