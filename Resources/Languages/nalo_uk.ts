@@ -1293,6 +1293,12 @@
     <message>
         <source>1/8</source>
         <translation>1/8</translation>
+        <source>combining data can not be deleted</source>
+        <translation>Data being merged cannot be deleted</translation>
+    </message>
+    <message>
+        <source>pleaseChooseGroup</source>
+        <translation>Please choose a group</translation>
     </message>
 </context>
 <context>

@@ -1291,6 +1291,8 @@
     <message>
         <source>1/8</source>
         <translation>1/8</translation>
+        <source>pleaseChooseGroup</source>
+        <translation>請選擇分組</translation>
     </message>
 </context>
 <context>
