@@ -652,7 +652,6 @@
     </message>
     <message>
         <source>nextPage</source>
-        <translation>Next page</translation>
         <translation>Next</translation>
     </message>
     <message>
@@ -737,7 +736,6 @@
     </message>
     <message>
         <source>previousPage</source>
-        <translation>Previous page</translation>
         <translation>Previous</translation>
     </message>
     <message>
@@ -1273,32 +1271,12 @@
         <translation>Refreshed</translation>
     </message>
     <message>
-        <source>pleaseChooseGroup</source>
-        <translation>Please choose a group</translation>
-    </message>
-    <message>
         <source>other advice</source>
         <translation>Other advice</translation>
     </message>
     <message>
-        <source>ApplicationCenterListGrouptNew</source>
-        <translation>Patient group</translation>
-    </message>
-    <message>
-        <source>80</source>
-        <translation>80</translation>
-        <source>combining data can not be deleted</source>
-        <translation>A recording that is being combined cannot be deleted</translation>
-    </message>
-    <message>
         <source>1/8</source>
         <translation>1/8</translation>
-        <source>combining data can not be deleted</source>
-        <translation>Data being merged cannot be deleted</translation>
-    </message>
-    <message>
-        <source>pleaseChooseGroup</source>
-        <translation>Please choose a group</translation>
     </message>
 </context>
 <context>

@@ -1271,28 +1271,12 @@
         <translation>精神饱满</translation>
     </message>
     <message>
-        <source>pleaseChooseGroup</source>
-        <translation>请选择分组</translation>
-    </message>
-    <message>
         <source>other advice</source>
         <translation>其他建议</translation>
     </message>
     <message>
-        <source>ApplicationCenterListGrouptNew</source>
-        <translation>患者分组</translation>
-    </message>
-    <message>
-        <source>80</source>
-        <translation>80</translation>
-        <source>combining data can not be deleted</source>
-        <translation>正在合并的数据不能删除</translation>
-    </message>
-    <message>
         <source>1/8</source>
         <translation>1/8</translation>
-        <source>pleaseChooseGroup</source>
-        <translation>请选择分组</translation>
     </message>
 </context>
 <context>

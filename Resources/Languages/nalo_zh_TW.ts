@@ -1271,28 +1271,12 @@
         <translation>精神飽滿</translation>
     </message>
     <message>
-        <source>pleaseChooseGroup</source>
-        <translation>請選擇分組</translation>
-    </message>
-    <message>
         <source>other advice</source>
         <translation>其他建議</translation>
     </message>
     <message>
-        <source>ApplicationCenterListGrouptNew</source>
-        <translation>患者分組</translation>
-    </message>
-    <message>
-        <source>80</source>
-        <translation>80</translation>
-        <source>combining data can not be deleted</source>
-        <translation>正在合併的數據不能刪除</translation>
-    </message>
-    <message>
         <source>1/8</source>
         <translation>1/8</translation>
-        <source>pleaseChooseGroup</source>
-        <translation>請選擇分組</translation>
     </message>
 </context>
 <context>
