@@ -32,6 +32,8 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <memory>
+
 using PatientPageRules::AccountStep;
 
 namespace {
@@ -254,8 +256,19 @@ void CUserManagerModule::queryAccountChilder()
     if (glo_isParent != QLatin1String("1") || !glo_accountNames.isEmpty())
         return;
     auto *request = new HttpReportList(nullptr);
-    request->setProperty(kTicket, m_startUp.next());
+    const int ticket = m_startUp.next();
+    request->setProperty(kTicket, ticket);
+    // The child-account request answers only when it succeeds, and frees itself either way: one that
+    // goes without an answer has failed, and the page then offers its refresh instead of staying blank.
+    auto answered = std::make_shared<bool>(false);
+    connect(request, &HttpReportList::signal_queryChilderFinish, this, [answered]() { *answered = true; });
     connect(request, &HttpReportList::signal_queryChilderFinish, this, &CUserManagerModule::slot_queryAccountChilderFinish);
+    connect(request, &QObject::destroyed, this, [this, ticket, answered]() {
+        if (!*answered && m_startUp.isLatest(ticket)) {
+            qDebug() << Q_FUNC_INFO << "child accounts not had";
+            showNoPatientPage();
+        }
+    });
     request->queryChilder();
 }
 
@@ -263,8 +276,13 @@ void CUserManagerModule::slot_queryAccountChilderFinish(QList<QString> accounts)
 {
     if (!answersLatestStartUp())
         return;
-    if (accounts.isEmpty() || glo_isParent != QLatin1String("1"))
+    if (glo_isParent != QLatin1String("1"))
         return;
+    if (accounts.isEmpty()) {
+        // No account to show a panel for: the error page with its refresh, not an empty column.
+        showNoPatientPage();
+        return;
+    }
     if (glo_accountNames != accounts)
         glo_accountNames = accounts;
     clearPanels();

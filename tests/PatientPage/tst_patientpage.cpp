@@ -70,8 +70,8 @@ private slots:
 
     void accountDecision_data();
     void accountDecision();
-    void parentFlagFailureOffersRefresh_data();
-    void parentFlagFailureOffersRefresh();
+    void startUpFailureOffersRefresh_data();
+    void startUpFailureOffersRefresh();
     void refreshAfterAFailedSearch();
     void groupAddRenameDelete();
     void patientChangesRefreshTheirGroup();
@@ -196,35 +196,48 @@ void TestPatientPage::accountDecision()
     }
 }
 
-void TestPatientPage::parentFlagFailureOffersRefresh_data()
+void TestPatientPage::startUpFailureOffersRefresh_data()
 {
+    QTest::addColumn<QString>("account");
+    QTest::addColumn<QString>("isParent");
+    QTest::addColumn<QString>("path");
     QTest::addColumn<FaultKind>("fault");
-    QTest::newRow("HTTP 500") << Http500;
-    QTest::newRow("status 500") << Refused500;
-    QTest::newRow("dropped") << Dropped;
-    QTest::newRow("time-out") << TimedOut;
+    QTest::addColumn<int>("built");   // group widgets or account panels after the refresh
+    QTest::newRow("flag: HTTP 500") << kOrdinary << "2" << kIsParent << Http500 << kOrdinaryGroups;
+    QTest::newRow("flag: status 500") << kOrdinary << "2" << kIsParent << Refused500 << kOrdinaryGroups;
+    QTest::newRow("flag: dropped") << kOrdinary << "2" << kIsParent << Dropped << kOrdinaryGroups;
+    QTest::newRow("flag: time-out") << kOrdinary << "2" << kIsParent << TimedOut << kOrdinaryGroups;
+    QTest::newRow("child accounts: HTTP 500") << kParent << "1" << kChildren << Http500 << 3;
+    QTest::newRow("child accounts: time-out") << kParent << "1" << kChildren << TimedOut << 3;
+    QTest::newRow("groups: HTTP 500") << kOrdinary << "0" << kGroups << Http500 << kOrdinaryGroups;
 }
 
-void TestPatientPage::parentFlagFailureOffersRefresh()
+void TestPatientPage::startUpFailureOffersRefresh()
 {
+    QFETCH(QString, account);
+    QFETCH(QString, isParent);
+    QFETCH(QString, path);
     QFETCH(FaultKind, fault);
+    QFETCH(int, built);
+    QVERIFY(m_fx.signIn(account));
+    glo_isParent = isParent;
     HttpClient::setDefaultTimeouts(Fixture::kTimeoutMs, Fixture::kTimeoutMs);
-    m_fx.inject(kIsParent, fault);
+    m_fx.inject(path.toLatin1().constData(), fault);
     newPage();
     const UserManagerModuleForm *ui = m_page->form();
     QTRY_COMPARE_WITH_TIMEOUT(ui->patientStackedWidget->currentWidget(), ui->noPatientPage, 8000);
     QVERIFY(ui->refreshButton->isVisibleTo(m_page));
-    QCOMPARE(m_page->groupWidgets().size(), 0);
+    QCOMPARE(m_page->groupWidgets().size() + m_page->accountPanels().size(), 0);
 
-    // Refresh asks again and builds the groups once, however often it is pressed.
+    // Refresh asks again and builds the list once, however often it is pressed.
     m_fx.server->clearFaults();
     QTest::qWait(Fixture::kSlowMs);
     HttpClient::setDefaultTimeouts(5000, 10000);
     ui->refreshButton->click();
     ui->refreshButton->click();
-    QTRY_COMPARE(m_page->groupWidgets().size(), kOrdinaryGroups);
+    QTRY_COMPARE(m_page->groupWidgets().size() + m_page->accountPanels().size(), built);
     QTest::qWait(300);
-    QCOMPARE(m_page->groupWidgets().size(), kOrdinaryGroups);
+    QCOMPARE(m_page->groupWidgets().size() + m_page->accountPanels().size(), built);
     QCOMPARE(ui->patientStackedWidget->currentWidget(), ui->listPatientAndGroupPage);
 }
 
