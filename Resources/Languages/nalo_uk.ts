@@ -1032,6 +1032,8 @@
     <message>
         <source>80</source>
         <translation>80</translation>
+    </message>
+    <message>
         <source>Recordings with different sampling rates cannot be combined</source>
         <translation>Recordings with different sampling rates cannot be combined</translation>
     </message>
@@ -1338,8 +1340,6 @@
     <message>
         <source>1/8</source>
         <translation>1/8</translation>
-        <source>combining data can not be deleted</source>
-        <translation>A recording that is being combined cannot be deleted</translation>
     </message>
     <message>
         <source>The recordings could not be combined, nothing was changed</source>

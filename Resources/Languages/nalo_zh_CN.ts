@@ -1032,6 +1032,8 @@
     <message>
         <source>80</source>
         <translation>80</translation>
+    </message>
+    <message>
         <source>Recordings with different sampling rates cannot be combined</source>
         <translation>采样率不同的数据不能合并</translation>
     </message>
@@ -1338,8 +1340,6 @@
     <message>
         <source>1/8</source>
         <translation>1/8</translation>
-        <source>combining data can not be deleted</source>
-        <translation>正在合并的数据不能删除</translation>
     </message>
     <message>
         <source>The recordings could not be combined, nothing was changed</source>
