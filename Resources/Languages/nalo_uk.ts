@@ -354,10 +354,6 @@
             <translation>Data</translation>
         </message>
         <message>
-            <source>dateOfBirth</source>
-            <translation type="vanished">Date of birth</translation>
-        </message>
-        <message>
             <source>delete</source>
             <translation>Delete</translation>
         </message>
@@ -1444,6 +1440,10 @@
         <message>
             <source>The recordings could not all be saved, so the recorder was not erased. Please extract again.</source>
             <translation>The recordings could not all be saved, so the recorder was not erased. Please extract again.</translation>
+        </message>
+        <message>
+            <source>dateOfBirth</source>
+            <translation>Date of birth</translation>
         </message>
     </context>
     <context>

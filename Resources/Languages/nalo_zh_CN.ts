@@ -354,10 +354,6 @@
             <translation>数据管理</translation>
         </message>
         <message>
-            <source>dateOfBirth</source>
-            <translation type="vanished">出生日期</translation>
-        </message>
-        <message>
             <source>delete</source>
             <translation>删除</translation>
         </message>
@@ -1444,6 +1440,10 @@
         <message>
             <source>The recordings could not all be saved, so the recorder was not erased. Please extract again.</source>
             <translation>未能保存全部记录，记录仪中的数据未被清除，请重新提取。</translation>
+        </message>
+        <message>
+            <source>dateOfBirth</source>
+            <translation>出生日期</translation>
         </message>
     </context>
     <context>

@@ -354,10 +354,6 @@
             <translation>資料管理</translation>
         </message>
         <message>
-            <source>dateOfBirth</source>
-            <translation type="vanished">出生日期</translation>
-        </message>
-        <message>
             <source>delete</source>
             <translation>刪除</translation>
         </message>
@@ -1444,6 +1440,10 @@
         <message>
             <source>The recordings could not all be saved, so the recorder was not erased. Please extract again.</source>
             <translation>未能儲存全部記錄，記錄儀中的資料未被清除，請重新提取。</translation>
+        </message>
+        <message>
+            <source>dateOfBirth</source>
+            <translation>出生日期</translation>
         </message>
     </context>
     <context>
