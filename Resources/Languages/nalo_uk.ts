@@ -20,6 +20,104 @@
     </message>
 </context>
 <context>
+    <name>AddNNDialog</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Add a local NN file</translation>
+    </message>
+    <message>
+        <source>设 备 编 号</source>
+        <translation>Device No.</translation>
+    </message>
+    <message>
+        <source>ZIP路径</source>
+        <translation>NN file path</translation>
+    </message>
+    <message>
+        <source>提 取 时 间</source>
+        <translation>Fetch time</translation>
+    </message>
+    <message>
+        <source>频   率</source>
+        <translation>Frequency</translation>
+    </message>
+    <message>
+        <source>采集开始时间</source>
+        <translation>Recording start</translation>
+    </message>
+    <message>
+        <source>患者姓名</source>
+        <translation>Patient name</translation>
+    </message>
+    <message>
+        <source>采集结束时间</source>
+        <translation>Recording end</translation>
+    </message>
+    <message>
+        <source>患 者 ID</source>
+        <translation>Patient ID</translation>
+    </message>
+    <message>
+        <source>分析开始时间</source>
+        <translation>Analysis start</translation>
+    </message>
+    <message>
+        <source>分析结束时间</source>
+        <translation>Analysis end</translation>
+    </message>
+    <message>
+        <source>添加</source>
+        <translation>Add</translation>
+    </message>
+</context>
+<context>
+    <name>DataManagerModule</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>添加ZIP</source>
+        <translation>Add ZIP</translation>
+    </message>
+    <message>
+        <source>未连接到设备</source>
+        <translation>No recorder connected</translation>
+    </message>
+    <message>
+        <source>&lt;</source>
+        <translation>&lt;</translation>
+    </message>
+    <message>
+        <source>1</source>
+        <translation>1</translation>
+    </message>
+    <message>
+        <source>2</source>
+        <translation>2</translation>
+    </message>
+    <message>
+        <source>3</source>
+        <translation>3</translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <source>4</source>
+        <translation>4</translation>
+    </message>
+    <message>
+        <source>8</source>
+        <translation>8</translation>
+    </message>
+    <message>
+        <source>&gt;</source>
+        <translation>&gt;</translation>
+    </message>
+</context>
+<context>
     <name>InfoWidget</name>
     <message>
         <source>Form</source>
@@ -49,7 +147,7 @@
     </message>
     <message>
         <source>Drawing Start Time Must Be Within Range</source>
-        <translation type="vanished">The drawing start time must lie within the recording</translation>
+        <translation>The drawing start time must lie within the recording</translation>
     </message>
     <message>
         <source>Enter account</source>
@@ -57,7 +155,7 @@
     </message>
     <message>
         <source>Fail To Load Data, Please Click </source>
-        <translation type="vanished">Failed to load the data, please click </translation>
+        <translation>Failed to load the data, please click </translation>
     </message>
     <message>
         <source>File not exist</source>
@@ -81,7 +179,7 @@
     </message>
     <message>
         <source>Loading In Progress, Please Wait</source>
-        <translation type="vanished">Loading, please wait</translation>
+        <translation>Loading, please wait</translation>
     </message>
     <message>
         <source>Marvolt</source>
@@ -105,15 +203,15 @@
     </message>
     <message>
         <source>Please select at least two data to combine</source>
-        <translation type="vanished">Please select at least two recordings to merge</translation>
+        <translation>Please select at least two recordings to merge</translation>
     </message>
     <message>
         <source>Please select common user</source>
-        <translation type="vanished">Please select recordings of the same patient</translation>
+        <translation>Please select recordings of the same patient</translation>
     </message>
     <message>
         <source>Please select data before combine</source>
-        <translation type="vanished">Please select the recordings to merge</translation>
+        <translation>Please select the recordings to merge</translation>
     </message>
     <message>
         <source>Please select data before upload</source>
@@ -133,7 +231,7 @@
     </message>
     <message>
         <source>Plsease select common device data</source>
-        <translation type="vanished">Please select recordings of the same device</translation>
+        <translation>Please select recordings of the same device</translation>
     </message>
     <message>
         <source>ReportDownloaded</source>
@@ -141,7 +239,7 @@
     </message>
     <message>
         <source>Retry</source>
-        <translation type="vanished">Retry</translation>
+        <translation>Retry</translation>
     </message>
     <message>
         <source>The instrument has no data</source>
@@ -189,7 +287,7 @@
     </message>
     <message>
         <source>Visit date is not allowed to be empty</source>
-        <translation type="vanished">The visit date cannot be empty</translation>
+        <translation>The visit date cannot be empty</translation>
     </message>
     <message>
         <source>YinYangReport</source>
@@ -217,7 +315,7 @@
     </message>
     <message>
         <source>add</source>
-        <translation type="vanished">Add</translation>
+        <translation>Add</translation>
     </message>
     <message>
         <source>addGroup</source>
@@ -225,7 +323,7 @@
     </message>
     <message>
         <source>addLocalNN</source>
-        <translation type="vanished">Add NN file</translation>
+        <translation>Add NN file</translation>
     </message>
     <message>
         <source>addUser</source>
@@ -269,11 +367,11 @@
     </message>
     <message>
         <source>basic_data</source>
-        <translation type="vanished">Basic data</translation>
+        <translation>Basic data</translation>
     </message>
     <message>
         <source>birthday</source>
-        <translation type="vanished">Date of birth</translation>
+        <translation>Date of birth</translation>
     </message>
     <message>
         <source>breathStopReport</source>
@@ -281,7 +379,7 @@
     </message>
     <message>
         <source>canNotConnectToDevice</source>
-        <translation type="vanished">No recorder connected</translation>
+        <translation>No recorder connected</translation>
     </message>
     <message>
         <source>cancel</source>
@@ -313,7 +411,7 @@
     </message>
     <message>
         <source>combineData</source>
-        <translation type="vanished">Merge</translation>
+        <translation>Merge</translation>
     </message>
     <message>
         <source>combined_data</source>
@@ -329,7 +427,7 @@
     </message>
     <message>
         <source>connectedDevice</source>
-        <translation type="vanished">Connected recorders</translation>
+        <translation>Connected recorders</translation>
     </message>
     <message>
         <source>contactWay</source>
@@ -353,15 +451,15 @@
     </message>
     <message>
         <source>delete</source>
-        <translation type="vanished">Delete</translation>
+        <translation>Delete</translation>
     </message>
     <message>
         <source>delete after selecting data</source>
-        <translation type="vanished">Please select the recordings to delete</translation>
+        <translation>Please select the recordings to delete</translation>
     </message>
     <message>
         <source>delete data</source>
-        <translation type="vanished">Delete</translation>
+        <translation>Delete</translation>
     </message>
     <message>
         <source>deleteFailed</source>
@@ -381,7 +479,7 @@
     </message>
     <message>
         <source>detectionTime</source>
-        <translation type="vanished">Recording time</translation>
+        <translation>Recording time</translation>
     </message>
     <message>
         <source>diskSpaceNotEnough</source>
@@ -413,7 +511,7 @@
     </message>
     <message>
         <source>drawingStartTime</source>
-        <translation type="vanished">Drawing start time</translation>
+        <translation>Drawing start time</translation>
     </message>
     <message>
         <source>dueIn </source>
@@ -421,7 +519,7 @@
     </message>
     <message>
         <source>ecg</source>
-        <translation type="vanished">ECG</translation>
+        <translation>ECG</translation>
     </message>
     <message>
         <source>editUser</source>
@@ -449,7 +547,7 @@
     </message>
     <message>
         <source>female</source>
-        <translation type="vanished">Female</translation>
+        <translation>Female</translation>
     </message>
     <message>
         <source>fetch upload special data</source>
@@ -469,7 +567,7 @@
     </message>
     <message>
         <source>get infomation failed</source>
-        <translation type="vanished">Could not get the information</translation>
+        <translation>Could not get the information</translation>
     </message>
     <message>
         <source>group</source>
@@ -493,7 +591,7 @@
     </message>
     <message>
         <source>height(cm)</source>
-        <translation type="vanished">Height (cm)</translation>
+        <translation>Height (cm)</translation>
     </message>
     <message>
         <source>help</source>
@@ -509,7 +607,7 @@
     </message>
     <message>
         <source>init</source>
-        <translation type="vanished">Initialise</translation>
+        <translation>Initialise</translation>
     </message>
     <message>
         <source>init device failure, please try later</source>
@@ -557,7 +655,7 @@
     </message>
     <message>
         <source>male</source>
-        <translation type="vanished">Male</translation>
+        <translation>Male</translation>
     </message>
     <message>
         <source>maximize</source>
@@ -573,7 +671,7 @@
     </message>
     <message>
         <source>modify</source>
-        <translation type="vanished">Modify</translation>
+        <translation>Modify</translation>
     </message>
     <message>
         <source>moveFailed</source>
@@ -585,7 +683,7 @@
     </message>
     <message>
         <source>name</source>
-        <translation type="vanished">Name</translation>
+        <translation>Name</translation>
     </message>
     <message>
         <source>nation</source>
@@ -609,7 +707,7 @@
     </message>
     <message>
         <source>nn file not exist</source>
-        <translation type="vanished">The NN file does not exist</translation>
+        <translation>The NN file does not exist</translation>
     </message>
     <message>
         <source>noOfSeeADoctor</source>
@@ -625,7 +723,7 @@
     </message>
     <message>
         <source>only combine data in extracted status</source>
-        <translation type="vanished">Only extracted recordings can be merged</translation>
+        <translation>Only extracted recordings can be merged</translation>
     </message>
     <message>
         <source>openAutoUpdate</source>
@@ -637,7 +735,7 @@
     </message>
     <message>
         <source>pages:</source>
-        <translation type="vanished">Pages: </translation>
+        <translation>Pages: </translation>
     </message>
     <message>
         <source>password</source>
@@ -669,11 +767,11 @@
     </message>
     <message>
         <source>please only combine in one hour data</source>
-        <translation type="vanished">Only recordings less than one hour apart can be merged</translation>
+        <translation>Only recordings less than one hour apart can be merged</translation>
     </message>
     <message>
         <source>please put bp file under nn file dir</source>
-        <translation type="vanished">Please put the .bp file in the NN file&apos;s folder</translation>
+        <translation>Please put the .bp file in the NN file&apos;s folder</translation>
     </message>
     <message>
         <source>pleaseInputUserName</source>
@@ -693,7 +791,7 @@
     </message>
     <message>
         <source>profession</source>
-        <translation type="vanished">Occupation</translation>
+        <translation>Occupation</translation>
     </message>
     <message>
         <source>quit</source>
@@ -737,11 +835,11 @@
     </message>
     <message>
         <source>save</source>
-        <translation type="vanished">Save</translation>
+        <translation>Save</translation>
     </message>
     <message>
         <source>saveUnSucess</source>
-        <translation type="vanished">Saving failed</translation>
+        <translation>Saving failed</translation>
     </message>
     <message>
         <source>select needed device to clean</source>
@@ -753,7 +851,7 @@
     </message>
     <message>
         <source>selected file not exist</source>
-        <translation type="vanished">The selected file does not exist</translation>
+        <translation>The selected file does not exist</translation>
     </message>
     <message>
         <source>setting</source>
@@ -761,11 +859,11 @@
     </message>
     <message>
         <source>sex</source>
-        <translation type="vanished">Sex</translation>
+        <translation>Sex</translation>
     </message>
     <message>
         <source>showRPoint</source>
-        <translation type="vanished">Show R peaks</translation>
+        <translation>Show R peaks</translation>
     </message>
     <message>
         <source>simpleChinese</source>
@@ -773,11 +871,11 @@
     </message>
     <message>
         <source>skip</source>
-        <translation type="vanished">Go</translation>
+        <translation>Go</translation>
     </message>
     <message>
         <source>sleepLog</source>
-        <translation type="vanished">Sleep log</translation>
+        <translation>Sleep log</translation>
     </message>
     <message>
         <source>sleepReport</source>
@@ -837,7 +935,7 @@
     </message>
     <message>
         <source>uploadAnalyze</source>
-        <translation type="vanished">Upload for analysis</translation>
+        <translation>Upload for analysis</translation>
     </message>
     <message>
         <source>uploadAndDownload</source>
@@ -889,11 +987,11 @@
     </message>
     <message>
         <source>weight(Kg)</source>
-        <translation type="vanished">Weight (kg)</translation>
+        <translation>Weight (kg)</translation>
     </message>
     <message>
         <source>whether to confirm deletion</source>
-        <translation type="vanished">Do you want to delete it?</translation>
+        <translation>Do you want to delete it?</translation>
     </message>
     <message>
         <source>women</source>
@@ -922,6 +1020,318 @@
     <message>
         <source>Setting Not Saved, Please Try Again</source>
         <translation>The setting could not be saved, please try again</translation>
+    </message>
+    <message>
+        <source>Recordings with different sampling rates cannot be combined</source>
+        <translation>Recordings with different sampling rates cannot be combined</translation>
+    </message>
+    <message>
+        <source>Recordings that overlap or are selected twice cannot be combined</source>
+        <translation>Recordings that overlap or are selected twice cannot be combined</translation>
+    </message>
+    <message>
+        <source>The recording is being uploaded, please try again when the upload has finished</source>
+        <translation>The recording is being uploaded, please try again when the upload has finished</translation>
+    </message>
+    <message>
+        <source>extracting data can not be deleted</source>
+        <translation>A recording that is being extracted cannot be deleted</translation>
+    </message>
+    <message>
+        <source>uploading data can not be deleted</source>
+        <translation>A recording that is being uploaded cannot be deleted</translation>
+    </message>
+    <message>
+        <source>Collect start</source>
+        <translation>Collect start</translation>
+    </message>
+    <message>
+        <source>time/duration(h)</source>
+        <translation>time/duration(h)</translation>
+    </message>
+    <message>
+        <source>Time to</source>
+        <translation>Time to</translation>
+    </message>
+    <message>
+        <source>sleep(min)</source>
+        <translation>sleep(min)</translation>
+    </message>
+    <message>
+        <source>sleepAllTime(h)</source>
+        <translation>Total sleep(h)</translation>
+    </message>
+    <message>
+        <source>Deep</source>
+        <translation>Deep</translation>
+    </message>
+    <message>
+        <source>sleep(h)</source>
+        <translation>sleep(h)</translation>
+    </message>
+    <message>
+        <source>Stable</source>
+        <translation>Stable</translation>
+    </message>
+    <message>
+        <source>deep sleep(h)</source>
+        <translation>deep sleep(h)</translation>
+    </message>
+    <message>
+        <source>Shallow</source>
+        <translation>Shallow</translation>
+    </message>
+    <message>
+        <source>REMAllTime(h)</source>
+        <translation>REM(h)</translation>
+    </message>
+    <message>
+        <source>Awaken</source>
+        <translation>Awaken</translation>
+    </message>
+    <message>
+        <source>time(h)</source>
+        <translation>time(h)</translation>
+    </message>
+    <message>
+        <source>AHI(time/h)</source>
+        <translation>AHI(times/h)</translation>
+    </message>
+    <message>
+        <source>score</source>
+        <translation>Score</translation>
+    </message>
+    <message>
+        <source>operation</source>
+        <translation>Operation</translation>
+    </message>
+    <message>
+        <source>collectTime/duration</source>
+        <translation>Collect start time/duration(h)</translation>
+    </message>
+    <message>
+        <source>firstSleepTime(min)</source>
+        <translation>Time to sleep(min)</translation>
+    </message>
+    <message>
+        <source>deepSleepAllTime(h)</source>
+        <translation>Deep sleep(h)</translation>
+    </message>
+    <message>
+        <source>resultfulSleepAllTime(h)</source>
+        <translation>Stable deep sleep(h)</translation>
+    </message>
+    <message>
+        <source>lightSleepTIME(h)</source>
+        <translation>Shallow sleep(h)</translation>
+    </message>
+    <message>
+        <source>awakenAllTime(h)</source>
+        <translation>Awaken time(h)</translation>
+    </message>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>visitDate</source>
+        <translation>Visit date</translation>
+    </message>
+    <message>
+        <source>education</source>
+        <translation>Education</translation>
+    </message>
+    <message>
+        <source>medical</source>
+        <translation>Medical history</translation>
+    </message>
+    <message>
+        <source>cardiovascular</source>
+        <translation>Cardiovascular</translation>
+    </message>
+    <message>
+        <source>hypertension</source>
+        <translation>Hypertension</translation>
+    </message>
+    <message>
+        <source>diabetes</source>
+        <translation>Diabetes</translation>
+    </message>
+    <message>
+        <source>depression anxiety</source>
+        <translation>Depression or anxiety</translation>
+    </message>
+    <message>
+        <source>others</source>
+        <translation>Others</translation>
+    </message>
+    <message>
+        <source>drugHistory</source>
+        <translation>Drug history</translation>
+    </message>
+    <message>
+        <source>long-term medication</source>
+        <translation>Long-term medication</translation>
+    </message>
+    <message>
+        <source>6 months</source>
+        <translation>6 months</translation>
+    </message>
+    <message>
+        <source>1 year</source>
+        <translation>1 year</translation>
+    </message>
+    <message>
+        <source>3 years</source>
+        <translation>3 years</translation>
+    </message>
+    <message>
+        <source>more than 5 years</source>
+        <translation>More than 5 years</translation>
+    </message>
+    <message>
+        <source>durg type</source>
+        <translation>Drug type</translation>
+    </message>
+    <message>
+        <source>monitoring questionnaire</source>
+        <translation>Monitoring questionnaire</translation>
+    </message>
+    <message>
+        <source>device operation simplicity</source>
+        <translation>Device operation</translation>
+    </message>
+    <message>
+        <source>hard</source>
+        <translation>Hard</translation>
+    </message>
+    <message>
+        <source>ordinary</source>
+        <translation>Ordinary</translation>
+    </message>
+    <message>
+        <source>simple</source>
+        <translation>Simple</translation>
+    </message>
+    <message>
+        <source>very simple</source>
+        <translation>Very simple</translation>
+    </message>
+    <message>
+        <source>stick feel</source>
+        <translation>Wearing comfort</translation>
+    </message>
+    <message>
+        <source>very uncomfortable</source>
+        <translation>Very uncomfortable</translation>
+    </message>
+    <message>
+        <source>uncomfortable</source>
+        <translation>Uncomfortable</translation>
+    </message>
+    <message>
+        <source>no effect</source>
+        <translation>No effect</translation>
+    </message>
+    <message>
+        <source>night interference</source>
+        <translation>Night disturbance</translation>
+    </message>
+    <message>
+        <source>big</source>
+        <translation>Big</translation>
+    </message>
+    <message>
+        <source>medium</source>
+        <translation>Medium</translation>
+    </message>
+    <message>
+        <source>small</source>
+        <translation>Small</translation>
+    </message>
+    <message>
+        <source>no feel</source>
+        <translation>None felt</translation>
+    </message>
+    <message>
+        <source>awaken feel</source>
+        <translation>How the night felt</translation>
+    </message>
+    <message>
+        <source>whole night sleep</source>
+        <translation>Whole night&apos;s sleep</translation>
+    </message>
+    <message>
+        <source>bad</source>
+        <translation>Bad</translation>
+    </message>
+    <message>
+        <source>fine</source>
+        <translation>Good</translation>
+    </message>
+    <message>
+        <source>begin to sleep</source>
+        <translation>Falling asleep</translation>
+    </message>
+    <message>
+        <source>hard to sleep</source>
+        <translation>Hard to fall asleep</translation>
+    </message>
+    <message>
+        <source>dream</source>
+        <translation>Dreams</translation>
+    </message>
+    <message>
+        <source>whole night</source>
+        <translation>All night</translation>
+    </message>
+    <message>
+        <source>just sleep</source>
+        <translation>Just after falling asleep</translation>
+    </message>
+    <message>
+        <source>before awaken</source>
+        <translation>Before waking</translation>
+    </message>
+    <message>
+        <source>exist</source>
+        <translation>Sometimes</translation>
+    </message>
+    <message>
+        <source>nothing</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>after awaken</source>
+        <translation>After waking</translation>
+    </message>
+    <message>
+        <source>sleepy</source>
+        <translation>Sleepy</translation>
+    </message>
+    <message>
+        <source>dizziness</source>
+        <translation>Dizzy</translation>
+    </message>
+    <message>
+        <source>spirited</source>
+        <translation>Refreshed</translation>
+    </message>
+    <message>
+        <source>other advice</source>
+        <translation>Other advice</translation>
+    </message>
+    <message>
+        <source>combining data can not be deleted</source>
+        <translation>A recording that is being combined cannot be deleted</translation>
+    </message>
+    <message>
+        <source>The recordings could not be combined, nothing was changed</source>
+        <translation>The recordings could not be combined, nothing was changed</translation>
+    </message>
+    <message>
+        <source>The beats could not be saved, the NN-interval file is unchanged</source>
+        <translation>The beats could not be saved, the NN-interval file is unchanged</translation>
     </message>
 </context>
 <context>

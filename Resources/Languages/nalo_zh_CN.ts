@@ -20,6 +20,104 @@
     </message>
 </context>
 <context>
+    <name>AddNNDialog</name>
+    <message>
+        <source>Dialog</source>
+        <translation>添加本地NN文件</translation>
+    </message>
+    <message>
+        <source>设 备 编 号</source>
+        <translation>设 备 编 号</translation>
+    </message>
+    <message>
+        <source>ZIP路径</source>
+        <translation>ZIP路径</translation>
+    </message>
+    <message>
+        <source>提 取 时 间</source>
+        <translation>提 取 时 间</translation>
+    </message>
+    <message>
+        <source>频   率</source>
+        <translation>频   率</translation>
+    </message>
+    <message>
+        <source>采集开始时间</source>
+        <translation>采集开始时间</translation>
+    </message>
+    <message>
+        <source>患者姓名</source>
+        <translation>患者姓名</translation>
+    </message>
+    <message>
+        <source>采集结束时间</source>
+        <translation>采集结束时间</translation>
+    </message>
+    <message>
+        <source>患 者 ID</source>
+        <translation>患 者 ID</translation>
+    </message>
+    <message>
+        <source>分析开始时间</source>
+        <translation>分析开始时间</translation>
+    </message>
+    <message>
+        <source>分析结束时间</source>
+        <translation>分析结束时间</translation>
+    </message>
+    <message>
+        <source>添加</source>
+        <translation>添加</translation>
+    </message>
+</context>
+<context>
+    <name>DataManagerModule</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>添加ZIP</source>
+        <translation>添加ZIP</translation>
+    </message>
+    <message>
+        <source>未连接到设备</source>
+        <translation>未连接到设备</translation>
+    </message>
+    <message>
+        <source>&lt;</source>
+        <translation>&lt;</translation>
+    </message>
+    <message>
+        <source>1</source>
+        <translation>1</translation>
+    </message>
+    <message>
+        <source>2</source>
+        <translation>2</translation>
+    </message>
+    <message>
+        <source>3</source>
+        <translation>3</translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <source>4</source>
+        <translation>4</translation>
+    </message>
+    <message>
+        <source>8</source>
+        <translation>8</translation>
+    </message>
+    <message>
+        <source>&gt;</source>
+        <translation>&gt;</translation>
+    </message>
+</context>
+<context>
     <name>InfoWidget</name>
     <message>
         <source>Form</source>
@@ -49,7 +147,7 @@
     </message>
     <message>
         <source>Drawing Start Time Must Be Within Range</source>
-        <translation type="vanished">绘图起始时间必须在数据范围内</translation>
+        <translation>绘图起始时间必须在数据范围内</translation>
     </message>
     <message>
         <source>Enter account</source>
@@ -57,7 +155,7 @@
     </message>
     <message>
         <source>Fail To Load Data, Please Click </source>
-        <translation type="vanished">数据加载失败，请点击</translation>
+        <translation>数据加载失败，请点击</translation>
     </message>
     <message>
         <source>File not exist</source>
@@ -81,7 +179,7 @@
     </message>
     <message>
         <source>Loading In Progress, Please Wait</source>
-        <translation type="vanished">正在加载，请稍候</translation>
+        <translation>正在加载，请稍候</translation>
     </message>
     <message>
         <source>Marvolt</source>
@@ -105,15 +203,15 @@
     </message>
     <message>
         <source>Please select at least two data to combine</source>
-        <translation type="vanished">请至少选择两条数据进行合并</translation>
+        <translation>请至少选择两条数据进行合并</translation>
     </message>
     <message>
         <source>Please select common user</source>
-        <translation type="vanished">请选择同一患者的数据</translation>
+        <translation>请选择同一患者的数据</translation>
     </message>
     <message>
         <source>Please select data before combine</source>
-        <translation type="vanished">请先选择要合并的数据</translation>
+        <translation>请先选择要合并的数据</translation>
     </message>
     <message>
         <source>Please select data before upload</source>
@@ -133,7 +231,7 @@
     </message>
     <message>
         <source>Plsease select common device data</source>
-        <translation type="vanished">请选择同一设备的数据</translation>
+        <translation>请选择同一设备的数据</translation>
     </message>
     <message>
         <source>ReportDownloaded</source>
@@ -141,7 +239,7 @@
     </message>
     <message>
         <source>Retry</source>
-        <translation type="vanished">重试</translation>
+        <translation>重试</translation>
     </message>
     <message>
         <source>The instrument has no data</source>
@@ -189,7 +287,7 @@
     </message>
     <message>
         <source>Visit date is not allowed to be empty</source>
-        <translation type="vanished">就诊日期不能为空</translation>
+        <translation>就诊日期不能为空</translation>
     </message>
     <message>
         <source>YinYangReport</source>
@@ -217,7 +315,7 @@
     </message>
     <message>
         <source>add</source>
-        <translation type="vanished">添加</translation>
+        <translation>添加</translation>
     </message>
     <message>
         <source>addGroup</source>
@@ -225,7 +323,7 @@
     </message>
     <message>
         <source>addLocalNN</source>
-        <translation type="vanished">添加本地NN文件</translation>
+        <translation>添加本地NN文件</translation>
     </message>
     <message>
         <source>addUser</source>
@@ -269,11 +367,11 @@
     </message>
     <message>
         <source>basic_data</source>
-        <translation type="vanished">基本资料</translation>
+        <translation>基本资料</translation>
     </message>
     <message>
         <source>birthday</source>
-        <translation type="vanished">出生日期</translation>
+        <translation>出生日期</translation>
     </message>
     <message>
         <source>breathStopReport</source>
@@ -281,7 +379,7 @@
     </message>
     <message>
         <source>canNotConnectToDevice</source>
-        <translation type="vanished">未检测到设备</translation>
+        <translation>未检测到设备</translation>
     </message>
     <message>
         <source>cancel</source>
@@ -313,7 +411,7 @@
     </message>
     <message>
         <source>combineData</source>
-        <translation type="vanished">数据合并</translation>
+        <translation>数据合并</translation>
     </message>
     <message>
         <source>combined_data</source>
@@ -329,7 +427,7 @@
     </message>
     <message>
         <source>connectedDevice</source>
-        <translation type="vanished">已连接设备</translation>
+        <translation>已连接设备</translation>
     </message>
     <message>
         <source>contactWay</source>
@@ -353,15 +451,15 @@
     </message>
     <message>
         <source>delete</source>
-        <translation type="vanished">删除</translation>
+        <translation>删除</translation>
     </message>
     <message>
         <source>delete after selecting data</source>
-        <translation type="vanished">请先选择要删除的数据</translation>
+        <translation>请先选择要删除的数据</translation>
     </message>
     <message>
         <source>delete data</source>
-        <translation type="vanished">删除数据</translation>
+        <translation>删除数据</translation>
     </message>
     <message>
         <source>deleteFailed</source>
@@ -381,7 +479,7 @@
     </message>
     <message>
         <source>detectionTime</source>
-        <translation type="vanished">检测时间</translation>
+        <translation>检测时间</translation>
     </message>
     <message>
         <source>diskSpaceNotEnough</source>
@@ -413,7 +511,7 @@
     </message>
     <message>
         <source>drawingStartTime</source>
-        <translation type="vanished">绘图起始时间</translation>
+        <translation>绘图起始时间</translation>
     </message>
     <message>
         <source>dueIn </source>
@@ -421,7 +519,7 @@
     </message>
     <message>
         <source>ecg</source>
-        <translation type="vanished">心电图</translation>
+        <translation>心电图</translation>
     </message>
     <message>
         <source>editUser</source>
@@ -449,7 +547,7 @@
     </message>
     <message>
         <source>female</source>
-        <translation type="vanished">女</translation>
+        <translation>女</translation>
     </message>
     <message>
         <source>fetch upload special data</source>
@@ -469,7 +567,7 @@
     </message>
     <message>
         <source>get infomation failed</source>
-        <translation type="vanished">获取信息失败</translation>
+        <translation>获取信息失败</translation>
     </message>
     <message>
         <source>group</source>
@@ -493,7 +591,7 @@
     </message>
     <message>
         <source>height(cm)</source>
-        <translation type="vanished">身高(cm)</translation>
+        <translation>身高(cm)</translation>
     </message>
     <message>
         <source>help</source>
@@ -509,7 +607,7 @@
     </message>
     <message>
         <source>init</source>
-        <translation type="vanished">初始化</translation>
+        <translation>初始化</translation>
     </message>
     <message>
         <source>init device failure, please try later</source>
@@ -557,7 +655,7 @@
     </message>
     <message>
         <source>male</source>
-        <translation type="vanished">男</translation>
+        <translation>男</translation>
     </message>
     <message>
         <source>maximize</source>
@@ -573,7 +671,7 @@
     </message>
     <message>
         <source>modify</source>
-        <translation type="vanished">修改</translation>
+        <translation>修改</translation>
     </message>
     <message>
         <source>moveFailed</source>
@@ -585,7 +683,7 @@
     </message>
     <message>
         <source>name</source>
-        <translation type="vanished">姓名</translation>
+        <translation>姓名</translation>
     </message>
     <message>
         <source>nation</source>
@@ -609,7 +707,7 @@
     </message>
     <message>
         <source>nn file not exist</source>
-        <translation type="vanished">NN文件不存在</translation>
+        <translation>NN文件不存在</translation>
     </message>
     <message>
         <source>noOfSeeADoctor</source>
@@ -625,7 +723,7 @@
     </message>
     <message>
         <source>only combine data in extracted status</source>
-        <translation type="vanished">只能合并已提取状态的数据</translation>
+        <translation>只能合并已提取状态的数据</translation>
     </message>
     <message>
         <source>openAutoUpdate</source>
@@ -637,7 +735,7 @@
     </message>
     <message>
         <source>pages:</source>
-        <translation type="vanished">页数：</translation>
+        <translation>页数：</translation>
     </message>
     <message>
         <source>password</source>
@@ -669,11 +767,11 @@
     </message>
     <message>
         <source>please only combine in one hour data</source>
-        <translation type="vanished">只能合并间隔在一小时内的数据</translation>
+        <translation>只能合并间隔在一小时内的数据</translation>
     </message>
     <message>
         <source>please put bp file under nn file dir</source>
-        <translation type="vanished">请将bp文件放在NN文件所在目录</translation>
+        <translation>请将bp文件放在NN文件所在目录</translation>
     </message>
     <message>
         <source>pleaseInputUserName</source>
@@ -693,7 +791,7 @@
     </message>
     <message>
         <source>profession</source>
-        <translation type="vanished">职业</translation>
+        <translation>职业</translation>
     </message>
     <message>
         <source>quit</source>
@@ -737,11 +835,11 @@
     </message>
     <message>
         <source>save</source>
-        <translation type="vanished">保存</translation>
+        <translation>保存</translation>
     </message>
     <message>
         <source>saveUnSucess</source>
-        <translation type="vanished">保存失败</translation>
+        <translation>保存失败</translation>
     </message>
     <message>
         <source>select needed device to clean</source>
@@ -753,7 +851,7 @@
     </message>
     <message>
         <source>selected file not exist</source>
-        <translation type="vanished">所选文件不存在</translation>
+        <translation>所选文件不存在</translation>
     </message>
     <message>
         <source>setting</source>
@@ -761,11 +859,11 @@
     </message>
     <message>
         <source>sex</source>
-        <translation type="vanished">性别</translation>
+        <translation>性别</translation>
     </message>
     <message>
         <source>showRPoint</source>
-        <translation type="vanished">显示R点</translation>
+        <translation>显示R点</translation>
     </message>
     <message>
         <source>simpleChinese</source>
@@ -773,11 +871,11 @@
     </message>
     <message>
         <source>skip</source>
-        <translation type="vanished">跳转</translation>
+        <translation>跳转</translation>
     </message>
     <message>
         <source>sleepLog</source>
-        <translation type="vanished">睡眠日志</translation>
+        <translation>睡眠日志</translation>
     </message>
     <message>
         <source>sleepReport</source>
@@ -837,7 +935,7 @@
     </message>
     <message>
         <source>uploadAnalyze</source>
-        <translation type="vanished">上传分析</translation>
+        <translation>上传分析</translation>
     </message>
     <message>
         <source>uploadAndDownload</source>
@@ -889,11 +987,11 @@
     </message>
     <message>
         <source>weight(Kg)</source>
-        <translation type="vanished">体重(Kg)</translation>
+        <translation>体重(Kg)</translation>
     </message>
     <message>
         <source>whether to confirm deletion</source>
-        <translation type="vanished">确定要删除吗？</translation>
+        <translation>确定要删除吗？</translation>
     </message>
     <message>
         <source>women</source>
@@ -922,6 +1020,318 @@
     <message>
         <source>Setting Not Saved, Please Try Again</source>
         <translation>设置保存失败，请重试</translation>
+    </message>
+    <message>
+        <source>Recordings with different sampling rates cannot be combined</source>
+        <translation>采样率不同的数据不能合并</translation>
+    </message>
+    <message>
+        <source>Recordings that overlap or are selected twice cannot be combined</source>
+        <translation>时间重叠或重复选择的数据不能合并</translation>
+    </message>
+    <message>
+        <source>The recording is being uploaded, please try again when the upload has finished</source>
+        <translation>该数据正在上传，请在上传完成后再试</translation>
+    </message>
+    <message>
+        <source>extracting data can not be deleted</source>
+        <translation>正在提取的数据不能删除</translation>
+    </message>
+    <message>
+        <source>uploading data can not be deleted</source>
+        <translation>正在上传的数据不能删除</translation>
+    </message>
+    <message>
+        <source>Collect start</source>
+        <translation>采集开始</translation>
+    </message>
+    <message>
+        <source>time/duration(h)</source>
+        <translation>时间/时长(h)</translation>
+    </message>
+    <message>
+        <source>Time to</source>
+        <translation>入睡</translation>
+    </message>
+    <message>
+        <source>sleep(min)</source>
+        <translation>时间(min)</translation>
+    </message>
+    <message>
+        <source>sleepAllTime(h)</source>
+        <translation>总睡眠时间(h)</translation>
+    </message>
+    <message>
+        <source>Deep</source>
+        <translation>深睡</translation>
+    </message>
+    <message>
+        <source>sleep(h)</source>
+        <translation>时间(h)</translation>
+    </message>
+    <message>
+        <source>Stable</source>
+        <translation>稳定</translation>
+    </message>
+    <message>
+        <source>deep sleep(h)</source>
+        <translation>深睡(h)</translation>
+    </message>
+    <message>
+        <source>Shallow</source>
+        <translation>浅睡</translation>
+    </message>
+    <message>
+        <source>REMAllTime(h)</source>
+        <translation>REM时间(h)</translation>
+    </message>
+    <message>
+        <source>Awaken</source>
+        <translation>清醒</translation>
+    </message>
+    <message>
+        <source>time(h)</source>
+        <translation>时间(h)</translation>
+    </message>
+    <message>
+        <source>AHI(time/h)</source>
+        <translation>AHI(次/h)</translation>
+    </message>
+    <message>
+        <source>score</source>
+        <translation>评分</translation>
+    </message>
+    <message>
+        <source>operation</source>
+        <translation>操作</translation>
+    </message>
+    <message>
+        <source>collectTime/duration</source>
+        <translation>采集开始时间/时长(h)</translation>
+    </message>
+    <message>
+        <source>firstSleepTime(min)</source>
+        <translation>入睡时间(min)</translation>
+    </message>
+    <message>
+        <source>deepSleepAllTime(h)</source>
+        <translation>深睡时间(h)</translation>
+    </message>
+    <message>
+        <source>resultfulSleepAllTime(h)</source>
+        <translation>稳定深睡时间(h)</translation>
+    </message>
+    <message>
+        <source>lightSleepTIME(h)</source>
+        <translation>浅睡时间(h)</translation>
+    </message>
+    <message>
+        <source>awakenAllTime(h)</source>
+        <translation>清醒时间(h)</translation>
+    </message>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>visitDate</source>
+        <translation>就诊日期</translation>
+    </message>
+    <message>
+        <source>education</source>
+        <translation>学历</translation>
+    </message>
+    <message>
+        <source>medical</source>
+        <translation>疾病史</translation>
+    </message>
+    <message>
+        <source>cardiovascular</source>
+        <translation>心血管疾病</translation>
+    </message>
+    <message>
+        <source>hypertension</source>
+        <translation>高血压</translation>
+    </message>
+    <message>
+        <source>diabetes</source>
+        <translation>糖尿病</translation>
+    </message>
+    <message>
+        <source>depression anxiety</source>
+        <translation>抑郁焦虑</translation>
+    </message>
+    <message>
+        <source>others</source>
+        <translation>其他</translation>
+    </message>
+    <message>
+        <source>drugHistory</source>
+        <translation>用药史</translation>
+    </message>
+    <message>
+        <source>long-term medication</source>
+        <translation>长期用药</translation>
+    </message>
+    <message>
+        <source>6 months</source>
+        <translation>6个月</translation>
+    </message>
+    <message>
+        <source>1 year</source>
+        <translation>1年</translation>
+    </message>
+    <message>
+        <source>3 years</source>
+        <translation>3年</translation>
+    </message>
+    <message>
+        <source>more than 5 years</source>
+        <translation>5年以上</translation>
+    </message>
+    <message>
+        <source>durg type</source>
+        <translation>药物类型</translation>
+    </message>
+    <message>
+        <source>monitoring questionnaire</source>
+        <translation>监测问卷</translation>
+    </message>
+    <message>
+        <source>device operation simplicity</source>
+        <translation>设备操作难易</translation>
+    </message>
+    <message>
+        <source>hard</source>
+        <translation>困难</translation>
+    </message>
+    <message>
+        <source>ordinary</source>
+        <translation>一般</translation>
+    </message>
+    <message>
+        <source>simple</source>
+        <translation>简单</translation>
+    </message>
+    <message>
+        <source>very simple</source>
+        <translation>非常简单</translation>
+    </message>
+    <message>
+        <source>stick feel</source>
+        <translation>佩戴感受</translation>
+    </message>
+    <message>
+        <source>very uncomfortable</source>
+        <translation>非常不适</translation>
+    </message>
+    <message>
+        <source>uncomfortable</source>
+        <translation>不适</translation>
+    </message>
+    <message>
+        <source>no effect</source>
+        <translation>无影响</translation>
+    </message>
+    <message>
+        <source>night interference</source>
+        <translation>夜间干扰</translation>
+    </message>
+    <message>
+        <source>big</source>
+        <translation>大</translation>
+    </message>
+    <message>
+        <source>medium</source>
+        <translation>中</translation>
+    </message>
+    <message>
+        <source>small</source>
+        <translation>小</translation>
+    </message>
+    <message>
+        <source>no feel</source>
+        <translation>无感觉</translation>
+    </message>
+    <message>
+        <source>awaken feel</source>
+        <translation>睡眠感受</translation>
+    </message>
+    <message>
+        <source>whole night sleep</source>
+        <translation>整夜睡眠</translation>
+    </message>
+    <message>
+        <source>bad</source>
+        <translation>差</translation>
+    </message>
+    <message>
+        <source>fine</source>
+        <translation>好</translation>
+    </message>
+    <message>
+        <source>begin to sleep</source>
+        <translation>入睡情况</translation>
+    </message>
+    <message>
+        <source>hard to sleep</source>
+        <translation>入睡困难</translation>
+    </message>
+    <message>
+        <source>dream</source>
+        <translation>做梦</translation>
+    </message>
+    <message>
+        <source>whole night</source>
+        <translation>整夜</translation>
+    </message>
+    <message>
+        <source>just sleep</source>
+        <translation>刚入睡</translation>
+    </message>
+    <message>
+        <source>before awaken</source>
+        <translation>醒来前</translation>
+    </message>
+    <message>
+        <source>exist</source>
+        <translation>偶尔</translation>
+    </message>
+    <message>
+        <source>nothing</source>
+        <translation>无</translation>
+    </message>
+    <message>
+        <source>after awaken</source>
+        <translation>醒后感觉</translation>
+    </message>
+    <message>
+        <source>sleepy</source>
+        <translation>困倦</translation>
+    </message>
+    <message>
+        <source>dizziness</source>
+        <translation>头晕</translation>
+    </message>
+    <message>
+        <source>spirited</source>
+        <translation>精神饱满</translation>
+    </message>
+    <message>
+        <source>other advice</source>
+        <translation>其他建议</translation>
+    </message>
+    <message>
+        <source>combining data can not be deleted</source>
+        <translation>正在合并的数据不能删除</translation>
+    </message>
+    <message>
+        <source>The recordings could not be combined, nothing was changed</source>
+        <translation>数据合并失败，未做任何改动</translation>
+    </message>
+    <message>
+        <source>The beats could not be saved, the NN-interval file is unchanged</source>
+        <translation>R点保存失败，NN间期文件未改动</translation>
     </message>
 </context>
 <context>

@@ -20,6 +20,104 @@
     </message>
 </context>
 <context>
+    <name>AddNNDialog</name>
+    <message>
+        <source>Dialog</source>
+        <translation>添加本地NN檔案</translation>
+    </message>
+    <message>
+        <source>设 备 编 号</source>
+        <translation>設 備 編 號</translation>
+    </message>
+    <message>
+        <source>ZIP路径</source>
+        <translation>ZIP路徑</translation>
+    </message>
+    <message>
+        <source>提 取 时 间</source>
+        <translation>提 取 時 間</translation>
+    </message>
+    <message>
+        <source>频   率</source>
+        <translation>頻   率</translation>
+    </message>
+    <message>
+        <source>采集开始时间</source>
+        <translation>採集開始時間</translation>
+    </message>
+    <message>
+        <source>患者姓名</source>
+        <translation>患者姓名</translation>
+    </message>
+    <message>
+        <source>采集结束时间</source>
+        <translation>採集結束時間</translation>
+    </message>
+    <message>
+        <source>患 者 ID</source>
+        <translation>患 者 ID</translation>
+    </message>
+    <message>
+        <source>分析开始时间</source>
+        <translation>分析開始時間</translation>
+    </message>
+    <message>
+        <source>分析结束时间</source>
+        <translation>分析結束時間</translation>
+    </message>
+    <message>
+        <source>添加</source>
+        <translation>添加</translation>
+    </message>
+</context>
+<context>
+    <name>DataManagerModule</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>添加ZIP</source>
+        <translation>添加ZIP</translation>
+    </message>
+    <message>
+        <source>未连接到设备</source>
+        <translation>未連接到設備</translation>
+    </message>
+    <message>
+        <source>&lt;</source>
+        <translation>&lt;</translation>
+    </message>
+    <message>
+        <source>1</source>
+        <translation>1</translation>
+    </message>
+    <message>
+        <source>2</source>
+        <translation>2</translation>
+    </message>
+    <message>
+        <source>3</source>
+        <translation>3</translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <source>4</source>
+        <translation>4</translation>
+    </message>
+    <message>
+        <source>8</source>
+        <translation>8</translation>
+    </message>
+    <message>
+        <source>&gt;</source>
+        <translation>&gt;</translation>
+    </message>
+</context>
+<context>
     <name>InfoWidget</name>
     <message>
         <source>Form</source>
@@ -49,7 +147,7 @@
     </message>
     <message>
         <source>Drawing Start Time Must Be Within Range</source>
-        <translation type="vanished">繪圖起始時間必須在資料範圍內</translation>
+        <translation>繪圖起始時間必須在資料範圍內</translation>
     </message>
     <message>
         <source>Enter account</source>
@@ -57,7 +155,7 @@
     </message>
     <message>
         <source>Fail To Load Data, Please Click </source>
-        <translation type="vanished">資料載入失敗，請點擊</translation>
+        <translation>資料載入失敗，請點擊</translation>
     </message>
     <message>
         <source>File not exist</source>
@@ -81,7 +179,7 @@
     </message>
     <message>
         <source>Loading In Progress, Please Wait</source>
-        <translation type="vanished">正在載入，請稍候</translation>
+        <translation>正在載入，請稍候</translation>
     </message>
     <message>
         <source>Marvolt</source>
@@ -105,15 +203,15 @@
     </message>
     <message>
         <source>Please select at least two data to combine</source>
-        <translation type="vanished">請至少選擇兩筆資料進行合併</translation>
+        <translation>請至少選擇兩筆資料進行合併</translation>
     </message>
     <message>
         <source>Please select common user</source>
-        <translation type="vanished">請選擇同一患者的資料</translation>
+        <translation>請選擇同一患者的資料</translation>
     </message>
     <message>
         <source>Please select data before combine</source>
-        <translation type="vanished">請先選擇要合併的資料</translation>
+        <translation>請先選擇要合併的資料</translation>
     </message>
     <message>
         <source>Please select data before upload</source>
@@ -133,7 +231,7 @@
     </message>
     <message>
         <source>Plsease select common device data</source>
-        <translation type="vanished">請選擇同一裝置的資料</translation>
+        <translation>請選擇同一裝置的資料</translation>
     </message>
     <message>
         <source>ReportDownloaded</source>
@@ -141,7 +239,7 @@
     </message>
     <message>
         <source>Retry</source>
-        <translation type="vanished">重試</translation>
+        <translation>重試</translation>
     </message>
     <message>
         <source>The instrument has no data</source>
@@ -189,7 +287,7 @@
     </message>
     <message>
         <source>Visit date is not allowed to be empty</source>
-        <translation type="vanished">就診日期不能為空</translation>
+        <translation>就診日期不能為空</translation>
     </message>
     <message>
         <source>YinYangReport</source>
@@ -217,7 +315,7 @@
     </message>
     <message>
         <source>add</source>
-        <translation type="vanished">新增</translation>
+        <translation>新增</translation>
     </message>
     <message>
         <source>addGroup</source>
@@ -225,7 +323,7 @@
     </message>
     <message>
         <source>addLocalNN</source>
-        <translation type="vanished">新增本機NN檔案</translation>
+        <translation>新增本機NN檔案</translation>
     </message>
     <message>
         <source>addUser</source>
@@ -269,11 +367,11 @@
     </message>
     <message>
         <source>basic_data</source>
-        <translation type="vanished">基本資料</translation>
+        <translation>基本資料</translation>
     </message>
     <message>
         <source>birthday</source>
-        <translation type="vanished">出生日期</translation>
+        <translation>出生日期</translation>
     </message>
     <message>
         <source>breathStopReport</source>
@@ -281,7 +379,7 @@
     </message>
     <message>
         <source>canNotConnectToDevice</source>
-        <translation type="vanished">未偵測到裝置</translation>
+        <translation>未偵測到裝置</translation>
     </message>
     <message>
         <source>cancel</source>
@@ -313,7 +411,7 @@
     </message>
     <message>
         <source>combineData</source>
-        <translation type="vanished">資料合併</translation>
+        <translation>資料合併</translation>
     </message>
     <message>
         <source>combined_data</source>
@@ -329,7 +427,7 @@
     </message>
     <message>
         <source>connectedDevice</source>
-        <translation type="vanished">已連接裝置</translation>
+        <translation>已連接裝置</translation>
     </message>
     <message>
         <source>contactWay</source>
@@ -353,15 +451,15 @@
     </message>
     <message>
         <source>delete</source>
-        <translation type="vanished">刪除</translation>
+        <translation>刪除</translation>
     </message>
     <message>
         <source>delete after selecting data</source>
-        <translation type="vanished">請先選擇要刪除的資料</translation>
+        <translation>請先選擇要刪除的資料</translation>
     </message>
     <message>
         <source>delete data</source>
-        <translation type="vanished">刪除資料</translation>
+        <translation>刪除資料</translation>
     </message>
     <message>
         <source>deleteFailed</source>
@@ -381,7 +479,7 @@
     </message>
     <message>
         <source>detectionTime</source>
-        <translation type="vanished">檢測時間</translation>
+        <translation>檢測時間</translation>
     </message>
     <message>
         <source>diskSpaceNotEnough</source>
@@ -413,7 +511,7 @@
     </message>
     <message>
         <source>drawingStartTime</source>
-        <translation type="vanished">繪圖起始時間</translation>
+        <translation>繪圖起始時間</translation>
     </message>
     <message>
         <source>dueIn </source>
@@ -421,7 +519,7 @@
     </message>
     <message>
         <source>ecg</source>
-        <translation type="vanished">心電圖</translation>
+        <translation>心電圖</translation>
     </message>
     <message>
         <source>editUser</source>
@@ -449,7 +547,7 @@
     </message>
     <message>
         <source>female</source>
-        <translation type="vanished">女</translation>
+        <translation>女</translation>
     </message>
     <message>
         <source>fetch upload special data</source>
@@ -469,7 +567,7 @@
     </message>
     <message>
         <source>get infomation failed</source>
-        <translation type="vanished">取得資訊失敗</translation>
+        <translation>取得資訊失敗</translation>
     </message>
     <message>
         <source>group</source>
@@ -493,7 +591,7 @@
     </message>
     <message>
         <source>height(cm)</source>
-        <translation type="vanished">身高(cm)</translation>
+        <translation>身高(cm)</translation>
     </message>
     <message>
         <source>help</source>
@@ -509,7 +607,7 @@
     </message>
     <message>
         <source>init</source>
-        <translation type="vanished">初始化</translation>
+        <translation>初始化</translation>
     </message>
     <message>
         <source>init device failure, please try later</source>
@@ -557,7 +655,7 @@
     </message>
     <message>
         <source>male</source>
-        <translation type="vanished">男</translation>
+        <translation>男</translation>
     </message>
     <message>
         <source>maximize</source>
@@ -573,7 +671,7 @@
     </message>
     <message>
         <source>modify</source>
-        <translation type="vanished">修改</translation>
+        <translation>修改</translation>
     </message>
     <message>
         <source>moveFailed</source>
@@ -585,7 +683,7 @@
     </message>
     <message>
         <source>name</source>
-        <translation type="vanished">姓名</translation>
+        <translation>姓名</translation>
     </message>
     <message>
         <source>nation</source>
@@ -609,7 +707,7 @@
     </message>
     <message>
         <source>nn file not exist</source>
-        <translation type="vanished">NN檔案不存在</translation>
+        <translation>NN檔案不存在</translation>
     </message>
     <message>
         <source>noOfSeeADoctor</source>
@@ -625,7 +723,7 @@
     </message>
     <message>
         <source>only combine data in extracted status</source>
-        <translation type="vanished">只能合併已擷取狀態的資料</translation>
+        <translation>只能合併已擷取狀態的資料</translation>
     </message>
     <message>
         <source>openAutoUpdate</source>
@@ -637,7 +735,7 @@
     </message>
     <message>
         <source>pages:</source>
-        <translation type="vanished">頁數：</translation>
+        <translation>頁數：</translation>
     </message>
     <message>
         <source>password</source>
@@ -669,11 +767,11 @@
     </message>
     <message>
         <source>please only combine in one hour data</source>
-        <translation type="vanished">只能合併間隔在一小時內的資料</translation>
+        <translation>只能合併間隔在一小時內的資料</translation>
     </message>
     <message>
         <source>please put bp file under nn file dir</source>
-        <translation type="vanished">請將bp檔案放在NN檔案所在目錄</translation>
+        <translation>請將bp檔案放在NN檔案所在目錄</translation>
     </message>
     <message>
         <source>pleaseInputUserName</source>
@@ -693,7 +791,7 @@
     </message>
     <message>
         <source>profession</source>
-        <translation type="vanished">職業</translation>
+        <translation>職業</translation>
     </message>
     <message>
         <source>quit</source>
@@ -737,11 +835,11 @@
     </message>
     <message>
         <source>save</source>
-        <translation type="vanished">儲存</translation>
+        <translation>儲存</translation>
     </message>
     <message>
         <source>saveUnSucess</source>
-        <translation type="vanished">儲存失敗</translation>
+        <translation>儲存失敗</translation>
     </message>
     <message>
         <source>select needed device to clean</source>
@@ -753,7 +851,7 @@
     </message>
     <message>
         <source>selected file not exist</source>
-        <translation type="vanished">所選檔案不存在</translation>
+        <translation>所選檔案不存在</translation>
     </message>
     <message>
         <source>setting</source>
@@ -761,11 +859,11 @@
     </message>
     <message>
         <source>sex</source>
-        <translation type="vanished">性別</translation>
+        <translation>性別</translation>
     </message>
     <message>
         <source>showRPoint</source>
-        <translation type="vanished">顯示R點</translation>
+        <translation>顯示R點</translation>
     </message>
     <message>
         <source>simpleChinese</source>
@@ -773,11 +871,11 @@
     </message>
     <message>
         <source>skip</source>
-        <translation type="vanished">跳轉</translation>
+        <translation>跳轉</translation>
     </message>
     <message>
         <source>sleepLog</source>
-        <translation type="vanished">睡眠日誌</translation>
+        <translation>睡眠日誌</translation>
     </message>
     <message>
         <source>sleepReport</source>
@@ -837,7 +935,7 @@
     </message>
     <message>
         <source>uploadAnalyze</source>
-        <translation type="vanished">上傳分析</translation>
+        <translation>上傳分析</translation>
     </message>
     <message>
         <source>uploadAndDownload</source>
@@ -889,11 +987,11 @@
     </message>
     <message>
         <source>weight(Kg)</source>
-        <translation type="vanished">體重(Kg)</translation>
+        <translation>體重(Kg)</translation>
     </message>
     <message>
         <source>whether to confirm deletion</source>
-        <translation type="vanished">確定要刪除嗎？</translation>
+        <translation>確定要刪除嗎？</translation>
     </message>
     <message>
         <source>women</source>
@@ -922,6 +1020,318 @@
     <message>
         <source>Setting Not Saved, Please Try Again</source>
         <translation>設定儲存失敗，請重試</translation>
+    </message>
+    <message>
+        <source>Recordings with different sampling rates cannot be combined</source>
+        <translation>採樣率不同的資料不能合併</translation>
+    </message>
+    <message>
+        <source>Recordings that overlap or are selected twice cannot be combined</source>
+        <translation>時間重疊或重複選擇的資料不能合併</translation>
+    </message>
+    <message>
+        <source>The recording is being uploaded, please try again when the upload has finished</source>
+        <translation>該資料正在上傳，請在上傳完成後再試</translation>
+    </message>
+    <message>
+        <source>extracting data can not be deleted</source>
+        <translation>正在提取的數據不能刪除</translation>
+    </message>
+    <message>
+        <source>uploading data can not be deleted</source>
+        <translation>正在上傳的數據不能刪除</translation>
+    </message>
+    <message>
+        <source>Collect start</source>
+        <translation>採集開始</translation>
+    </message>
+    <message>
+        <source>time/duration(h)</source>
+        <translation>時間/時長(h)</translation>
+    </message>
+    <message>
+        <source>Time to</source>
+        <translation>入睡</translation>
+    </message>
+    <message>
+        <source>sleep(min)</source>
+        <translation>時間(min)</translation>
+    </message>
+    <message>
+        <source>sleepAllTime(h)</source>
+        <translation>總睡眠時間(h)</translation>
+    </message>
+    <message>
+        <source>Deep</source>
+        <translation>深睡</translation>
+    </message>
+    <message>
+        <source>sleep(h)</source>
+        <translation>時間(h)</translation>
+    </message>
+    <message>
+        <source>Stable</source>
+        <translation>穩定</translation>
+    </message>
+    <message>
+        <source>deep sleep(h)</source>
+        <translation>深睡(h)</translation>
+    </message>
+    <message>
+        <source>Shallow</source>
+        <translation>淺睡</translation>
+    </message>
+    <message>
+        <source>REMAllTime(h)</source>
+        <translation>REM時間(h)</translation>
+    </message>
+    <message>
+        <source>Awaken</source>
+        <translation>清醒</translation>
+    </message>
+    <message>
+        <source>time(h)</source>
+        <translation>時間(h)</translation>
+    </message>
+    <message>
+        <source>AHI(time/h)</source>
+        <translation>AHI(次/h)</translation>
+    </message>
+    <message>
+        <source>score</source>
+        <translation>評分</translation>
+    </message>
+    <message>
+        <source>operation</source>
+        <translation>操作</translation>
+    </message>
+    <message>
+        <source>collectTime/duration</source>
+        <translation>採集開始時間/時長(h)</translation>
+    </message>
+    <message>
+        <source>firstSleepTime(min)</source>
+        <translation>入睡時間(min)</translation>
+    </message>
+    <message>
+        <source>deepSleepAllTime(h)</source>
+        <translation>深睡時間(h)</translation>
+    </message>
+    <message>
+        <source>resultfulSleepAllTime(h)</source>
+        <translation>穩定深睡時間(h)</translation>
+    </message>
+    <message>
+        <source>lightSleepTIME(h)</source>
+        <translation>淺睡時間(h)</translation>
+    </message>
+    <message>
+        <source>awakenAllTime(h)</source>
+        <translation>清醒時間(h)</translation>
+    </message>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>visitDate</source>
+        <translation>就診日期</translation>
+    </message>
+    <message>
+        <source>education</source>
+        <translation>學歷</translation>
+    </message>
+    <message>
+        <source>medical</source>
+        <translation>疾病史</translation>
+    </message>
+    <message>
+        <source>cardiovascular</source>
+        <translation>心血管疾病</translation>
+    </message>
+    <message>
+        <source>hypertension</source>
+        <translation>高血壓</translation>
+    </message>
+    <message>
+        <source>diabetes</source>
+        <translation>糖尿病</translation>
+    </message>
+    <message>
+        <source>depression anxiety</source>
+        <translation>抑鬱焦慮</translation>
+    </message>
+    <message>
+        <source>others</source>
+        <translation>其他</translation>
+    </message>
+    <message>
+        <source>drugHistory</source>
+        <translation>用藥史</translation>
+    </message>
+    <message>
+        <source>long-term medication</source>
+        <translation>長期用藥</translation>
+    </message>
+    <message>
+        <source>6 months</source>
+        <translation>6個月</translation>
+    </message>
+    <message>
+        <source>1 year</source>
+        <translation>1年</translation>
+    </message>
+    <message>
+        <source>3 years</source>
+        <translation>3年</translation>
+    </message>
+    <message>
+        <source>more than 5 years</source>
+        <translation>5年以上</translation>
+    </message>
+    <message>
+        <source>durg type</source>
+        <translation>藥物類型</translation>
+    </message>
+    <message>
+        <source>monitoring questionnaire</source>
+        <translation>監測問卷</translation>
+    </message>
+    <message>
+        <source>device operation simplicity</source>
+        <translation>設備操作難易</translation>
+    </message>
+    <message>
+        <source>hard</source>
+        <translation>困難</translation>
+    </message>
+    <message>
+        <source>ordinary</source>
+        <translation>一般</translation>
+    </message>
+    <message>
+        <source>simple</source>
+        <translation>簡單</translation>
+    </message>
+    <message>
+        <source>very simple</source>
+        <translation>非常簡單</translation>
+    </message>
+    <message>
+        <source>stick feel</source>
+        <translation>佩戴感受</translation>
+    </message>
+    <message>
+        <source>very uncomfortable</source>
+        <translation>非常不適</translation>
+    </message>
+    <message>
+        <source>uncomfortable</source>
+        <translation>不適</translation>
+    </message>
+    <message>
+        <source>no effect</source>
+        <translation>無影響</translation>
+    </message>
+    <message>
+        <source>night interference</source>
+        <translation>夜間干擾</translation>
+    </message>
+    <message>
+        <source>big</source>
+        <translation>大</translation>
+    </message>
+    <message>
+        <source>medium</source>
+        <translation>中</translation>
+    </message>
+    <message>
+        <source>small</source>
+        <translation>小</translation>
+    </message>
+    <message>
+        <source>no feel</source>
+        <translation>無感覺</translation>
+    </message>
+    <message>
+        <source>awaken feel</source>
+        <translation>睡眠感受</translation>
+    </message>
+    <message>
+        <source>whole night sleep</source>
+        <translation>整夜睡眠</translation>
+    </message>
+    <message>
+        <source>bad</source>
+        <translation>差</translation>
+    </message>
+    <message>
+        <source>fine</source>
+        <translation>好</translation>
+    </message>
+    <message>
+        <source>begin to sleep</source>
+        <translation>入睡情況</translation>
+    </message>
+    <message>
+        <source>hard to sleep</source>
+        <translation>入睡困難</translation>
+    </message>
+    <message>
+        <source>dream</source>
+        <translation>做夢</translation>
+    </message>
+    <message>
+        <source>whole night</source>
+        <translation>整夜</translation>
+    </message>
+    <message>
+        <source>just sleep</source>
+        <translation>剛入睡</translation>
+    </message>
+    <message>
+        <source>before awaken</source>
+        <translation>醒來前</translation>
+    </message>
+    <message>
+        <source>exist</source>
+        <translation>偶爾</translation>
+    </message>
+    <message>
+        <source>nothing</source>
+        <translation>無</translation>
+    </message>
+    <message>
+        <source>after awaken</source>
+        <translation>醒後感覺</translation>
+    </message>
+    <message>
+        <source>sleepy</source>
+        <translation>睏倦</translation>
+    </message>
+    <message>
+        <source>dizziness</source>
+        <translation>頭暈</translation>
+    </message>
+    <message>
+        <source>spirited</source>
+        <translation>精神飽滿</translation>
+    </message>
+    <message>
+        <source>other advice</source>
+        <translation>其他建議</translation>
+    </message>
+    <message>
+        <source>combining data can not be deleted</source>
+        <translation>正在合併的數據不能刪除</translation>
+    </message>
+    <message>
+        <source>The recordings could not be combined, nothing was changed</source>
+        <translation>資料合併失敗，未做任何改動</translation>
+    </message>
+    <message>
+        <source>The beats could not be saved, the NN-interval file is unchanged</source>
+        <translation>R點保存失敗，NN間期檔案未改動</translation>
     </message>
 </context>
 <context>
