@@ -85,8 +85,16 @@ void CEcgListDelegate::paintTitle(QPainter *painter, const EcgRowLayout &layout,
     drawCheckBox(painter, layout, index.data(EcgListRole::Checked).toBool());
     item->setData(layout.checkBox(), EcgListRole::CheckBoxRect);
     static const char *const captions[EcgRowLayout::ColumnCount] = {
-        "deviceNo",           "extractTime",        "status", "startTimeOfCollecting", "endTimeOfCollecting",
-        "duration", "startTimeOfAnalyzing", "endTimeOfAnalyzing", "user", "operation"};
+        QT_TRANSLATE_NOOP("QObject", "deviceNo"),
+        QT_TRANSLATE_NOOP("QObject", "extractTime"),
+        QT_TRANSLATE_NOOP("QObject", "status"),
+        QT_TRANSLATE_NOOP("QObject", "startTimeOfCollecting"),
+        QT_TRANSLATE_NOOP("QObject", "endTimeOfCollecting"),
+        QT_TRANSLATE_NOOP("QObject", "duration"),
+        QT_TRANSLATE_NOOP("QObject", "startTimeOfAnalyzing"),
+        QT_TRANSLATE_NOOP("QObject", "endTimeOfAnalyzing"),
+        QT_TRANSLATE_NOOP("QObject", "user"),
+        QT_TRANSLATE_NOOP("QObject", "operation")};
     for (int i = 0; i < EcgRowLayout::ColumnCount; ++i)
         painter->drawText(layout.column(i), Qt::AlignCenter, QObject::tr(captions[i]));
 }

@@ -2,6 +2,8 @@
 
 #include "DB/EcgData.h"
 
+#include <QCoreApplication>
+
 namespace RecordingStatus {
 
 StatusCell statusCell(int status)
@@ -12,26 +14,26 @@ StatusCell statusCell(int status)
     const QColor green(QStringLiteral("#00aa00"));
     switch (status) {
     case kStatusCombining:
-        return {"combining data", dark, false};
+        return {QT_TRANSLATE_NOOP("QObject", "combining data"), dark, false};
     case kStatusCombined:
-        return {"combined_data", dark, false};
+        return {QT_TRANSLATE_NOOP("QObject", "combined_data"), dark, false};
     case kStatusExtracting:
         return {"", dark, true};
     case kStatusExtracted:
-        return {"extractionComplete", blue, false};
+        return {QT_TRANSLATE_NOOP("QObject", "extractionComplete"), blue, false};
     case kStatusExtractFailed:
-        return {"extractFailure", red, false};
+        return {QT_TRANSLATE_NOOP("QObject", "extractFailure"), red, false};
     case kStatusReadyToUpload:
-        return {"extractionComplete", blue, false};
+        return {QT_TRANSLATE_NOOP("QObject", "extractionComplete"), blue, false};
     case kStatusUploading:
-        return {"uploading", green, false};
+        return {QT_TRANSLATE_NOOP("QObject", "uploading"), green, false};
     case kStatusUploadFailed:
-        return {"upLoadFail", red, false};
+        return {QT_TRANSLATE_NOOP("QObject", "upLoadFail"), red, false};
     case kStatusUploaded:
     case kStatusReanalysable:
-        return {"uploadComplete", blue, false};
+        return {QT_TRANSLATE_NOOP("QObject", "uploadComplete"), blue, false};
     case kStatusCombineSuccess:
-        return {"combine data success", dark, false};
+        return {QT_TRANSLATE_NOOP("QObject", "combine data success"), dark, false};
     default:
         return {"", dark, false};
     }

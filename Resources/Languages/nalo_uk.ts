@@ -352,7 +352,7 @@
     </message>
     <message>
         <source>combine data success</source>
-        <translation type="vanished">Merged successfully</translation>
+        <translation>Merged successfully</translation>
     </message>
     <message>
         <source>combineData</source>
@@ -360,11 +360,11 @@
     </message>
     <message>
         <source>combined_data</source>
-        <translation type="vanished">Merged</translation>
+        <translation>Merged</translation>
     </message>
     <message>
         <source>combining data</source>
-        <translation type="vanished">Merging</translation>
+        <translation>Merging</translation>
     </message>
     <message>
         <source>confirmDelete</source>
@@ -480,7 +480,7 @@
     </message>
     <message>
         <source>extractFailure</source>
-        <translation type="vanished">Extraction failed</translation>
+        <translation>Copy failed</translation>
     </message>
     <message>
         <source>extracting</source>
@@ -488,7 +488,7 @@
     </message>
     <message>
         <source>extractionComplete</source>
-        <translation type="vanished">Extracted</translation>
+        <translation>Extracted</translation>
     </message>
     <message>
         <source>female</source>
@@ -864,7 +864,7 @@
     </message>
     <message>
         <source>upLoadFail</source>
-        <translation type="vanished">Upload failed</translation>
+        <translation>Upload failed</translation>
     </message>
     <message>
         <source>upgradeNow</source>
@@ -892,7 +892,7 @@
     </message>
     <message>
         <source>uploadComplete</source>
-        <translation type="vanished">Uploaded</translation>
+        <translation>Uploaded</translation>
     </message>
     <message>
         <source>uploadDownloadExtractData</source>
@@ -908,7 +908,7 @@
     </message>
     <message>
         <source>uploading</source>
-        <translation type="vanished">Uploading</translation>
+        <translation>Uploading</translation>
     </message>
     <message>
         <source>usedNum</source>
@@ -977,6 +977,46 @@
     <message>
         <source>combining data can not be deleted</source>
         <translation>A recording that is being combined cannot be deleted</translation>
+    </message>
+    <message>
+        <source>deviceNo</source>
+        <translation>Recorder</translation>
+    </message>
+    <message>
+        <source>extractTime</source>
+        <translation>Extracted</translation>
+    </message>
+    <message>
+        <source>status</source>
+        <translation>State</translation>
+    </message>
+    <message>
+        <source>startTimeOfCollecting</source>
+        <translation>Recording start</translation>
+    </message>
+    <message>
+        <source>endTimeOfCollecting</source>
+        <translation>Recording end</translation>
+    </message>
+    <message>
+        <source>duration</source>
+        <translation>Minutes</translation>
+    </message>
+    <message>
+        <source>startTimeOfAnalyzing</source>
+        <translation>Analysis start</translation>
+    </message>
+    <message>
+        <source>endTimeOfAnalyzing</source>
+        <translation>Analysis end</translation>
+    </message>
+    <message>
+        <source>user</source>
+        <translation>Patient</translation>
+    </message>
+    <message>
+        <source>operation</source>
+        <translation>Actions</translation>
     </message>
 </context>
 <context>

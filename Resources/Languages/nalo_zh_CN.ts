@@ -352,7 +352,7 @@
     </message>
     <message>
         <source>combine data success</source>
-        <translation type="vanished">合并成功</translation>
+        <translation>合并成功</translation>
     </message>
     <message>
         <source>combineData</source>
@@ -360,11 +360,11 @@
     </message>
     <message>
         <source>combined_data</source>
-        <translation type="vanished">已合并</translation>
+        <translation>已合并</translation>
     </message>
     <message>
         <source>combining data</source>
-        <translation type="vanished">正在合并</translation>
+        <translation>正在合并</translation>
     </message>
     <message>
         <source>confirmDelete</source>
@@ -480,7 +480,7 @@
     </message>
     <message>
         <source>extractFailure</source>
-        <translation type="vanished">提取失败</translation>
+        <translation>提取失败</translation>
     </message>
     <message>
         <source>extracting</source>
@@ -488,7 +488,7 @@
     </message>
     <message>
         <source>extractionComplete</source>
-        <translation type="vanished">提取完成</translation>
+        <translation>提取完成</translation>
     </message>
     <message>
         <source>female</source>
@@ -864,7 +864,7 @@
     </message>
     <message>
         <source>upLoadFail</source>
-        <translation type="vanished">上传失败</translation>
+        <translation>上传失败</translation>
     </message>
     <message>
         <source>upgradeNow</source>
@@ -892,7 +892,7 @@
     </message>
     <message>
         <source>uploadComplete</source>
-        <translation type="vanished">上传完成</translation>
+        <translation>上传完成</translation>
     </message>
     <message>
         <source>uploadDownloadExtractData</source>
@@ -908,7 +908,7 @@
     </message>
     <message>
         <source>uploading</source>
-        <translation type="vanished">正在上传</translation>
+        <translation>正在上传</translation>
     </message>
     <message>
         <source>usedNum</source>
@@ -977,6 +977,46 @@
     <message>
         <source>combining data can not be deleted</source>
         <translation>正在合并的数据不能删除</translation>
+    </message>
+    <message>
+        <source>deviceNo</source>
+        <translation>设备编号</translation>
+    </message>
+    <message>
+        <source>extractTime</source>
+        <translation>提取时间</translation>
+    </message>
+    <message>
+        <source>status</source>
+        <translation>状态</translation>
+    </message>
+    <message>
+        <source>startTimeOfCollecting</source>
+        <translation>采集开始时间</translation>
+    </message>
+    <message>
+        <source>endTimeOfCollecting</source>
+        <translation>采集结束时间</translation>
+    </message>
+    <message>
+        <source>duration</source>
+        <translation>时长(分)</translation>
+    </message>
+    <message>
+        <source>startTimeOfAnalyzing</source>
+        <translation>分析开始时间</translation>
+    </message>
+    <message>
+        <source>endTimeOfAnalyzing</source>
+        <translation>分析结束时间</translation>
+    </message>
+    <message>
+        <source>user</source>
+        <translation>用户</translation>
+    </message>
+    <message>
+        <source>operation</source>
+        <translation>操作</translation>
     </message>
 </context>
 <context>

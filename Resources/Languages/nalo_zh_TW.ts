@@ -352,7 +352,7 @@
     </message>
     <message>
         <source>combine data success</source>
-        <translation type="vanished">合併成功</translation>
+        <translation>合併成功</translation>
     </message>
     <message>
         <source>combineData</source>
@@ -360,11 +360,11 @@
     </message>
     <message>
         <source>combined_data</source>
-        <translation type="vanished">已合併</translation>
+        <translation>已合併</translation>
     </message>
     <message>
         <source>combining data</source>
-        <translation type="vanished">正在合併</translation>
+        <translation>正在合併</translation>
     </message>
     <message>
         <source>confirmDelete</source>
@@ -480,7 +480,7 @@
     </message>
     <message>
         <source>extractFailure</source>
-        <translation type="vanished">擷取失敗</translation>
+        <translation>擷取失敗</translation>
     </message>
     <message>
         <source>extracting</source>
@@ -488,7 +488,7 @@
     </message>
     <message>
         <source>extractionComplete</source>
-        <translation type="vanished">擷取完成</translation>
+        <translation>擷取完成</translation>
     </message>
     <message>
         <source>female</source>
@@ -864,7 +864,7 @@
     </message>
     <message>
         <source>upLoadFail</source>
-        <translation type="vanished">上傳失敗</translation>
+        <translation>上傳失敗</translation>
     </message>
     <message>
         <source>upgradeNow</source>
@@ -892,7 +892,7 @@
     </message>
     <message>
         <source>uploadComplete</source>
-        <translation type="vanished">上傳完成</translation>
+        <translation>上傳完成</translation>
     </message>
     <message>
         <source>uploadDownloadExtractData</source>
@@ -908,7 +908,7 @@
     </message>
     <message>
         <source>uploading</source>
-        <translation type="vanished">正在上傳</translation>
+        <translation>正在上傳</translation>
     </message>
     <message>
         <source>usedNum</source>
@@ -977,6 +977,46 @@
     <message>
         <source>combining data can not be deleted</source>
         <translation>正在合併的數據不能刪除</translation>
+    </message>
+    <message>
+        <source>deviceNo</source>
+        <translation>設備編號</translation>
+    </message>
+    <message>
+        <source>extractTime</source>
+        <translation>提取時間</translation>
+    </message>
+    <message>
+        <source>status</source>
+        <translation>狀態</translation>
+    </message>
+    <message>
+        <source>startTimeOfCollecting</source>
+        <translation>採集開始時間</translation>
+    </message>
+    <message>
+        <source>endTimeOfCollecting</source>
+        <translation>採集結束時間</translation>
+    </message>
+    <message>
+        <source>duration</source>
+        <translation>時長(分)</translation>
+    </message>
+    <message>
+        <source>startTimeOfAnalyzing</source>
+        <translation>分析開始時間</translation>
+    </message>
+    <message>
+        <source>endTimeOfAnalyzing</source>
+        <translation>分析結束時間</translation>
+    </message>
+    <message>
+        <source>user</source>
+        <translation>用戶</translation>
+    </message>
+    <message>
+        <source>operation</source>
+        <translation>操作</translation>
     </message>
 </context>
 <context>

@@ -17,6 +17,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QSqlDatabase>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTranslator>
@@ -45,6 +46,27 @@ inline EcgData record(const QString &id, int status, const QString &patient = QS
     d.setFrequency(250);
     return d;
 }
+
+// Many rows written in one transaction of the program's connection: the tests fill tables fast.
+class Batch
+{
+public:
+    Batch()
+    {
+        AppState *state = CommonFun::getAppState();
+        m_db = state ? state->getDatabase() : nullptr;
+        if (m_db && !m_db->transaction())
+            m_db = nullptr;
+    }
+    ~Batch()
+    {
+        if (m_db)
+            m_db->commit();
+    }
+
+private:
+    QSqlDatabase *m_db = nullptr;
+};
 
 class Environment
 {
@@ -80,6 +102,7 @@ public:
     // Empties the account's recordings and the recorded boxes.
     void reset()
     {
+        Batch batch;
         for (const EcgData &d : UsersInfoDB::getExtractDataList(0, 100000))
             UsersInfoDB::deleteExtractData(d.getUniqureId());
         boxes.clear();
@@ -90,6 +113,7 @@ public:
     // Stores `count` recordings "<prefix>000", "<prefix>001", ... oldest first (so the last is shown first).
     static QStringList store(int count, const QString &prefix = QStringLiteral("R"), int status = kStatusExtracted)
     {
+        Batch batch;
         QStringList ids;
         for (int i = 0; i < count; ++i) {
             const QString id = prefix + QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0'));
