@@ -285,6 +285,8 @@ void HttpReportList::saveAndUnpack(const QByteArray &body, const QString &dataId
         finishDownload(false, 0, dataId, unCompressPath);
         return;
     }
+    if (!error.isEmpty())
+        qDebug().noquote() << "report archive unpacked:" << dataId << error;
     finishDownload(true, 0, dataId, target);
 }
 
