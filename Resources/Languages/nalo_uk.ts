@@ -164,7 +164,7 @@
     </message>
     <message>
         <source>Please select data before upload</source>
-        <translation type="vanished">Please select the recordings to upload</translation>
+        <translation>Please select the recordings to upload</translation>
     </message>
     <message>
         <source>Please select download report</source>
@@ -172,11 +172,11 @@
     </message>
     <message>
         <source>Please select time in analysic start time and end time</source>
-        <translation type="vanished">Please choose a time between the analysis start and end</translation>
+        <translation>Please choose a time between the analysis start and end</translation>
     </message>
     <message>
         <source>Please select time in collect start time and end time</source>
-        <translation type="vanished">Please choose a time between the recording start and end</translation>
+        <translation>Please choose a time between the recording start and end</translation>
     </message>
     <message>
         <source>Plsease select common device data</source>
@@ -292,7 +292,7 @@
     </message>
     <message>
         <source>analysis time must be larger than 3 minutes</source>
-        <translation type="vanished">The analysis must last longer than 3 minutes</translation>
+        <translation>The analysis must last longer than 3 minutes</translation>
     </message>
     <message>
         <source>analysisAgain</source>
@@ -416,7 +416,7 @@
     </message>
     <message>
         <source>deleteGroup</source>
-        <translation type="vanished">Delete group</translation>
+        <translation>Delete group</translation>
     </message>
     <message>
         <source>deleteUser</source>
@@ -500,7 +500,7 @@
     </message>
     <message>
         <source>fetch upload special data</source>
-        <translation type="vanished">Could not prepare the upload data</translation>
+        <translation>Could not prepare the upload data</translation>
     </message>
     <message>
         <source>file location</source>
@@ -512,7 +512,7 @@
     </message>
     <message>
         <source>generate nn failure</source>
-        <translation type="vanished">Could not create the NN file</translation>
+        <translation>Could not create the NN file</translation>
     </message>
     <message>
         <source>get infomation failed</source>
@@ -532,7 +532,7 @@
     </message>
     <message>
         <source>groupName</source>
-        <translation type="vanished">Group name</translation>
+        <translation>Group name</translation>
     </message>
     <message>
         <source>groupNameEmpty</source>
@@ -548,7 +548,7 @@
     </message>
     <message>
         <source>httpGetError</source>
-        <translation type="vanished">The network request failed</translation>
+        <translation>The network request failed</translation>
     </message>
     <message>
         <source>illegalInput</source>
@@ -612,7 +612,7 @@
     </message>
     <message>
         <source>men</source>
-        <translation type="vanished">Male</translation>
+        <translation>Male</translation>
     </message>
     <message>
         <source>minimize</source>
@@ -636,7 +636,7 @@
     </message>
     <message>
         <source>nation</source>
-        <translation type="vanished">Ethnicity</translation>
+        <translation>Ethnicity</translation>
     </message>
     <message>
         <source>new password is inconsistent, please input again</source>
@@ -660,7 +660,7 @@
     </message>
     <message>
         <source>noOfSeeADoctor</source>
-        <translation type="vanished">Visit number</translation>
+        <translation>Visit number</translation>
     </message>
     <message>
         <source>notice</source>
@@ -680,7 +680,7 @@
     </message>
     <message>
         <source>origin data not exist</source>
-        <translation type="vanished">The original data does not exist</translation>
+        <translation>The original data does not exist</translation>
     </message>
     <message>
         <source>pages:</source>
@@ -864,7 +864,7 @@
     </message>
     <message>
         <source>unselectedUser</source>
-        <translation type="vanished">Please assign a patient to the recording</translation>
+        <translation>Please assign a patient to the recording</translation>
     </message>
     <message>
         <source>upLoadFail</source>
@@ -908,7 +908,7 @@
     </message>
     <message>
         <source>uploadedecg</source>
-        <translation type="vanished">The recording has already been uploaded</translation>
+        <translation>The recording has already been uploaded</translation>
     </message>
     <message>
         <source>uploading</source>
@@ -920,7 +920,7 @@
     </message>
     <message>
         <source>userList</source>
-        <translation type="vanished">Patients</translation>
+        <translation>Patients</translation>
     </message>
     <message>
         <source>userManager</source>
@@ -944,7 +944,7 @@
     </message>
     <message>
         <source>women</source>
-        <translation type="vanished">Female</translation>
+        <translation>Female</translation>
     </message>
     <message>
         <source>Velmora sleep and ECG monitoring service</source>
@@ -979,8 +979,6 @@
         <translation>A recording that is being uploaded cannot be deleted</translation>
     </message>
     <message>
-        <source>combining data can not be deleted</source>
-        <translation>A recording that is being combined cannot be deleted</translation>
         <source>Collect start</source>
         <translation>Collect start</translation>
     </message>
@@ -1297,8 +1295,8 @@
         <translation>Patient</translation>
     </message>
     <message>
-        <source>operation</source>
-        <translation>Actions</translation>
+        <source>combining data can not be deleted</source>
+        <translation>A recording that is being combined cannot be deleted</translation>
     </message>
 </context>
 <context>

@@ -164,7 +164,7 @@
     </message>
     <message>
         <source>Please select data before upload</source>
-        <translation type="vanished">请先选择要上传的数据</translation>
+        <translation>请先选择要上传的数据</translation>
     </message>
     <message>
         <source>Please select download report</source>
@@ -172,11 +172,11 @@
     </message>
     <message>
         <source>Please select time in analysic start time and end time</source>
-        <translation type="vanished">请选择分析起止时间内的时间</translation>
+        <translation>请选择分析起止时间内的时间</translation>
     </message>
     <message>
         <source>Please select time in collect start time and end time</source>
-        <translation type="vanished">请选择采集起止时间内的时间</translation>
+        <translation>请选择采集起止时间内的时间</translation>
     </message>
     <message>
         <source>Plsease select common device data</source>
@@ -292,7 +292,7 @@
     </message>
     <message>
         <source>analysis time must be larger than 3 minutes</source>
-        <translation type="vanished">分析时长必须大于3分钟</translation>
+        <translation>分析时长必须大于3分钟</translation>
     </message>
     <message>
         <source>analysisAgain</source>
@@ -416,7 +416,7 @@
     </message>
     <message>
         <source>deleteGroup</source>
-        <translation type="vanished">删除分组</translation>
+        <translation>删除分组</translation>
     </message>
     <message>
         <source>deleteUser</source>
@@ -500,7 +500,7 @@
     </message>
     <message>
         <source>fetch upload special data</source>
-        <translation type="vanished">获取上传数据失败</translation>
+        <translation>获取上传数据失败</translation>
     </message>
     <message>
         <source>file location</source>
@@ -512,7 +512,7 @@
     </message>
     <message>
         <source>generate nn failure</source>
-        <translation type="vanished">生成NN文件失败</translation>
+        <translation>生成NN文件失败</translation>
     </message>
     <message>
         <source>get infomation failed</source>
@@ -532,7 +532,7 @@
     </message>
     <message>
         <source>groupName</source>
-        <translation type="vanished">分组名称</translation>
+        <translation>分组名称</translation>
     </message>
     <message>
         <source>groupNameEmpty</source>
@@ -548,7 +548,7 @@
     </message>
     <message>
         <source>httpGetError</source>
-        <translation type="vanished">网络请求失败</translation>
+        <translation>网络请求失败</translation>
     </message>
     <message>
         <source>illegalInput</source>
@@ -612,7 +612,7 @@
     </message>
     <message>
         <source>men</source>
-        <translation type="vanished">男</translation>
+        <translation>男</translation>
     </message>
     <message>
         <source>minimize</source>
@@ -636,7 +636,7 @@
     </message>
     <message>
         <source>nation</source>
-        <translation type="vanished">民族</translation>
+        <translation>民族</translation>
     </message>
     <message>
         <source>new password is inconsistent, please input again</source>
@@ -660,7 +660,7 @@
     </message>
     <message>
         <source>noOfSeeADoctor</source>
-        <translation type="vanished">就诊号</translation>
+        <translation>就诊号</translation>
     </message>
     <message>
         <source>notice</source>
@@ -680,7 +680,7 @@
     </message>
     <message>
         <source>origin data not exist</source>
-        <translation type="vanished">原始数据不存在</translation>
+        <translation>原始数据不存在</translation>
     </message>
     <message>
         <source>pages:</source>
@@ -864,7 +864,7 @@
     </message>
     <message>
         <source>unselectedUser</source>
-        <translation type="vanished">请为数据选择患者</translation>
+        <translation>请为数据选择患者</translation>
     </message>
     <message>
         <source>upLoadFail</source>
@@ -908,7 +908,7 @@
     </message>
     <message>
         <source>uploadedecg</source>
-        <translation type="vanished">数据已上传</translation>
+        <translation>数据已上传</translation>
     </message>
     <message>
         <source>uploading</source>
@@ -920,7 +920,7 @@
     </message>
     <message>
         <source>userList</source>
-        <translation type="vanished">患者列表</translation>
+        <translation>患者列表</translation>
     </message>
     <message>
         <source>userManager</source>
@@ -944,7 +944,7 @@
     </message>
     <message>
         <source>women</source>
-        <translation type="vanished">女</translation>
+        <translation>女</translation>
     </message>
     <message>
         <source>Velmora sleep and ECG monitoring service</source>
@@ -979,8 +979,6 @@
         <translation>正在上传的数据不能删除</translation>
     </message>
     <message>
-        <source>combining data can not be deleted</source>
-        <translation>正在合并的数据不能删除</translation>
         <source>Collect start</source>
         <translation>采集开始</translation>
     </message>
@@ -1297,8 +1295,8 @@
         <translation>用户</translation>
     </message>
     <message>
-        <source>operation</source>
-        <translation>操作</translation>
+        <source>combining data can not be deleted</source>
+        <translation>正在合并的数据不能删除</translation>
     </message>
 </context>
 <context>
