@@ -10,9 +10,11 @@
 #include <QWidget>
 
 #include "DB/EcgData.h"
+#include "DataManagerModule/RecordingsInWork.h"
 
 class DataManagerModuleForm;
 class DateTimeEditWidget;
+class MergeS1;
 class NewECGViewer;
 
 // The recording page of the main window: the recorder column, the action bar, the list of the
@@ -74,6 +76,12 @@ public:
     QMap<QString, UsbDeviceInfo> getDeviceMap() const { return deviceMap; }
     // Records of the page's own uploads still in flight (the upload flag of the application follows it).
     QSet<QString> getUploadsInFlight() const { return uploadsInFlight; }
+    // The recordings some task works on (upload, generation or edit in the viewer, merge): no two
+    // tasks touch one recording's files at once.
+    RecordingsInWork &recordingsInWork() { return m_inWork; }
+    NewECGViewer *ecgViewer() const { return m_ecgViewer; }
+    // Merges still running.
+    int runningMerges() const { return m_merges.size(); }
 
 public slots:
     // Analysis times (upload file)
@@ -187,6 +195,8 @@ private:
     DateTimeEditWidget *m_dateTimeEditWidget = nullptr;
     NewECGViewer *m_ecgViewer = nullptr;
     QSet<QString> uploadsInFlight;
+    RecordingsInWork m_inWork;
+    QList<MergeS1 *> m_merges;
 };
 
 #endif // DATAMANAGERMODULE_H

@@ -742,7 +742,7 @@ void mainWindow::openUserManual()
 bool mainWindow::isBusy()
 {
     const AppState *state = CommonFun::getAppState();
-    return state && (state->isDownloading() || state->isExtracting() || state->isUploading());
+    return state && (state->isDownloading() || state->isExtracting() || state->isUploading() || state->isMerging());
 }
 
 void mainWindow::setQuitHandler(std::function<void()> handler)

@@ -20,6 +20,57 @@
     </message>
 </context>
 <context>
+    <name>AddNNDialog</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Add a local NN file</translation>
+    </message>
+    <message>
+        <source>设 备 编 号</source>
+        <translation>Device No.</translation>
+    </message>
+    <message>
+        <source>ZIP路径</source>
+        <translation>NN file path</translation>
+    </message>
+    <message>
+        <source>提 取 时 间</source>
+        <translation>Fetch time</translation>
+    </message>
+    <message>
+        <source>频   率</source>
+        <translation>Frequency</translation>
+    </message>
+    <message>
+        <source>采集开始时间</source>
+        <translation>Recording start</translation>
+    </message>
+    <message>
+        <source>患者姓名</source>
+        <translation>Patient name</translation>
+    </message>
+    <message>
+        <source>采集结束时间</source>
+        <translation>Recording end</translation>
+    </message>
+    <message>
+        <source>患 者 ID</source>
+        <translation>Patient ID</translation>
+    </message>
+    <message>
+        <source>分析开始时间</source>
+        <translation>Analysis start</translation>
+    </message>
+    <message>
+        <source>分析结束时间</source>
+        <translation>Analysis end</translation>
+    </message>
+    <message>
+        <source>添加</source>
+        <translation>Add</translation>
+    </message>
+</context>
+<context>
     <name>DataManagerModule</name>
     <message>
         <source>Form</source>
@@ -96,7 +147,7 @@
     </message>
     <message>
         <source>Drawing Start Time Must Be Within Range</source>
-        <translation type="vanished">The drawing start time must lie within the recording</translation>
+        <translation>The drawing start time must lie within the recording</translation>
     </message>
     <message>
         <source>Enter account</source>
@@ -104,7 +155,7 @@
     </message>
     <message>
         <source>Fail To Load Data, Please Click </source>
-        <translation type="vanished">Failed to load the data, please click </translation>
+        <translation>Failed to load the data, please click </translation>
     </message>
     <message>
         <source>File not exist</source>
@@ -128,7 +179,7 @@
     </message>
     <message>
         <source>Loading In Progress, Please Wait</source>
-        <translation type="vanished">Loading, please wait</translation>
+        <translation>Loading, please wait</translation>
     </message>
     <message>
         <source>Marvolt</source>
@@ -152,15 +203,15 @@
     </message>
     <message>
         <source>Please select at least two data to combine</source>
-        <translation type="vanished">Please select at least two recordings to merge</translation>
+        <translation>Please select at least two recordings to merge</translation>
     </message>
     <message>
         <source>Please select common user</source>
-        <translation type="vanished">Please select recordings of the same patient</translation>
+        <translation>Please select recordings of the same patient</translation>
     </message>
     <message>
         <source>Please select data before combine</source>
-        <translation type="vanished">Please select the recordings to merge</translation>
+        <translation>Please select the recordings to merge</translation>
     </message>
     <message>
         <source>Please select data before upload</source>
@@ -180,7 +231,7 @@
     </message>
     <message>
         <source>Plsease select common device data</source>
-        <translation type="vanished">Please select recordings of the same device</translation>
+        <translation>Please select recordings of the same device</translation>
     </message>
     <message>
         <source>ReportDownloaded</source>
@@ -188,7 +239,7 @@
     </message>
     <message>
         <source>Retry</source>
-        <translation type="vanished">Retry</translation>
+        <translation>Retry</translation>
     </message>
     <message>
         <source>The instrument has no data</source>
@@ -264,7 +315,7 @@
     </message>
     <message>
         <source>add</source>
-        <translation type="vanished">Add</translation>
+        <translation>Add</translation>
     </message>
     <message>
         <source>addGroup</source>
@@ -400,7 +451,7 @@
     </message>
     <message>
         <source>delete</source>
-        <translation type="vanished">Delete</translation>
+        <translation>Delete</translation>
     </message>
     <message>
         <source>delete after selecting data</source>
@@ -428,7 +479,7 @@
     </message>
     <message>
         <source>detectionTime</source>
-        <translation type="vanished">Recording time</translation>
+        <translation>Recording time</translation>
     </message>
     <message>
         <source>diskSpaceNotEnough</source>
@@ -460,7 +511,7 @@
     </message>
     <message>
         <source>drawingStartTime</source>
-        <translation type="vanished">Drawing start time</translation>
+        <translation>Drawing start time</translation>
     </message>
     <message>
         <source>dueIn </source>
@@ -468,7 +519,7 @@
     </message>
     <message>
         <source>ecg</source>
-        <translation type="vanished">ECG</translation>
+        <translation>ECG</translation>
     </message>
     <message>
         <source>editUser</source>
@@ -620,7 +671,7 @@
     </message>
     <message>
         <source>modify</source>
-        <translation type="vanished">Modify</translation>
+        <translation>Modify</translation>
     </message>
     <message>
         <source>moveFailed</source>
@@ -656,7 +707,7 @@
     </message>
     <message>
         <source>nn file not exist</source>
-        <translation type="vanished">The NN file does not exist</translation>
+        <translation>The NN file does not exist</translation>
     </message>
     <message>
         <source>noOfSeeADoctor</source>
@@ -672,7 +723,7 @@
     </message>
     <message>
         <source>only combine data in extracted status</source>
-        <translation type="vanished">Only extracted recordings can be merged</translation>
+        <translation>Only extracted recordings can be merged</translation>
     </message>
     <message>
         <source>openAutoUpdate</source>
@@ -716,11 +767,11 @@
     </message>
     <message>
         <source>please only combine in one hour data</source>
-        <translation type="vanished">Only recordings less than one hour apart can be merged</translation>
+        <translation>Only recordings less than one hour apart can be merged</translation>
     </message>
     <message>
         <source>please put bp file under nn file dir</source>
-        <translation type="vanished">Please put the .bp file in the NN file&apos;s folder</translation>
+        <translation>Please put the .bp file in the NN file&apos;s folder</translation>
     </message>
     <message>
         <source>pleaseInputUserName</source>
@@ -800,7 +851,7 @@
     </message>
     <message>
         <source>selected file not exist</source>
-        <translation type="vanished">The selected file does not exist</translation>
+        <translation>The selected file does not exist</translation>
     </message>
     <message>
         <source>setting</source>
@@ -812,7 +863,7 @@
     </message>
     <message>
         <source>showRPoint</source>
-        <translation type="vanished">Show R peaks</translation>
+        <translation>Show R peaks</translation>
     </message>
     <message>
         <source>simpleChinese</source>
@@ -969,6 +1020,18 @@
     <message>
         <source>Setting Not Saved, Please Try Again</source>
         <translation>The setting could not be saved, please try again</translation>
+    </message>
+    <message>
+        <source>Recordings with different sampling rates cannot be combined</source>
+        <translation>Recordings with different sampling rates cannot be combined</translation>
+    </message>
+    <message>
+        <source>Recordings that overlap or are selected twice cannot be combined</source>
+        <translation>Recordings that overlap or are selected twice cannot be combined</translation>
+    </message>
+    <message>
+        <source>The recording is being uploaded, please try again when the upload has finished</source>
+        <translation>The recording is being uploaded, please try again when the upload has finished</translation>
     </message>
     <message>
         <source>extracting data can not be deleted</source>
@@ -1297,6 +1360,17 @@
     <message>
         <source>combining data can not be deleted</source>
         <translation>A recording that is being combined cannot be deleted</translation>
+    </message>
+        <source>combining data can not be deleted</source>
+        <translation>A recording that is being combined cannot be deleted</translation>
+    </message>
+    <message>
+        <source>The recordings could not be combined, nothing was changed</source>
+        <translation>The recordings could not be combined, nothing was changed</translation>
+    </message>
+    <message>
+        <source>The beats could not be saved, the NN-interval file is unchanged</source>
+        <translation>The beats could not be saved, the NN-interval file is unchanged</translation>
     </message>
 </context>
 <context>

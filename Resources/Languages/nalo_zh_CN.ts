@@ -20,6 +20,57 @@
     </message>
 </context>
 <context>
+    <name>AddNNDialog</name>
+    <message>
+        <source>Dialog</source>
+        <translation>添加本地NN文件</translation>
+    </message>
+    <message>
+        <source>设 备 编 号</source>
+        <translation>设 备 编 号</translation>
+    </message>
+    <message>
+        <source>ZIP路径</source>
+        <translation>ZIP路径</translation>
+    </message>
+    <message>
+        <source>提 取 时 间</source>
+        <translation>提 取 时 间</translation>
+    </message>
+    <message>
+        <source>频   率</source>
+        <translation>频   率</translation>
+    </message>
+    <message>
+        <source>采集开始时间</source>
+        <translation>采集开始时间</translation>
+    </message>
+    <message>
+        <source>患者姓名</source>
+        <translation>患者姓名</translation>
+    </message>
+    <message>
+        <source>采集结束时间</source>
+        <translation>采集结束时间</translation>
+    </message>
+    <message>
+        <source>患 者 ID</source>
+        <translation>患 者 ID</translation>
+    </message>
+    <message>
+        <source>分析开始时间</source>
+        <translation>分析开始时间</translation>
+    </message>
+    <message>
+        <source>分析结束时间</source>
+        <translation>分析结束时间</translation>
+    </message>
+    <message>
+        <source>添加</source>
+        <translation>添加</translation>
+    </message>
+</context>
+<context>
     <name>DataManagerModule</name>
     <message>
         <source>Form</source>
@@ -96,7 +147,7 @@
     </message>
     <message>
         <source>Drawing Start Time Must Be Within Range</source>
-        <translation type="vanished">绘图起始时间必须在数据范围内</translation>
+        <translation>绘图起始时间必须在数据范围内</translation>
     </message>
     <message>
         <source>Enter account</source>
@@ -104,7 +155,7 @@
     </message>
     <message>
         <source>Fail To Load Data, Please Click </source>
-        <translation type="vanished">数据加载失败，请点击</translation>
+        <translation>数据加载失败，请点击</translation>
     </message>
     <message>
         <source>File not exist</source>
@@ -128,7 +179,7 @@
     </message>
     <message>
         <source>Loading In Progress, Please Wait</source>
-        <translation type="vanished">正在加载，请稍候</translation>
+        <translation>正在加载，请稍候</translation>
     </message>
     <message>
         <source>Marvolt</source>
@@ -152,15 +203,15 @@
     </message>
     <message>
         <source>Please select at least two data to combine</source>
-        <translation type="vanished">请至少选择两条数据进行合并</translation>
+        <translation>请至少选择两条数据进行合并</translation>
     </message>
     <message>
         <source>Please select common user</source>
-        <translation type="vanished">请选择同一患者的数据</translation>
+        <translation>请选择同一患者的数据</translation>
     </message>
     <message>
         <source>Please select data before combine</source>
-        <translation type="vanished">请先选择要合并的数据</translation>
+        <translation>请先选择要合并的数据</translation>
     </message>
     <message>
         <source>Please select data before upload</source>
@@ -180,7 +231,7 @@
     </message>
     <message>
         <source>Plsease select common device data</source>
-        <translation type="vanished">请选择同一设备的数据</translation>
+        <translation>请选择同一设备的数据</translation>
     </message>
     <message>
         <source>ReportDownloaded</source>
@@ -188,7 +239,7 @@
     </message>
     <message>
         <source>Retry</source>
-        <translation type="vanished">重试</translation>
+        <translation>重试</translation>
     </message>
     <message>
         <source>The instrument has no data</source>
@@ -264,7 +315,7 @@
     </message>
     <message>
         <source>add</source>
-        <translation type="vanished">添加</translation>
+        <translation>添加</translation>
     </message>
     <message>
         <source>addGroup</source>
@@ -400,7 +451,7 @@
     </message>
     <message>
         <source>delete</source>
-        <translation type="vanished">删除</translation>
+        <translation>删除</translation>
     </message>
     <message>
         <source>delete after selecting data</source>
@@ -428,7 +479,7 @@
     </message>
     <message>
         <source>detectionTime</source>
-        <translation type="vanished">检测时间</translation>
+        <translation>检测时间</translation>
     </message>
     <message>
         <source>diskSpaceNotEnough</source>
@@ -460,7 +511,7 @@
     </message>
     <message>
         <source>drawingStartTime</source>
-        <translation type="vanished">绘图起始时间</translation>
+        <translation>绘图起始时间</translation>
     </message>
     <message>
         <source>dueIn </source>
@@ -468,7 +519,7 @@
     </message>
     <message>
         <source>ecg</source>
-        <translation type="vanished">心电图</translation>
+        <translation>心电图</translation>
     </message>
     <message>
         <source>editUser</source>
@@ -620,7 +671,7 @@
     </message>
     <message>
         <source>modify</source>
-        <translation type="vanished">修改</translation>
+        <translation>修改</translation>
     </message>
     <message>
         <source>moveFailed</source>
@@ -656,7 +707,7 @@
     </message>
     <message>
         <source>nn file not exist</source>
-        <translation type="vanished">NN文件不存在</translation>
+        <translation>NN文件不存在</translation>
     </message>
     <message>
         <source>noOfSeeADoctor</source>
@@ -672,7 +723,7 @@
     </message>
     <message>
         <source>only combine data in extracted status</source>
-        <translation type="vanished">只能合并已提取状态的数据</translation>
+        <translation>只能合并已提取状态的数据</translation>
     </message>
     <message>
         <source>openAutoUpdate</source>
@@ -716,11 +767,11 @@
     </message>
     <message>
         <source>please only combine in one hour data</source>
-        <translation type="vanished">只能合并间隔在一小时内的数据</translation>
+        <translation>只能合并间隔在一小时内的数据</translation>
     </message>
     <message>
         <source>please put bp file under nn file dir</source>
-        <translation type="vanished">请将bp文件放在NN文件所在目录</translation>
+        <translation>请将bp文件放在NN文件所在目录</translation>
     </message>
     <message>
         <source>pleaseInputUserName</source>
@@ -800,7 +851,7 @@
     </message>
     <message>
         <source>selected file not exist</source>
-        <translation type="vanished">所选文件不存在</translation>
+        <translation>所选文件不存在</translation>
     </message>
     <message>
         <source>setting</source>
@@ -812,7 +863,7 @@
     </message>
     <message>
         <source>showRPoint</source>
-        <translation type="vanished">显示R点</translation>
+        <translation>显示R点</translation>
     </message>
     <message>
         <source>simpleChinese</source>
@@ -969,6 +1020,18 @@
     <message>
         <source>Setting Not Saved, Please Try Again</source>
         <translation>设置保存失败，请重试</translation>
+    </message>
+    <message>
+        <source>Recordings with different sampling rates cannot be combined</source>
+        <translation>采样率不同的数据不能合并</translation>
+    </message>
+    <message>
+        <source>Recordings that overlap or are selected twice cannot be combined</source>
+        <translation>时间重叠或重复选择的数据不能合并</translation>
+    </message>
+    <message>
+        <source>The recording is being uploaded, please try again when the upload has finished</source>
+        <translation>该数据正在上传，请在上传完成后再试</translation>
     </message>
     <message>
         <source>extracting data can not be deleted</source>
@@ -1297,6 +1360,17 @@
     <message>
         <source>combining data can not be deleted</source>
         <translation>正在合并的数据不能删除</translation>
+    </message>
+        <source>combining data can not be deleted</source>
+        <translation>正在合并的数据不能删除</translation>
+    </message>
+    <message>
+        <source>The recordings could not be combined, nothing was changed</source>
+        <translation>数据合并失败，未做任何改动</translation>
+    </message>
+    <message>
+        <source>The beats could not be saved, the NN-interval file is unchanged</source>
+        <translation>R点保存失败，NN间期文件未改动</translation>
     </message>
 </context>
 <context>

@@ -20,6 +20,57 @@
     </message>
 </context>
 <context>
+    <name>AddNNDialog</name>
+    <message>
+        <source>Dialog</source>
+        <translation>添加本地NN檔案</translation>
+    </message>
+    <message>
+        <source>设 备 编 号</source>
+        <translation>設 備 編 號</translation>
+    </message>
+    <message>
+        <source>ZIP路径</source>
+        <translation>ZIP路徑</translation>
+    </message>
+    <message>
+        <source>提 取 时 间</source>
+        <translation>提 取 時 間</translation>
+    </message>
+    <message>
+        <source>频   率</source>
+        <translation>頻   率</translation>
+    </message>
+    <message>
+        <source>采集开始时间</source>
+        <translation>採集開始時間</translation>
+    </message>
+    <message>
+        <source>患者姓名</source>
+        <translation>患者姓名</translation>
+    </message>
+    <message>
+        <source>采集结束时间</source>
+        <translation>採集結束時間</translation>
+    </message>
+    <message>
+        <source>患 者 ID</source>
+        <translation>患 者 ID</translation>
+    </message>
+    <message>
+        <source>分析开始时间</source>
+        <translation>分析開始時間</translation>
+    </message>
+    <message>
+        <source>分析结束时间</source>
+        <translation>分析結束時間</translation>
+    </message>
+    <message>
+        <source>添加</source>
+        <translation>添加</translation>
+    </message>
+</context>
+<context>
     <name>DataManagerModule</name>
     <message>
         <source>Form</source>
@@ -96,7 +147,7 @@
     </message>
     <message>
         <source>Drawing Start Time Must Be Within Range</source>
-        <translation type="vanished">繪圖起始時間必須在資料範圍內</translation>
+        <translation>繪圖起始時間必須在資料範圍內</translation>
     </message>
     <message>
         <source>Enter account</source>
@@ -104,7 +155,7 @@
     </message>
     <message>
         <source>Fail To Load Data, Please Click </source>
-        <translation type="vanished">資料載入失敗，請點擊</translation>
+        <translation>資料載入失敗，請點擊</translation>
     </message>
     <message>
         <source>File not exist</source>
@@ -128,7 +179,7 @@
     </message>
     <message>
         <source>Loading In Progress, Please Wait</source>
-        <translation type="vanished">正在載入，請稍候</translation>
+        <translation>正在載入，請稍候</translation>
     </message>
     <message>
         <source>Marvolt</source>
@@ -152,15 +203,15 @@
     </message>
     <message>
         <source>Please select at least two data to combine</source>
-        <translation type="vanished">請至少選擇兩筆資料進行合併</translation>
+        <translation>請至少選擇兩筆資料進行合併</translation>
     </message>
     <message>
         <source>Please select common user</source>
-        <translation type="vanished">請選擇同一患者的資料</translation>
+        <translation>請選擇同一患者的資料</translation>
     </message>
     <message>
         <source>Please select data before combine</source>
-        <translation type="vanished">請先選擇要合併的資料</translation>
+        <translation>請先選擇要合併的資料</translation>
     </message>
     <message>
         <source>Please select data before upload</source>
@@ -180,7 +231,7 @@
     </message>
     <message>
         <source>Plsease select common device data</source>
-        <translation type="vanished">請選擇同一裝置的資料</translation>
+        <translation>請選擇同一裝置的資料</translation>
     </message>
     <message>
         <source>ReportDownloaded</source>
@@ -188,7 +239,7 @@
     </message>
     <message>
         <source>Retry</source>
-        <translation type="vanished">重試</translation>
+        <translation>重試</translation>
     </message>
     <message>
         <source>The instrument has no data</source>
@@ -264,7 +315,7 @@
     </message>
     <message>
         <source>add</source>
-        <translation type="vanished">新增</translation>
+        <translation>新增</translation>
     </message>
     <message>
         <source>addGroup</source>
@@ -400,7 +451,7 @@
     </message>
     <message>
         <source>delete</source>
-        <translation type="vanished">刪除</translation>
+        <translation>刪除</translation>
     </message>
     <message>
         <source>delete after selecting data</source>
@@ -428,7 +479,7 @@
     </message>
     <message>
         <source>detectionTime</source>
-        <translation type="vanished">檢測時間</translation>
+        <translation>檢測時間</translation>
     </message>
     <message>
         <source>diskSpaceNotEnough</source>
@@ -460,7 +511,7 @@
     </message>
     <message>
         <source>drawingStartTime</source>
-        <translation type="vanished">繪圖起始時間</translation>
+        <translation>繪圖起始時間</translation>
     </message>
     <message>
         <source>dueIn </source>
@@ -468,7 +519,7 @@
     </message>
     <message>
         <source>ecg</source>
-        <translation type="vanished">心電圖</translation>
+        <translation>心電圖</translation>
     </message>
     <message>
         <source>editUser</source>
@@ -620,7 +671,7 @@
     </message>
     <message>
         <source>modify</source>
-        <translation type="vanished">修改</translation>
+        <translation>修改</translation>
     </message>
     <message>
         <source>moveFailed</source>
@@ -656,7 +707,7 @@
     </message>
     <message>
         <source>nn file not exist</source>
-        <translation type="vanished">NN檔案不存在</translation>
+        <translation>NN檔案不存在</translation>
     </message>
     <message>
         <source>noOfSeeADoctor</source>
@@ -672,7 +723,7 @@
     </message>
     <message>
         <source>only combine data in extracted status</source>
-        <translation type="vanished">只能合併已擷取狀態的資料</translation>
+        <translation>只能合併已擷取狀態的資料</translation>
     </message>
     <message>
         <source>openAutoUpdate</source>
@@ -716,11 +767,11 @@
     </message>
     <message>
         <source>please only combine in one hour data</source>
-        <translation type="vanished">只能合併間隔在一小時內的資料</translation>
+        <translation>只能合併間隔在一小時內的資料</translation>
     </message>
     <message>
         <source>please put bp file under nn file dir</source>
-        <translation type="vanished">請將bp檔案放在NN檔案所在目錄</translation>
+        <translation>請將bp檔案放在NN檔案所在目錄</translation>
     </message>
     <message>
         <source>pleaseInputUserName</source>
@@ -800,7 +851,7 @@
     </message>
     <message>
         <source>selected file not exist</source>
-        <translation type="vanished">所選檔案不存在</translation>
+        <translation>所選檔案不存在</translation>
     </message>
     <message>
         <source>setting</source>
@@ -812,7 +863,7 @@
     </message>
     <message>
         <source>showRPoint</source>
-        <translation type="vanished">顯示R點</translation>
+        <translation>顯示R點</translation>
     </message>
     <message>
         <source>simpleChinese</source>
@@ -969,6 +1020,18 @@
     <message>
         <source>Setting Not Saved, Please Try Again</source>
         <translation>設定儲存失敗，請重試</translation>
+    </message>
+    <message>
+        <source>Recordings with different sampling rates cannot be combined</source>
+        <translation>採樣率不同的資料不能合併</translation>
+    </message>
+    <message>
+        <source>Recordings that overlap or are selected twice cannot be combined</source>
+        <translation>時間重疊或重複選擇的資料不能合併</translation>
+    </message>
+    <message>
+        <source>The recording is being uploaded, please try again when the upload has finished</source>
+        <translation>該資料正在上傳，請在上傳完成後再試</translation>
     </message>
     <message>
         <source>extracting data can not be deleted</source>
@@ -1297,6 +1360,17 @@
     <message>
         <source>combining data can not be deleted</source>
         <translation>正在合併的數據不能刪除</translation>
+    </message>
+        <source>combining data can not be deleted</source>
+        <translation>正在合併的數據不能刪除</translation>
+    </message>
+    <message>
+        <source>The recordings could not be combined, nothing was changed</source>
+        <translation>資料合併失敗，未做任何改動</translation>
+    </message>
+    <message>
+        <source>The beats could not be saved, the NN-interval file is unchanged</source>
+        <translation>R點保存失敗，NN間期檔案未改動</translation>
     </message>
 </context>
 <context>
