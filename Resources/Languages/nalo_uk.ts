@@ -215,7 +215,7 @@
     </message>
     <message>
         <source>Please select data before upload</source>
-        <translation>Please select the recordings to upload</translation>
+        <translation type="vanished">Please select the recordings to upload</translation>
     </message>
     <message>
         <source>Please select download report</source>
@@ -223,11 +223,11 @@
     </message>
     <message>
         <source>Please select time in analysic start time and end time</source>
-        <translation>Please choose a time between the analysis start and end</translation>
+        <translation type="vanished">Please choose a time between the analysis start and end</translation>
     </message>
     <message>
         <source>Please select time in collect start time and end time</source>
-        <translation>Please choose a time between the recording start and end</translation>
+        <translation type="vanished">Please choose a time between the recording start and end</translation>
     </message>
     <message>
         <source>Plsease select common device data</source>
@@ -343,7 +343,7 @@
     </message>
     <message>
         <source>analysis time must be larger than 3 minutes</source>
-        <translation>The analysis must last longer than 3 minutes</translation>
+        <translation type="vanished">The analysis must last longer than 3 minutes</translation>
     </message>
     <message>
         <source>analysisAgain</source>
@@ -467,7 +467,7 @@
     </message>
     <message>
         <source>deleteGroup</source>
-        <translation>Delete group</translation>
+        <translation type="vanished">Delete group</translation>
     </message>
     <message>
         <source>deleteUser</source>
@@ -551,7 +551,7 @@
     </message>
     <message>
         <source>fetch upload special data</source>
-        <translation>Could not prepare the upload data</translation>
+        <translation type="vanished">Could not prepare the upload data</translation>
     </message>
     <message>
         <source>file location</source>
@@ -563,7 +563,7 @@
     </message>
     <message>
         <source>generate nn failure</source>
-        <translation>Could not create the NN file</translation>
+        <translation type="vanished">Could not create the NN file</translation>
     </message>
     <message>
         <source>get infomation failed</source>
@@ -583,7 +583,7 @@
     </message>
     <message>
         <source>groupName</source>
-        <translation>Group name</translation>
+        <translation type="vanished">Group name</translation>
     </message>
     <message>
         <source>groupNameEmpty</source>
@@ -599,7 +599,7 @@
     </message>
     <message>
         <source>httpGetError</source>
-        <translation>The network request failed</translation>
+        <translation type="vanished">The network request failed</translation>
     </message>
     <message>
         <source>illegalInput</source>
@@ -663,7 +663,7 @@
     </message>
     <message>
         <source>men</source>
-        <translation>Male</translation>
+        <translation type="vanished">Male</translation>
     </message>
     <message>
         <source>minimize</source>
@@ -687,7 +687,7 @@
     </message>
     <message>
         <source>nation</source>
-        <translation>Ethnicity</translation>
+        <translation type="vanished">Ethnicity</translation>
     </message>
     <message>
         <source>new password is inconsistent, please input again</source>
@@ -711,7 +711,7 @@
     </message>
     <message>
         <source>noOfSeeADoctor</source>
-        <translation>Visit number</translation>
+        <translation type="vanished">Visit number</translation>
     </message>
     <message>
         <source>notice</source>
@@ -731,7 +731,7 @@
     </message>
     <message>
         <source>origin data not exist</source>
-        <translation>The original data does not exist</translation>
+        <translation type="vanished">The original data does not exist</translation>
     </message>
     <message>
         <source>pages:</source>
@@ -915,7 +915,7 @@
     </message>
     <message>
         <source>unselectedUser</source>
-        <translation>Please assign a patient to the recording</translation>
+        <translation type="vanished">Please assign a patient to the recording</translation>
     </message>
     <message>
         <source>upLoadFail</source>
@@ -959,7 +959,7 @@
     </message>
     <message>
         <source>uploadedecg</source>
-        <translation>The recording has already been uploaded</translation>
+        <translation type="vanished">The recording has already been uploaded</translation>
     </message>
     <message>
         <source>uploading</source>
@@ -971,7 +971,7 @@
     </message>
     <message>
         <source>userList</source>
-        <translation>Patients</translation>
+        <translation type="vanished">Patients</translation>
     </message>
     <message>
         <source>userManager</source>
@@ -995,7 +995,7 @@
     </message>
     <message>
         <source>women</source>
-        <translation>Female</translation>
+        <translation type="vanished">Female</translation>
     </message>
     <message>
         <source>Velmora sleep and ECG monitoring service</source>
@@ -1358,9 +1358,6 @@
         <translation>Patient</translation>
     </message>
     <message>
-        <source>combining data can not be deleted</source>
-        <translation>A recording that is being combined cannot be deleted</translation>
-    </message>
         <source>combining data can not be deleted</source>
         <translation>A recording that is being combined cannot be deleted</translation>
     </message>

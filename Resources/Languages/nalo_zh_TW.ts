@@ -215,7 +215,7 @@
     </message>
     <message>
         <source>Please select data before upload</source>
-        <translation>請先選擇要上傳的資料</translation>
+        <translation type="vanished">請先選擇要上傳的資料</translation>
     </message>
     <message>
         <source>Please select download report</source>
@@ -223,11 +223,11 @@
     </message>
     <message>
         <source>Please select time in analysic start time and end time</source>
-        <translation>請選擇分析起訖時間內的時間</translation>
+        <translation type="vanished">請選擇分析起訖時間內的時間</translation>
     </message>
     <message>
         <source>Please select time in collect start time and end time</source>
-        <translation>請選擇採集起訖時間內的時間</translation>
+        <translation type="vanished">請選擇採集起訖時間內的時間</translation>
     </message>
     <message>
         <source>Plsease select common device data</source>
@@ -343,7 +343,7 @@
     </message>
     <message>
         <source>analysis time must be larger than 3 minutes</source>
-        <translation>分析時長必須大於3分鐘</translation>
+        <translation type="vanished">分析時長必須大於3分鐘</translation>
     </message>
     <message>
         <source>analysisAgain</source>
@@ -467,7 +467,7 @@
     </message>
     <message>
         <source>deleteGroup</source>
-        <translation>刪除分組</translation>
+        <translation type="vanished">刪除分組</translation>
     </message>
     <message>
         <source>deleteUser</source>
@@ -551,7 +551,7 @@
     </message>
     <message>
         <source>fetch upload special data</source>
-        <translation>取得上傳資料失敗</translation>
+        <translation type="vanished">取得上傳資料失敗</translation>
     </message>
     <message>
         <source>file location</source>
@@ -563,7 +563,7 @@
     </message>
     <message>
         <source>generate nn failure</source>
-        <translation>產生NN檔案失敗</translation>
+        <translation type="vanished">產生NN檔案失敗</translation>
     </message>
     <message>
         <source>get infomation failed</source>
@@ -583,7 +583,7 @@
     </message>
     <message>
         <source>groupName</source>
-        <translation>分組名稱</translation>
+        <translation type="vanished">分組名稱</translation>
     </message>
     <message>
         <source>groupNameEmpty</source>
@@ -599,7 +599,7 @@
     </message>
     <message>
         <source>httpGetError</source>
-        <translation>網路請求失敗</translation>
+        <translation type="vanished">網路請求失敗</translation>
     </message>
     <message>
         <source>illegalInput</source>
@@ -663,7 +663,7 @@
     </message>
     <message>
         <source>men</source>
-        <translation>男</translation>
+        <translation type="vanished">男</translation>
     </message>
     <message>
         <source>minimize</source>
@@ -687,7 +687,7 @@
     </message>
     <message>
         <source>nation</source>
-        <translation>民族</translation>
+        <translation type="vanished">民族</translation>
     </message>
     <message>
         <source>new password is inconsistent, please input again</source>
@@ -711,7 +711,7 @@
     </message>
     <message>
         <source>noOfSeeADoctor</source>
-        <translation>就診號</translation>
+        <translation type="vanished">就診號</translation>
     </message>
     <message>
         <source>notice</source>
@@ -731,7 +731,7 @@
     </message>
     <message>
         <source>origin data not exist</source>
-        <translation>原始資料不存在</translation>
+        <translation type="vanished">原始資料不存在</translation>
     </message>
     <message>
         <source>pages:</source>
@@ -915,7 +915,7 @@
     </message>
     <message>
         <source>unselectedUser</source>
-        <translation>請為資料選擇患者</translation>
+        <translation type="vanished">請為資料選擇患者</translation>
     </message>
     <message>
         <source>upLoadFail</source>
@@ -959,7 +959,7 @@
     </message>
     <message>
         <source>uploadedecg</source>
-        <translation>資料已上傳</translation>
+        <translation type="vanished">資料已上傳</translation>
     </message>
     <message>
         <source>uploading</source>
@@ -971,7 +971,7 @@
     </message>
     <message>
         <source>userList</source>
-        <translation>患者列表</translation>
+        <translation type="vanished">患者列表</translation>
     </message>
     <message>
         <source>userManager</source>
@@ -995,7 +995,7 @@
     </message>
     <message>
         <source>women</source>
-        <translation>女</translation>
+        <translation type="vanished">女</translation>
     </message>
     <message>
         <source>Velmora sleep and ECG monitoring service</source>
@@ -1358,9 +1358,6 @@
         <translation>用戶</translation>
     </message>
     <message>
-        <source>combining data can not be deleted</source>
-        <translation>正在合併的數據不能刪除</translation>
-    </message>
         <source>combining data can not be deleted</source>
         <translation>正在合併的數據不能刪除</translation>
     </message>
