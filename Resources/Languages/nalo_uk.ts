@@ -330,20 +330,8 @@
             <translation>%1 still in progress. Close the application anyway?</translation>
         </message>
         <message>
-            <source>combine data success</source>
-            <translation type="vanished">Merged successfully</translation>
-        </message>
-        <message>
             <source>combineData</source>
             <translation>Merge</translation>
-        </message>
-        <message>
-            <source>combined_data</source>
-            <translation type="vanished">Merged</translation>
-        </message>
-        <message>
-            <source>combining data</source>
-            <translation type="vanished">Merging</translation>
         </message>
         <message>
             <source>connectedDevice</source>
@@ -414,16 +402,8 @@
             <translation>Data extraction</translation>
         </message>
         <message>
-            <source>extractFailure</source>
-            <translation type="vanished">Extraction failed</translation>
-        </message>
-        <message>
             <source>extracting</source>
             <translation type="vanished">Extracting</translation>
-        </message>
-        <message>
-            <source>extractionComplete</source>
-            <translation type="vanished">Extracted</translation>
         </message>
         <message>
             <source>female</source>
@@ -718,20 +698,12 @@
             <translation>Upload and data extraction</translation>
         </message>
         <message>
-            <source>uploadComplete</source>
-            <translation type="vanished">Uploaded</translation>
-        </message>
-        <message>
             <source>uploadDownloadExtractData</source>
             <translation>Upload, download and data extraction</translation>
         </message>
         <message>
             <source>uploadedecg</source>
             <translation type="vanished">The recording has already been uploaded</translation>
-        </message>
-        <message>
-            <source>uploading</source>
-            <translation type="vanished">Uploading</translation>
         </message>
         <message>
             <source>usedNum</source>
@@ -1444,6 +1416,50 @@
         <message>
             <source>dateOfBirth</source>
             <translation>Date of birth</translation>
+        </message>
+        <message>
+            <source>combine data success</source>
+            <translation>Merged successfully</translation>
+        </message>
+        <message>
+            <source>combined_data</source>
+            <translation>Merged</translation>
+        </message>
+        <message>
+            <source>combining data</source>
+            <translation>Merging</translation>
+        </message>
+        <message>
+            <source>extractFailure</source>
+            <translation>Copy failed</translation>
+        </message>
+        <message>
+            <source>extractionComplete</source>
+            <translation>Extracted</translation>
+        </message>
+        <message>
+            <source>uploadComplete</source>
+            <translation>Uploaded</translation>
+        </message>
+        <message>
+            <source>uploading</source>
+            <translation>Uploading</translation>
+        </message>
+        <message>
+            <source>deviceNo</source>
+            <translation>Recorder</translation>
+        </message>
+        <message>
+            <source>extractTime</source>
+            <translation>Extracted</translation>
+        </message>
+        <message>
+            <source>status</source>
+            <translation>State</translation>
+        </message>
+        <message>
+            <source>user</source>
+            <translation>Patient</translation>
         </message>
     </context>
     <context>

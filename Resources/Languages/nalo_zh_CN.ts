@@ -330,20 +330,8 @@
             <translation>%1任务正在进行，确定要关闭程序吗？</translation>
         </message>
         <message>
-            <source>combine data success</source>
-            <translation type="vanished">合并成功</translation>
-        </message>
-        <message>
             <source>combineData</source>
             <translation>数据合并</translation>
-        </message>
-        <message>
-            <source>combined_data</source>
-            <translation type="vanished">已合并</translation>
-        </message>
-        <message>
-            <source>combining data</source>
-            <translation type="vanished">正在合并</translation>
         </message>
         <message>
             <source>connectedDevice</source>
@@ -414,16 +402,8 @@
             <translation>数据提取</translation>
         </message>
         <message>
-            <source>extractFailure</source>
-            <translation type="vanished">提取失败</translation>
-        </message>
-        <message>
             <source>extracting</source>
             <translation type="vanished">正在提取</translation>
-        </message>
-        <message>
-            <source>extractionComplete</source>
-            <translation type="vanished">提取完成</translation>
         </message>
         <message>
             <source>female</source>
@@ -718,20 +698,12 @@
             <translation>上传和数据提取</translation>
         </message>
         <message>
-            <source>uploadComplete</source>
-            <translation type="vanished">上传完成</translation>
-        </message>
-        <message>
             <source>uploadDownloadExtractData</source>
             <translation>上传、下载和数据提取</translation>
         </message>
         <message>
             <source>uploadedecg</source>
             <translation type="vanished">数据已上传</translation>
-        </message>
-        <message>
-            <source>uploading</source>
-            <translation type="vanished">正在上传</translation>
         </message>
         <message>
             <source>usedNum</source>
@@ -1444,6 +1416,50 @@
         <message>
             <source>dateOfBirth</source>
             <translation>出生日期</translation>
+        </message>
+        <message>
+            <source>combine data success</source>
+            <translation>合并成功</translation>
+        </message>
+        <message>
+            <source>combined_data</source>
+            <translation>已合并</translation>
+        </message>
+        <message>
+            <source>combining data</source>
+            <translation>正在合并</translation>
+        </message>
+        <message>
+            <source>extractFailure</source>
+            <translation>提取失败</translation>
+        </message>
+        <message>
+            <source>extractionComplete</source>
+            <translation>提取完成</translation>
+        </message>
+        <message>
+            <source>uploadComplete</source>
+            <translation>上传完成</translation>
+        </message>
+        <message>
+            <source>uploading</source>
+            <translation>正在上传</translation>
+        </message>
+        <message>
+            <source>deviceNo</source>
+            <translation>设备编号</translation>
+        </message>
+        <message>
+            <source>extractTime</source>
+            <translation>提取时间</translation>
+        </message>
+        <message>
+            <source>status</source>
+            <translation>状态</translation>
+        </message>
+        <message>
+            <source>user</source>
+            <translation>用户</translation>
         </message>
     </context>
     <context>

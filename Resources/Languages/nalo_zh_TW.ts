@@ -330,20 +330,8 @@
             <translation>%1任務正在進行，確定要關閉程式嗎？</translation>
         </message>
         <message>
-            <source>combine data success</source>
-            <translation type="vanished">合併成功</translation>
-        </message>
-        <message>
             <source>combineData</source>
             <translation>資料合併</translation>
-        </message>
-        <message>
-            <source>combined_data</source>
-            <translation type="vanished">已合併</translation>
-        </message>
-        <message>
-            <source>combining data</source>
-            <translation type="vanished">正在合併</translation>
         </message>
         <message>
             <source>connectedDevice</source>
@@ -414,16 +402,8 @@
             <translation>資料擷取</translation>
         </message>
         <message>
-            <source>extractFailure</source>
-            <translation type="vanished">擷取失敗</translation>
-        </message>
-        <message>
             <source>extracting</source>
             <translation type="vanished">正在擷取</translation>
-        </message>
-        <message>
-            <source>extractionComplete</source>
-            <translation type="vanished">擷取完成</translation>
         </message>
         <message>
             <source>female</source>
@@ -718,20 +698,12 @@
             <translation>上傳和資料擷取</translation>
         </message>
         <message>
-            <source>uploadComplete</source>
-            <translation type="vanished">上傳完成</translation>
-        </message>
-        <message>
             <source>uploadDownloadExtractData</source>
             <translation>上傳、下載和資料擷取</translation>
         </message>
         <message>
             <source>uploadedecg</source>
             <translation type="vanished">資料已上傳</translation>
-        </message>
-        <message>
-            <source>uploading</source>
-            <translation type="vanished">正在上傳</translation>
         </message>
         <message>
             <source>usedNum</source>
@@ -1444,6 +1416,50 @@
         <message>
             <source>dateOfBirth</source>
             <translation>出生日期</translation>
+        </message>
+        <message>
+            <source>combine data success</source>
+            <translation>合併成功</translation>
+        </message>
+        <message>
+            <source>combined_data</source>
+            <translation>已合併</translation>
+        </message>
+        <message>
+            <source>combining data</source>
+            <translation>正在合併</translation>
+        </message>
+        <message>
+            <source>extractFailure</source>
+            <translation>擷取失敗</translation>
+        </message>
+        <message>
+            <source>extractionComplete</source>
+            <translation>擷取完成</translation>
+        </message>
+        <message>
+            <source>uploadComplete</source>
+            <translation>上傳完成</translation>
+        </message>
+        <message>
+            <source>uploading</source>
+            <translation>正在上傳</translation>
+        </message>
+        <message>
+            <source>deviceNo</source>
+            <translation>設備編號</translation>
+        </message>
+        <message>
+            <source>extractTime</source>
+            <translation>提取時間</translation>
+        </message>
+        <message>
+            <source>status</source>
+            <translation>狀態</translation>
+        </message>
+        <message>
+            <source>user</source>
+            <translation>用戶</translation>
         </message>
     </context>
     <context>
