@@ -7,18 +7,9 @@
 
 #include "DB/PatientInfo.h"
 
-// Constants and process-wide values shared by the request classes and the pages.
-
-// Compact time stamp used in recording names and identifiers, and the shown/stored date-time form.
-extern const QString kCompactTimeFormat;   // "yyyyMMddHHmmss"
-extern const QString kDateTimeFormat;      // "yyyy-MM-dd HH:mm:ss"
-
-// Report-kind codes.
-extern const QString kReportKind1001;
-extern const QString kReportKind1002;
-extern const QString kReportKind1003;
-extern const QString kReportKind2001;
-extern const QString kReportKind2002;
+// Constants and process-wide values shared by the request classes and the pages. The time forms,
+// the report-kind codes and their list belong to the records (DB/RecordConstants.h).
+#include "DB/RecordConstants.h"
 
 // What a recorder thread is asked to do.
 enum RecorderCommand {
@@ -30,7 +21,6 @@ enum RecorderCommand {
 };
 
 // Process-wide values of the GUI thread (no lock).
-extern QStringList glo_reportKindList;   // filled once by the report record with the five codes
 extern QString glo_isParent;             // "2" until the account's parent state is known
 extern QList<QString> glo_accountNames;  // account names of the report and patient pages
 // The group caches glo_accountGroup and glo_groupList are declared with the group record.

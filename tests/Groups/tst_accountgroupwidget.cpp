@@ -9,12 +9,16 @@
 #include "UserManagerModule/AccountGroupWidget.h"
 #include "UserManagerModule/CUserGroup.h"
 #include "UserManagerModule/CUserGroupListView.h"
+#include "UserManagerModule/EditGroup.h"
+#include "UserManagerModule/EditUser.h"
 #include "UserManagerModule/UserGroupForm.h"
 
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QComboBox>
 #include <QStandardItemModel>
+#include <QTimer>
 #include <QtTest>
 
 #include <algorithm>
@@ -29,6 +33,23 @@ QStringList titles(const AccountGroupWidget &panel)
     for (CUserGroup *w : panel.groupWidgets())
         out << w->form()->lbGroupName->text();
     return out;
+}
+
+// Runs `check` on the first modal dialog of type T once it is shown, then closes that dialog.
+template <typename T, typename Check>
+void onModal(Check check)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, [timer, check] {
+        if (auto *dialog = qobject_cast<T *>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            check(dialog);
+            dialog->solt_onCloseClicked();
+        }
+    });
+    timer->start();
 }
 
 QStringList idsOf(const QList<PatientGroup> &groups)
@@ -65,6 +86,7 @@ private slots:
     void changesAreRelayedToTheGroupConcerned();
     void refreshOpenGroupsAsksOnlyOpenBlocksOfAnOpenPanel();
     void childAccountStaysReadOnly();
+    void groupMenuOpensTheEditorsForThatGroup();
 
 private:
     AccountGroupWidget *makePanel(const QString &account);
@@ -432,6 +454,47 @@ void TestAccountGroupWidget::childAccountStaysReadOnly()
     releaseAt(list->viewport(), Qt::LeftButton, row);
     QCOMPARE(details.count(), 1);
     QCOMPARE(list->currentPatient().getAccount(), m_child);
+}
+
+void TestAccountGroupWidget::groupMenuOpensTheEditorsForThatGroup()
+{
+    AccountGroupWidget *panel = makePanel(m_parent);
+    QVERIFY(openAndWait(panel, 2));
+    const PatientGroup wardGroup = m_parentGroups.at(1);
+    CUserGroup *ward = panel->groupWidget(wardGroup.getPatientGroupId());
+    const int wardQueries = queriesOfGroup(wardGroup.getPatientGroupId());
+
+    // Add a patient: the editor works for the block's account and preselects its group; its
+    // success reaches the panel, which refreshes that group.
+    QString owner, preselected;
+    onModal<EditUser>([&](EditUser *editor) {
+        owner = editor->ownerAccount;
+        const auto *combo = editor->findChild<QComboBox *>(QStringLiteral("comboGroup"));
+        if (combo && combo->currentIndex() >= 0)
+            preselected = editor->selectorGroups().value(combo->currentIndex()).getPatientGroupId();
+        emit editor->signal_addUserSuccess(wardGroup.getPatientGroupId(), m_parent);
+    });
+    answers.choose = QStringLiteral("addUser");
+    releaseAt(ward, Qt::RightButton, ward->form()->itemTitle->geometry().center());
+    QCOMPARE(owner, m_parent);
+    QCOMPARE(preselected, wardGroup.getPatientGroupId());
+    QTRY_COMPARE(queriesOfGroup(wardGroup.getPatientGroupId()), wardQueries + 1);
+
+    // Rename: the editor holds the block's group; its success re-titles the block.
+    PatientGroup held;
+    bool addMode = true;
+    onModal<EditGroup>([&](EditGroup *editor) {
+        held = editor->currentGroup();
+        addMode = editor->isAddMode();
+        PatientGroup renamed = wardGroup;
+        renamed.setPatientGroupName(QStringLiteral("Ward Z"));
+        emit editor->signal_updateGroupSuccess(renamed);
+    });
+    answers.choose = QStringLiteral("rename");
+    releaseAt(ward, Qt::RightButton, ward->form()->itemTitle->geometry().center());
+    QCOMPARE(held.getPatientGroupId(), wardGroup.getPatientGroupId());
+    QVERIFY(!addMode);
+    QCOMPARE(ward->form()->lbGroupName->text(), QStringLiteral("Ward Z"));
 }
 
 QTEST_MAIN(TestAccountGroupWidget)
