@@ -383,7 +383,7 @@
         </message>
         <message>
             <source>dateOfBirth</source>
-            <translation type="vanished">Date of birth</translation>
+            <translation>Date of birth</translation>
         </message>
         <message>
             <source>delete</source>

@@ -383,7 +383,7 @@
         </message>
         <message>
             <source>dateOfBirth</source>
-            <translation type="vanished">出生日期</translation>
+            <translation>出生日期</translation>
         </message>
         <message>
             <source>delete</source>
