@@ -170,7 +170,9 @@ QString CommonFun::getDataPath()
         }
         if (path.isEmpty()) {
             path = getDocumentsPath() + QStringLiteral("/Velmora/VelmoraFiles");
-            qDebug().noquote() << "warning! data path in disk C, " + path;
+            // Only where other drives could have held it is the system drive worth a warning.
+            if (!roots.isEmpty())
+                qDebug().noquote() << "warning! data path in disk C, " + path;
         }
     }
     ensureFolder(path);

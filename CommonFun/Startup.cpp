@@ -17,6 +17,7 @@
 #include <QTranslator>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -30,10 +31,26 @@ QString Startup::instanceKey()
     return QStringLiteral("velmora_uniqueness");
 }
 
+QString Startup::sourcePathForLog(const char *file)
+{
+    if (!file)
+        return QString();
+    QString path = QString::fromLocal8Bit(file);
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    // The build records where the sources lay on the build machine; the log names them from the
+    // project's root, as they are in the repository.
+    QString root = QStringLiteral(DOVRANE_SOURCE_ROOT);
+    root.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (!root.endsWith(QLatin1Char('/')))
+        root += QLatin1Char('/');
+    if (path.startsWith(root, Qt::CaseInsensitive))
+        path = path.mid(root.size());
+    return path;
+}
+
 QString Startup::formatLogLine(const QDateTime &time, const char *file, int line, const QString &message)
 {
-    const QString source = QStringLiteral("[%1 %2]").arg(file ? QString::fromLocal8Bit(file) : QString(),
-                                                        QString::number(line));
+    const QString source = QStringLiteral("[%1 %2]").arg(sourcePathForLog(file), QString::number(line));
     return QStringLiteral("%1 %2 %3").arg(time.toString(QStringLiteral("MM-dd hh:mm:ss.zzz")), source, message)
            + QStringLiteral("\r\n");
 }
@@ -43,6 +60,14 @@ void Startup::logMessageHandler(QtMsgType type, const QMessageLogContext &contex
     // The one lock of the program: it serialises the whole format-and-write of a line.
     static QMutex mutex;
     QMutexLocker locker(&mutex);
+    if (type == QtFatalMsg) {
+        // The program ends right after this (possibly before the log exists, as when no display can
+        // be opened): the reason must be readable somewhere.
+        std::fprintf(stderr, "%s\n", qPrintable(formatLogLine(QDateTime::currentDateTime(), context.file,
+                                                                 context.line, message).trimmed()));
+        std::fflush(stderr);
+        return;
+    }
     if (type != QtDebugMsg)
         return;
     const AppState *state = CommonFun::getAppState();
@@ -185,27 +210,18 @@ int Startup::start(QApplication &app, SingleInstance &instance, const Hooks &hoo
 
     prepare(app);
 
-    if (hooks.runUpgradePrompt) {
-        if (hooks.runUpgradePrompt()) {
-            if (hooks.closeDatabase)
-                hooks.closeDatabase();
-            qDebug().noquote() << "user start upgrade";
-            return 0;
-        }
-    } else {
-        qDebug().noquote() << "Startup::start the upgrade prompt is not there yet";
+    if (hooks.runUpgradePrompt()) {
+        hooks.closeDatabase();
+        qDebug().noquote() << "user start upgrade";
+        return 0;
     }
 
     // Only an explicit quit ends the run: a hidden login dialog or main window does not.
     QApplication::setQuitOnLastWindowClosed(false);
-    if (hooks.showLoginDialog)
-        hooks.showLoginDialog(&instance);
-    else
-        qDebug().noquote() << "Startup::start the login dialog is not there yet; waiting until the program is ended";
+    hooks.showLoginDialog(&instance);
 
     const int result = app.exec();
-    if (hooks.closeDatabase)
-        hooks.closeDatabase();
+    hooks.closeDatabase();
     qDebug().noquote() << "user login out";
     return result;
 }

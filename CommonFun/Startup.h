@@ -20,6 +20,7 @@ public:
     // Name of the single-instance lock and socket.
     static QString instanceKey();
 
+    // All three are required.
     struct Hooks
     {
         // Runs the upgrade prompt modally; true when the user accepted an upgrade (the installer
@@ -40,10 +41,13 @@ public:
     static int start(QApplication &app, SingleInstance &instance, const Hooks &hooks);
 
     // The process-wide message handler: writes debug messages only, one line each, to the log
-    // file named in the application state; lines from several threads never interleave.
+    // file named in the application state; lines from several threads never interleave. A fatal
+    // message goes to standard error instead (the program ends right after it).
     static void logMessageHandler(QtMsgType type, const QMessageLogContext &context, const QString &message);
-    // "MM-dd hh:mm:ss.zzz [file line] text" followed by "\r\n".
+    // "MM-dd hh:mm:ss.zzz [file line] text" followed by "\r\n"; the file as sourcePathForLog gives it.
     static QString formatLogLine(const QDateTime &time, const char *file, int line, const QString &message);
+    // A source file name recorded by the build, relative to the project's root when it lies under it.
+    static QString sourcePathForLog(const char *file);
 
     // Working folder, library path, application state, translations, language code, busy flags,
     // log file and default settings; returns the published application state.

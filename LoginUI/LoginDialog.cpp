@@ -417,17 +417,28 @@ QStringList LoginDialog::filterAccounts(const QString &text) const
 // ---------------------------------------------------------------------------------------------
 // Tips and animation
 
-void LoginDialog::showLoginTip(int tipCode)
+void LoginDialog::showLoginTip(int tipCode, bool untilNextAction)
 {
     ui->tipLab->setText(tipText(tipCode));
     if (m_tipTimer->isActive())
         m_tipTimer->stop();
-    m_tipTimer->start(2000);
+    m_failureTipShown = untilNextAction;
+    if (!untilNextAction)
+        m_tipTimer->start(2000);
+}
+
+void LoginDialog::clearFailureTip()
+{
+    if (!m_failureTipShown)
+        return;
+    m_failureTipShown = false;
+    ui->tipLab->clear();
 }
 
 void LoginDialog::slot_hideLoginTip()
 {
     m_tipTimer->stop();
+    m_failureTipShown = false;
     ui->tipLab->clear();
 }
 
@@ -449,6 +460,7 @@ void LoginDialog::slot_btnLoginclicked()
     // One attempt at a time: the auto-login shot, the button and Enter may all ask at once.
     if (m_signingIn || m_signedIn)
         return;
+    clearFailureTip();
     const QString account = ui->usrName->text().trimmed();
     const QString password = ui->txtPwd->text().trimmed();
     if (account.isEmpty() && !password.isEmpty()) {
@@ -506,7 +518,7 @@ void LoginDialog::slot_loginByAccount()
             m_placeholderShown = false;
             ui->txtPwd->clear();
             ui->txtPwd->setFocus();
-            showLoginTip(saved ? TipSignInExpired : TipInputPassword);
+            showLoginTip(saved ? TipSignInExpired : TipInputPassword, saved);
             return;
         }
         secret = token;
@@ -562,7 +574,7 @@ void LoginDialog::slot_userLoginFinish(bool result, int code, QString accessToke
     if (!result) {
         const int tip = tipForLoginCode(code);
         if (tip >= 0)
-            showLoginTip(tip);
+            showLoginTip(tip, true);
     }
     endAttempt();
 }
@@ -620,6 +632,7 @@ void LoginDialog::cancelSignIn()
 
 void LoginDialog::slot_accountChanged(const QString &)
 {
+    clearFailureTip();
     ui->txtPwd->clear();
     m_lookupTimer.start(100);
 }
@@ -687,8 +700,9 @@ void LoginDialog::showAccountList(bool show)
         if (m_accountList->rowCount() == 0)
             return;
         m_accountList->setCurrentIndex(m_accountList->itemModel()->index(0, 0));
-        m_accountList->move(ui->usrName->mapToGlobal(QPoint(0, ui->usrName->height())));
-        m_accountList->setFixedWidth(scaleValue(220));
+        // Under the whole field (icon, box and arrow), as wide as it.
+        m_accountList->move(ui->accountWidget->mapToGlobal(QPoint(0, ui->accountWidget->height())));
+        m_accountList->setFixedWidth(ui->accountWidget->width());
         m_accountList->setFocus();
         m_accountList->show();
         ui->btnShowAccount->setIcon(QIcon(images + QStringLiteral("arrow_up.png")));
@@ -739,6 +753,8 @@ void LoginDialog::slot_settingStatusChanged(int state)
 
 void LoginDialog::slot_passwordChanged(const QString &text)
 {
+    if (!m_placeholderShown || text != PasswordPlaceholder)
+        clearFailureTip();
     if (m_placeholderShown && text != PasswordPlaceholder && !text.trimmed().isEmpty())
         m_placeholderShown = false;
 }

@@ -90,7 +90,10 @@ private:
     void showAccountList(bool show);
     void createAccountListView();
     QStringList filterAccounts(const QString &text) const;
-    void showLoginTip(int tipCode);
+    // Input tips go after two seconds; the failure of a sign-in the user asked for (or that ran
+    // by itself at start) stays until the user types or tries again.
+    void showLoginTip(int tipCode, bool untilNextAction = false);
+    void clearFailureTip();
     void showRememberedState(bool autoLogin, bool rememberPassword);
     void endAttempt();
     void cancelSignIn();
@@ -104,6 +107,7 @@ private:
     bool m_listShown = false;
     QTimer m_lookupTimer;
     QTimer *m_tipTimer = nullptr;
+    bool m_failureTipShown = false;
     bool m_placeholderShown = false;
     QTimer m_animationTimer;
     int m_frameIndex = 0;

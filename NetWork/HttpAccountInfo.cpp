@@ -98,9 +98,13 @@ void HttpAccountInfo::queryAccount()
             if (!reply.isValid()) {
                 qDebug().noquote() << "account statistics refused:" << reply.error();
                 emit signal_qureyAccountFinish({}, QString());
+                emit signal_queryAccountFailed(reply.error());
             } else {
                 emit signal_qureyAccountFinish(rows, endTime);
             }
         },
-        [this](const QString &) { emit signal_qureyAccountFinish({}, QString()); });
+        [this](const QString &error) {
+            emit signal_qureyAccountFinish({}, QString());
+            emit signal_queryAccountFailed(error);
+        });
 }

@@ -24,11 +24,12 @@ public:
     // request or an unusable reply leaves glo_isParent as it was and answers false.
     void getIsParent();
     // Answers the quota rows and the end date of the account's authorisation; empty when the
-    // request failed or was refused.
+    // request failed or was refused, and then signal_queryAccountFailed follows with the reason.
     void queryAccount();
 
 signals:
     void signal_qureyAccountFinish(QList<AccountInfoData> accountInfoList, QString strEndTime);
+    void signal_queryAccountFailed(QString reason);
     void signal_changePasswordFinish(bool bSuccess, int nCode);
     void signal_getIsParentFinish(bool bIsSucess);
 };

@@ -303,6 +303,8 @@ void HttpReportList::unpackInBackground(const QString &zipPath, const QString &d
             finishDownload(false, 0, dataId, unCompressPath);
             return;
         }
+        if (!result->second.isEmpty())
+            qDebug().noquote() << "report archive unpacked:" << dataId << result->second;
         finishDownload(true, 0, dataId, target);
     });
     m_unpackThread->start();

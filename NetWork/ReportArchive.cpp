@@ -2,13 +2,15 @@
 
 #include "Platform/Platform.h"
 
+#include <QDebug>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QTemporaryDir>
+
+#include <algorithm>
 
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
@@ -67,40 +69,44 @@ QString ReportArchive::safeEntryPath(const QString &entryName)
     return path;
 }
 
-bool ReportArchive::unpack(const QString &zipPath, const QString &targetFolder, QString *error)
+ReportArchive::FileOperations ReportArchive::FileOperations::system()
 {
-    QuaZip zip(zipPath);
-    if (!zip.open(QuaZip::mdUnzip)) {
-        setError(error, QStringLiteral("not a zip archive (error %1)").arg(zip.getZipError()));
-        return false;
-    }
+    FileOperations ops;
+    ops.rename = [](const QString &from, const QString &to) { return QFile::rename(from, to); };
+    ops.removeFile = [](const QString &path) { return QFile::remove(path); };
+    ops.makeFolder = [](const QString &path) { return QDir().mkdir(path); };
+    ops.removeFolder = [](const QString &path) { return QDir().rmdir(path); };
+    ops.removeTree = [](const QString &path) { return QDir(path).removeRecursively(); };
+    return ops;
+}
 
-    const QString target = QDir::cleanPath(QDir(targetFolder).absolutePath());
-    const QFileInfo targetInfo(target);
-    QDir parent = targetInfo.dir();
-    if (!parent.exists() && !parent.mkpath(QStringLiteral("."))) {
-        setError(error, QStringLiteral("cannot create ") + parent.path());
-        return false;
-    }
+namespace {
 
-    // Staging beside the target, on the same volume, removed on every way out.
-    QTemporaryDir staging(parent.filePath(QStringLiteral(".") + targetInfo.fileName() + QStringLiteral("-XXXXXX")));
-    if (!staging.isValid()) {
-        setError(error, QStringLiteral("cannot create a staging folder: ") + staging.errorString());
-        return false;
-    }
-    const QString stagingRoot = QDir::cleanPath(staging.path());
-    QStringList files;
+// Every entry of the archive written below stagingFiles; the relative paths of the files and of
+// every folder they need (directory entries included), each once, in archive order.
+bool extractEntries(QuaZip &zip, const QString &stagingFiles, QStringList *files, QStringList *folders,
+                    QString *error)
+{
+    auto addFolder = [folders](const QString &relative) {
+        // Every ancestor too, so that the move can create them one by one, parents first.
+        const QStringList parts = relative.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+        QString path;
+        for (const QString &part : parts) {
+            path = path.isEmpty() ? part : path + QLatin1Char('/') + part;
+            if (!folders->contains(path))
+                folders->append(path);
+        }
+    };
 
     for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
         const QString entryName = zip.getCurrentFileName();
-        const QString relative = safeEntryPath(entryName);
+        const QString relative = ReportArchive::safeEntryPath(entryName);
         if (relative.isEmpty()) {
             setError(error, QStringLiteral("refused entry name: ") + entryName);
             return false;
         }
-        const QString destination = QDir::cleanPath(stagingRoot + QLatin1Char('/') + relative);
-        if (!destination.startsWith(stagingRoot + QLatin1Char('/'))) {
+        const QString destination = QDir::cleanPath(stagingFiles + QLatin1Char('/') + relative);
+        if (!destination.startsWith(stagingFiles + QLatin1Char('/'))) {
             setError(error, QStringLiteral("refused entry name: ") + entryName);
             return false;
         }
@@ -110,6 +116,7 @@ bool ReportArchive::unpack(const QString &zipPath, const QString &targetFolder, 
                 setError(error, QStringLiteral("cannot create folder ") + relative);
                 return false;
             }
+            addFolder(relative);
             continue;
         }
 
@@ -117,9 +124,12 @@ bool ReportArchive::unpack(const QString &zipPath, const QString &targetFolder, 
             setError(error, QStringLiteral("cannot create the folder of ") + relative);
             return false;
         }
+        const int slash = relative.lastIndexOf(QLatin1Char('/'));
+        if (slash > 0)
+            addFolder(relative.left(slash));
         // An entry that says it is larger than the free space is refused before it fills the disk.
         QuaZipFileInfo64 info;
-        const qint64 free = Platform::freeSpaceBytes(stagingRoot);
+        const qint64 free = Platform::freeSpaceBytes(stagingFiles);
         if (zip.getCurrentFileInfo(&info) && free >= 0 && qint64(info.uncompressedSize) > free) {
             setError(error, QStringLiteral("not enough disk space for ") + relative);
             return false;
@@ -160,62 +170,135 @@ bool ReportArchive::unpack(const QString &zipPath, const QString &targetFolder, 
             return false;
         }
         out.close();
-        if (!files.contains(relative))
-            files.append(relative);
+        if (!files->contains(relative))
+            files->append(relative);
     }
     if (zip.getZipError() != UNZ_OK) {
         setError(error, QStringLiteral("damaged archive (error %1)").arg(zip.getZipError()));
         return false;
     }
-    zip.close();
+    return true;
+}
 
-    // Everything is on disk: move it into place, replacing earlier downloads of the same files.
-    if (!QDir().mkpath(target)) {
-        setError(error, QStringLiteral("cannot create ") + target);
+} // namespace
+
+bool ReportArchive::unpack(const QString &zipPath, const QString &targetFolder, QString *error)
+{
+    return unpack(zipPath, targetFolder, FileOperations::system(), error);
+}
+
+bool ReportArchive::unpack(const QString &zipPath, const QString &targetFolder, const FileOperations &ops,
+                           QString *error)
+{
+    QuaZip zip(zipPath);
+    if (!zip.open(QuaZip::mdUnzip)) {
+        setError(error, QStringLiteral("not a zip archive (error %1)").arg(zip.getZipError()));
         return false;
     }
-    QDirIterator folders(stagingRoot, QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (folders.hasNext()) {
-        const QString relative = QDir(stagingRoot).relativeFilePath(folders.next());
-        if (!QDir().mkpath(target + QLatin1Char('/') + relative)) {
-            setError(error, QStringLiteral("cannot create folder ") + relative);
-            return false;
-        }
+
+    const QString target = QDir::cleanPath(QDir(targetFolder).absolutePath());
+    const QFileInfo targetInfo(target);
+    QDir parent = targetInfo.dir();
+    if (!parent.exists() && !parent.mkpath(QStringLiteral("."))) {
+        setError(error, QStringLiteral("cannot create ") + parent.path());
+        return false;
     }
-    for (const QString &relative : files) {
-        if (QFileInfo(target + QLatin1Char('/') + relative).isDir()) {
-            setError(error, QStringLiteral("a folder stands where a file belongs: ") + relative);
-            return false;
-        }
+
+    // Staging beside the target, on the same volume: "files" receives the entries, "previous" the
+    // earlier files of the same names while the new ones are moved in.
+    QTemporaryDir staging(parent.filePath(QStringLiteral(".") + targetInfo.fileName() + QStringLiteral("-XXXXXX")));
+    if (!staging.isValid()) {
+        setError(error, QStringLiteral("cannot create a staging folder: ") + staging.errorString());
+        return false;
     }
-    // Earlier files of the same names are set aside in the staging folder first, so that a move
-    // that fails half-way can put every one of them back: the folder then holds what it held.
-    const QString previousRoot = stagingRoot + QStringLiteral("/.previous");
+    const QString stagingRoot = QDir::cleanPath(staging.path());
+    const QString stagingFiles = stagingRoot + QStringLiteral("/files");
+    const QString previousRoot = stagingRoot + QStringLiteral("/previous");
+    QStringList files;
+    QStringList folders;
+    // Until the first move nothing in the target has changed; QTemporaryDir removes the staging.
+    if (!QDir().mkpath(stagingFiles)) {
+        setError(error, QStringLiteral("cannot create a staging folder: ") + stagingFiles);
+        return false;
+    }
+    if (!extractEntries(zip, stagingFiles, &files, &folders, error))
+        return false;
+    zip.close();
+    std::sort(folders.begin(), folders.end());   // parents before their children
+    staging.setAutoRemove(false);
+
+    QStringList createdFolders;   // absolute, in creation order
     QStringList placed;
     QStringList setAside;
-    auto rollBack = [&]() {
-        for (const QString &relative : placed)
-            QFile::remove(target + QLatin1Char('/') + relative);
-        for (const QString &relative : setAside)
-            QFile::rename(previousRoot + QLatin1Char('/') + relative, target + QLatin1Char('/') + relative);
+    auto removeStaging = [&]() {
+        if (ops.removeTree(stagingRoot))
+            return true;
+        qDebug().noquote() << "report archive: the staging folder could not be removed:" << stagingRoot;
+        return false;
     };
+    // Puts the target back as it was. A set-aside file that cannot be put back is never deleted:
+    // the staging folder then stays, and the log says where the file is.
+    auto rollBack = [&]() {
+        for (const QString &relative : placed) {
+            if (!ops.removeFile(target + QLatin1Char('/') + relative))
+                qDebug().noquote() << "report archive: cannot remove the new file" << target + QLatin1Char('/') + relative;
+        }
+        bool allBack = true;
+        for (const QString &relative : setAside) {
+            const QString aside = previousRoot + QLatin1Char('/') + relative;
+            if (!ops.rename(aside, target + QLatin1Char('/') + relative)) {
+                allBack = false;
+                qDebug().noquote() << "report archive: the earlier file" << relative << "could not be put back into"
+                                   << target << "; it is kept at" << aside;
+            }
+        }
+        for (int i = createdFolders.size() - 1; i >= 0; --i)
+            ops.removeFolder(createdFolders.at(i));
+        if (allBack)
+            removeStaging();
+        return allBack;
+    };
+    auto fail = [&](const QString &why) {
+        const bool restored = rollBack();
+        setError(error, restored ? why
+                                 : why + QStringLiteral("; earlier files could not be put back and are kept in ")
+                                       + previousRoot);
+        return false;
+    };
+
+    // Everything is on disk: make the folders, then move the files into place, replacing earlier
+    // downloads of the same files.
+    QStringList neededFolders{target};
+    for (const QString &relative : folders)
+        neededFolders.append(target + QLatin1Char('/') + relative);
+    for (const QString &folder : neededFolders) {
+        const QFileInfo info(folder);
+        if (info.isDir())
+            continue;
+        if (info.exists())
+            return fail(QStringLiteral("a file stands where a folder belongs: ") + QDir(target).relativeFilePath(folder));
+        if (!ops.makeFolder(folder))
+            return fail(QStringLiteral("cannot create folder ") + folder);
+        createdFolders.append(folder);
+    }
+    for (const QString &relative : files) {
+        if (QFileInfo(target + QLatin1Char('/') + relative).isDir())
+            return fail(QStringLiteral("a folder stands where a file belongs: ") + relative);
+    }
     for (const QString &relative : files) {
         const QString destination = target + QLatin1Char('/') + relative;
         if (QFileInfo::exists(destination)) {
             const QString aside = previousRoot + QLatin1Char('/') + relative;
-            if (!QDir().mkpath(QFileInfo(aside).path()) || !QFile::rename(destination, aside)) {
-                rollBack();
-                setError(error, QStringLiteral("cannot replace ") + relative + QStringLiteral(" (is it open?)"));
-                return false;
-            }
+            if (!QDir().mkpath(QFileInfo(aside).path()) || !ops.rename(destination, aside))
+                return fail(QStringLiteral("cannot replace ") + relative + QStringLiteral(" (is it open?)"));
             setAside.append(relative);
         }
-        if (!QFile::rename(stagingRoot + QLatin1Char('/') + relative, destination)) {
-            rollBack();
-            setError(error, QStringLiteral("cannot move into place: ") + relative);
-            return false;
-        }
+        if (!ops.rename(stagingFiles + QLatin1Char('/') + relative, destination))
+            return fail(QStringLiteral("cannot move into place: ") + relative);
         placed.append(relative);
     }
+    // The report is in place; a staging folder that stays behind is said, not hidden.
+    if (!removeStaging())
+        setError(error, QStringLiteral("unpacked, but the staging folder could not be removed: ") + stagingRoot);
     return true;
 }

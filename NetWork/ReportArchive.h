@@ -3,6 +3,8 @@
 
 #include <QString>
 
+#include <functional>
+
 // Unpacking of a downloaded report archive, confined to one folder.
 //
 // Every entry must name a place inside the target folder: names that are absolute, carry a drive
@@ -23,10 +25,27 @@ public:
     // its trailing "/"), or an empty text when the name would leave the folder it is unpacked in.
     static QString safeEntryPath(const QString &entryName);
 
+    // The file operations of the move into place (renames, removals, folder creation), so that a
+    // volume that starts refusing them half-way can be played through.
+    struct FileOperations
+    {
+        std::function<bool(const QString &from, const QString &to)> rename;
+        std::function<bool(const QString &path)> removeFile;
+        std::function<bool(const QString &path)> makeFolder;    // one level
+        std::function<bool(const QString &path)> removeFolder;  // an empty one
+        std::function<bool(const QString &path)> removeTree;
+        static FileOperations system();
+    };
+
     // Unpacks the zip archive at zipPath into targetFolder (created when missing). False, with a
     // reason in *error, when the archive does not open, an entry is refused, cannot be read or
-    // cannot be written; the target folder then holds what it held before.
+    // cannot be written; the target folder then holds what it held before (folders included). An
+    // earlier file that could not be put back is never deleted: the reason and the log name where
+    // it is kept. True with a text in *error when the report is in place but the staging folder
+    // beside the target could not be removed.
     static bool unpack(const QString &zipPath, const QString &targetFolder, QString *error = nullptr);
+    static bool unpack(const QString &zipPath, const QString &targetFolder, const FileOperations &ops,
+                       QString *error = nullptr);
 };
 
 #endif // REPORTARCHIVE_H

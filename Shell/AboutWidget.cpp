@@ -171,7 +171,7 @@ AboutWidget::AboutWidget(QWidget *parent)
     ui->lblCheckLicenses->installEventFilter(this);
 
     // Texts.
-    setWindowTitle(tr("Form"));
+    setWindowTitle(QObject::tr("about"));
     ui->closeBtn->setToolTip(QObject::tr("close"));
     ui->lblMainHead->setText(QObject::tr("Orindel"));
     ui->lblSubHead->setText(QObject::tr("aboutSlogan"));

@@ -36,6 +36,7 @@ public:
     QuotaRow header;
     // Rows in the order of AccountInfoWidget::reportCodes().
     QuotaRow rows[5];
+    QLabel *lblFailure;
 
     static QLabel *cell(QWidget *row, QHBoxLayout *layout, const QString &name, int width, bool centred)
     {
@@ -73,7 +74,8 @@ public:
             dialog->setObjectName(QStringLiteral("AccountInfoWidget"));
         dialog->resize(517, 280);
         dialog->setMinimumSize(500, 280);
-        dialog->setMaximumSize(517, 280);
+        // Taller while it says that the quotas could not be fetched.
+        dialog->setMaximumSize(517, 310);
         const PopupForm::Frame frame =
             PopupForm::frame(dialog, QStringLiteral("verticalLayout_3"), QStringLiteral("verticalLayout_2"));
         verticalLayout_3 = frame.outer;
@@ -119,6 +121,12 @@ public:
                               30);
             verticalLayout->addWidget(rows[i].row);
         }
+        lblFailure = new QLabel(contentWidget);
+        lblFailure->setObjectName(QStringLiteral("lblFailure"));
+        lblFailure->setAlignment(Qt::AlignCenter);
+        lblFailure->setWordWrap(true);
+        lblFailure->hide();
+        verticalLayout->addWidget(lblFailure);
         verticalLayout_2->addWidget(contentWidget);
     }
 };
@@ -160,6 +168,7 @@ AccountInfoWidget::AccountInfoWidget(QWidget *parent)
             QStringLiteral("QWidget{border-width: 0px 0px 1px 0px; border-style: solid; border-color: #B6DDF6;}"
                            "QLabel{font:12px 'Microsoft YaHei'; color:#333333;}"));
     ui->titleLab->setStyleSheet(QStringLiteral("QLabel#titleLab{font: 14px 'Microsoft Yahei';color: #ffffff;}"));
+    ui->lblFailure->setStyleSheet(QStringLiteral("QLabel#lblFailure{font: 12px 'Microsoft Yahei';color: #FF0000;}"));
     ui->header.total->setStyleSheet(
         QStringLiteral("QLabel#lblTotalCnt{font: 12px 'Microsoft Yahei';color: #333333;}"));
     ui->header.used->setStyleSheet(
@@ -178,7 +187,7 @@ AccountInfoWidget::~AccountInfoWidget()
 
 void AccountInfoWidget::resetTexts()
 {
-    setWindowTitle(tr("Form"));
+    setWindowTitle(QObject::tr("accountInfo"));
     ui->closeBtn->setToolTip(QObject::tr("close"));
     ui->titleLab->setText(QObject::tr("accountInfo"));
     ui->header.total->setText(QObject::tr("totalNum"));
@@ -199,7 +208,10 @@ void AccountInfoWidget::resetTexts()
 void AccountInfoWidget::setAccountInfo(QList<AccountInfoData> list)
 {
     resetTexts();
-    show();
+    ui->lblFailure->clear();
+    ui->lblFailure->hide();
+    resize(width(), scaleValue(280));
+    showInFront();
     const QStringList codes = reportCodes();
     for (const AccountInfoData &info : list) {
         const int index = codes.indexOf(info.getReportCode());
@@ -209,6 +221,29 @@ void AccountInfoWidget::setAccountInfo(QList<AccountInfoData> list)
         ui->rows[index].used->setText(info.getUseNum());
         ui->rows[index].remaining->setText(info.getRemaining());
     }
+}
+
+void AccountInfoWidget::showFailure()
+{
+    resetTexts();
+    ui->lblFailure->setText(tr("The account information could not be fetched. Check the connection and try again."));
+    ui->lblFailure->show();
+    resize(width(), scaleValue(310));
+    showInFront();
+}
+
+QString AccountInfoWidget::failureText() const
+{
+    return ui->lblFailure->isHidden() ? QString() : ui->lblFailure->text();
+}
+
+void AccountInfoWidget::showInFront()
+{
+    // Shown again after the main window came to the front (a new sign-in, a second start), the
+    // page must not stay behind it.
+    show();
+    raise();
+    activateWindow();
 }
 
 void AccountInfoWidget::slot_onCloseBtnClicked()

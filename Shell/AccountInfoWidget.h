@@ -21,8 +21,13 @@ public:
     explicit AccountInfoWidget(QWidget *parent = nullptr);
     ~AccountInfoWidget() override;
 
-    // Resets every count to "--", shows the page and fills the rows of the kinds in the list.
+    // Resets every count to "--", shows the page in front and fills the rows of the kinds in the
+    // list.
     void setAccountInfo(QList<AccountInfoData> list);
+    // The quotas could not be fetched: the page shows in front with every count "--" and says so
+    // until its next showing.
+    void showFailure();
+    QString failureText() const;   // empty while nothing is said
 
     // The report codes in row order.
     static QStringList reportCodes();
@@ -32,6 +37,7 @@ public slots:
 
 private:
     void resetTexts();
+    void showInFront();
 
     Ui::AccountInfoWidget *ui;
 };

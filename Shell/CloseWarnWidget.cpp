@@ -164,10 +164,16 @@ void CloseWarnWidget::retranslateTexts()
 
 void CloseWarnWidget::setText(const QString &text)
 {
-    ui->lblContent->adjustSize();
-    ui->lblContent->setWordWrap(true);
-    ui->lblContent->setAlignment(Qt::AlignCenter);
-    ui->lblContent->setText(text);
+    QLabel *content = ui->lblContent;
+    content->setWordWrap(true);
+    content->setAlignment(Qt::AlignCenter);
+    content->setText(text);
+    // A wrapping label guesses its width; a text that fits on one line within the widest the
+    // label may be gets that width, so that it stays on one line. Longer texts wrap.
+    content->ensurePolished();
+    const int oneLine = content->fontMetrics().horizontalAdvance(text) + 2 * content->margin() + 2;
+    content->setMinimumWidth(qBound(scaleValue(150), oneLine, content->maximumWidth()));
+    content->adjustSize();
 }
 
 QString CloseWarnWidget::text() const

@@ -7,7 +7,10 @@
 
 #include <QDate>
 #include <QDebug>
+#include <QBitmap>
 #include <QEvent>
+#include <QImage>
+#include <QResizeEvent>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -54,7 +57,8 @@ public:
         verticalLayout = new QVBoxLayout(widget);
         verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
         verticalLayout->setSpacing(5);
-        verticalLayout->setContentsMargins(0, 10, 0, 0);
+        // Inside the bubble's rounded edge on both sides.
+        verticalLayout->setContentsMargins(5, 10, 5, 0);
         lblExpiring = new QLabel(widget);
         lblExpiring->setObjectName(QStringLiteral("lblExpiring"));
         lblExpiring->setFixedHeight(15);
@@ -89,7 +93,7 @@ public:
 
     void retranslateUi(QWidget *popup)
     {
-        popup->setWindowTitle(::InfoWidget::tr("Form"));
+        popup->setWindowTitle(QObject::tr("Orindel"));
         lblExpiring->setText(::InfoWidget::tr("- - - - - - -"));
     }
 };
@@ -238,6 +242,9 @@ void InfoWidget::showPopup()
         setDueColor(dueColor(m_dueMoment, QDateTime::currentDateTime()));
     }
     show();
+    // In front of the main window even after it was brought forward since the last showing; not
+    // activated, so that hovering leaves the focus where it is.
+    raise();
 }
 
 void InfoWidget::restartHideTimer()
@@ -294,6 +301,11 @@ bool InfoWidget::eventFilter(QObject *watched, QEvent *event)
             auto *request = new HttpAccountInfo;
             connect(request, SIGNAL(signal_qureyAccountFinish(QList<AccountInfoData>, QString)), this,
                     SLOT(slot_qureyAccountInfoFinish(QList<AccountInfoData>, QString)));
+            // After the empty answer: the page then says why it is empty.
+            connect(request, &HttpAccountInfo::signal_queryAccountFailed, this, [this]() {
+                if (m_accountInfo)
+                    m_accountInfo->showFailure();
+            });
             request->queryAccount();
         } else if (watched == ui->lblSwitchUser) {
             glo_isParent = QStringLiteral("2");
@@ -305,6 +317,24 @@ bool InfoWidget::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void InfoWidget::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    updateShape();
+}
+
+void InfoWidget::updateShape()
+{
+    const QImage bubble(QStringLiteral("Resources/Images/MainWindow/personBack.png"));
+    if (bubble.isNull() || !bubble.hasAlphaChannel()) {
+        clearMask();
+        return;
+    }
+    // The bubble is stretched over the whole pop-up, so its stretched outline is the window's.
+    const QImage stretched = bubble.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    setMask(QBitmap::fromImage(stretched.createAlphaMask()));
 }
 
 void InfoWidget::changeEvent(QEvent *event)

@@ -55,10 +55,14 @@ public slots:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     bool isDueKnown() const;
     void fitWidth();
+    // The window takes the bubble's own shape, so that no square corners show where the window
+    // system draws no translucency.
+    void updateShape();
     void setDueColor(const QString &color);
     void setLineTexts();
 

@@ -126,7 +126,7 @@ public:
         horizontalLayout_4->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
         verticalLayout_2->addWidget(operateWidget);
 
-        box->setWindowTitle(QStringLiteral("MyMessageBox"));
+        box->setWindowTitle(QObject::tr("Orindel"));
         lbTitle->setText(QStringLiteral("TextLabel"));
         content->setText(QStringLiteral("TextLabel"));
         tips_icon->setText(QString());
@@ -239,6 +239,8 @@ int MyMessageBox::showMessage(const QString &title, const QString &text, int typ
     // stands in the middle of the screen.
     if (parentWidget()) {
         setWindowModality(Qt::WindowModal);
+        // In the middle of the window it answers for, not wherever the window system puts it.
+        move(centredPosition(parentWidget()->window()->frameGeometry(), size()));
     } else {
         setWindowModality(Qt::ApplicationModal);
         centreOnScreen();

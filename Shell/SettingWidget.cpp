@@ -373,7 +373,10 @@ QString buttonStyle(const QString &name)
 
 QString checkBoxStyle(const QString &name)
 {
-    return QStringLiteral("QCheckBox#%1{font: 14px 'Microsoft YaHei'; color: #333333;}").arg(name);
+    // A box that cannot be changed reads as such.
+    return QStringLiteral("QCheckBox#%1{font: 14px 'Microsoft YaHei'; color: #333333;}"
+                          "QCheckBox#%1:disabled{color: #a0a0a0;}")
+        .arg(name);
 }
 
 QString passwordEditStyle(const QString &name)
@@ -435,7 +438,7 @@ SettingWidget::SettingWidget(QWidget *parent)
     ui->lblChangePassword->installEventFilter(this);
 
     // 4. Texts.
-    setWindowTitle(tr("Form"));
+    setWindowTitle(QObject::tr("setting"));
     ui->label->setText(tr("正在迁移数据，请稍候"));
     ui->closeBtn->setToolTip(QObject::tr("close"));
     ui->titleLab->setText(QObject::tr("setting"));
@@ -454,8 +457,6 @@ SettingWidget::SettingWidget(QWidget *parent)
 
     // 5. Values; the connections come later, so showing the stored state writes nothing.
     ui->autoStartCheckBox->setChecked(CommonFun::isAutoStart());
-    ui->pathLineEdit->setText(CommonFun::getDataPath());
-    ui->pathLineEdit->setCursorPosition(0);
 
     // 6. Styles and fixed states.
     ui->btnChangePath->setIcon(QIcon(QStringLiteral("Resources/Images/MainWindow/file.png")));
@@ -494,6 +495,7 @@ SettingWidget::SettingWidget(QWidget *parent)
     ui->pathLineEdit->setEnabled(true);
     ui->pathLineEdit->setContextMenuPolicy(Qt::NoContextMenu);
     ui->lblDocumentPath->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    showDataPath(CommonFun::getDataPath());
     ui->lblTip->setStyleSheet(scaleStyleSheet(kTipNeutralStyle));
     equalWidth({ui->autoStartCheckBox, ui->flowWidgetCheckBox, ui->autoUpdateCheckBox, ui->lblChangePassword}, 200,
                350);
@@ -590,7 +592,7 @@ bool SettingWidget::removeAutoStartEntry()
 
 void SettingWidget::slot_changePath()
 {
-    const QString current = ui->pathLineEdit->text().trimmed();
+    const QString current = m_dataPath.trimmed();
     const QString caption = QObject::tr("selectPersonalFolder");
     QString result;
     if (g_folderChooser)
@@ -625,9 +627,22 @@ void SettingWidget::slot_changePath()
         box.showMessage(QObject::tr("notice"), QObject::tr("Setting Not Saved, Please Try Again"), MyMessageBox::Warning);
         return;
     }
-    ui->pathLineEdit->setText(chosen);
-    ui->pathLineEdit->setCursorPosition(0);
+    showDataPath(chosen);
     qDebug().noquote() << Q_FUNC_INFO << "data folder set to" << chosen;
+}
+
+void SettingWidget::showDataPath(const QString &path)
+{
+    m_dataPath = path;
+    QLineEdit *field = ui->pathLineEdit;
+    field->ensurePolished();
+    // A long path loses its middle, not its end (the folder's own name); the whole path is the
+    // tooltip.
+    const QMargins margins = field->textMargins();
+    const int room = field->contentsRect().width() - margins.left() - margins.right() - 6;
+    field->setText(field->fontMetrics().elidedText(path, Qt::ElideMiddle, qMax(room, 0)));
+    field->setToolTip(path);
+    field->setCursorPosition(0);
 }
 
 // ---- Password change ----
@@ -701,8 +716,11 @@ bool SettingWidget::eventFilter(QObject *watched, QEvent *event)
             if (clipboard->ownsClipboard())
                 clipboard->clear();
             auto *mime = new QMimeData();
-            mime->setText(ui->pathLineEdit->selectedText());
+            // The whole shortened path copies as the whole path.
+            const QString selected = ui->pathLineEdit->selectedText();
+            mime->setText(selected == ui->pathLineEdit->text() ? m_dataPath : selected);
             clipboard->setMimeData(mime);
+            return true;   // the field's own copy would put the shortened text back
         }
     } else if (watched == ui->lblChangePassword && event->type() == QEvent::MouseButtonPress) {
         if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {

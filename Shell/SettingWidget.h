@@ -63,9 +63,12 @@ private:
     bool removeAutoStartEntry();
     void resetChangePasswordPage();
     void showTip(const QString &text, bool error);
+    // Shows the data folder in its field (shortened in the middle when long) and as its tooltip.
+    void showDataPath(const QString &path);
 
     Ui::SettingWidget *ui;
     QPointer<QObject> m_passwordChange;  // the password change under way, if any
+    QString m_dataPath;                  // the data folder shown, whole
 };
 
 #endif // SETTINGWIDGET_H

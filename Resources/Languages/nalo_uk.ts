@@ -5,21 +5,72 @@
     <name>AboutWidget</name>
     <message>
         <source>Form</source>
-        <translation>Form</translation>
+        <translation type="vanished">Form</translation>
     </message>
 </context>
 <context>
     <name>AccountInfoWidget</name>
     <message>
         <source>Form</source>
+        <translation type="vanished">Form</translation>
+    </message>
+    <message>
+        <source>The account information could not be fetched. Check the connection and try again.</source>
+        <translation>The account information could not be fetched. Check the connection and try again.</translation>
+    </message>
+</context>
+<context>
+    <name>DataManagerModule</name>
+    <message>
+        <source>Form</source>
         <translation>Form</translation>
+    </message>
+    <message>
+        <source>添加ZIP</source>
+        <translation>Add ZIP</translation>
+    </message>
+    <message>
+        <source>未连接到设备</source>
+        <translation>No recorder connected</translation>
+    </message>
+    <message>
+        <source>&lt;</source>
+        <translation>&lt;</translation>
+    </message>
+    <message>
+        <source>1</source>
+        <translation>1</translation>
+    </message>
+    <message>
+        <source>2</source>
+        <translation>2</translation>
+    </message>
+    <message>
+        <source>3</source>
+        <translation>3</translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <source>4</source>
+        <translation>4</translation>
+    </message>
+    <message>
+        <source>8</source>
+        <translation>8</translation>
+    </message>
+    <message>
+        <source>&gt;</source>
+        <translation>&gt;</translation>
     </message>
 </context>
 <context>
     <name>InfoWidget</name>
     <message>
         <source>Form</source>
-        <translation>Form</translation>
+        <translation type="vanished">Form</translation>
     </message>
     <message>
         <source>- - - - - - -</source>
@@ -185,7 +236,7 @@
     </message>
     <message>
         <source>Visit date is not allowed to be empty</source>
-        <translation type="vanished">The visit date cannot be empty</translation>
+        <translation>The visit date cannot be empty</translation>
     </message>
     <message>
         <source>YinYangReport</source>
@@ -221,7 +272,7 @@
     </message>
     <message>
         <source>addLocalNN</source>
-        <translation type="vanished">Add NN file</translation>
+        <translation>Add NN file</translation>
     </message>
     <message>
         <source>addUser</source>
@@ -265,11 +316,11 @@
     </message>
     <message>
         <source>basic_data</source>
-        <translation type="vanished">Basic data</translation>
+        <translation>Basic data</translation>
     </message>
     <message>
         <source>birthday</source>
-        <translation type="vanished">Date of birth</translation>
+        <translation>Date of birth</translation>
     </message>
     <message>
         <source>breathStopReport</source>
@@ -277,7 +328,7 @@
     </message>
     <message>
         <source>canNotConnectToDevice</source>
-        <translation type="vanished">No recorder connected</translation>
+        <translation>No recorder connected</translation>
     </message>
     <message>
         <source>cancel</source>
@@ -309,7 +360,7 @@
     </message>
     <message>
         <source>combineData</source>
-        <translation type="vanished">Merge</translation>
+        <translation>Merge</translation>
     </message>
     <message>
         <source>combined_data</source>
@@ -325,7 +376,7 @@
     </message>
     <message>
         <source>connectedDevice</source>
-        <translation type="vanished">Connected recorders</translation>
+        <translation>Connected recorders</translation>
     </message>
     <message>
         <source>contactWay</source>
@@ -353,11 +404,11 @@
     </message>
     <message>
         <source>delete after selecting data</source>
-        <translation type="vanished">Please select the recordings to delete</translation>
+        <translation>Please select the recordings to delete</translation>
     </message>
     <message>
         <source>delete data</source>
-        <translation type="vanished">Delete</translation>
+        <translation>Delete</translation>
     </message>
     <message>
         <source>deleteFailed</source>
@@ -445,7 +496,7 @@
     </message>
     <message>
         <source>female</source>
-        <translation type="vanished">Female</translation>
+        <translation>Female</translation>
     </message>
     <message>
         <source>fetch upload special data</source>
@@ -489,7 +540,7 @@
     </message>
     <message>
         <source>height(cm)</source>
-        <translation type="vanished">Height (cm)</translation>
+        <translation>Height (cm)</translation>
     </message>
     <message>
         <source>help</source>
@@ -505,7 +556,7 @@
     </message>
     <message>
         <source>init</source>
-        <translation type="vanished">Initialise</translation>
+        <translation>Initialise</translation>
     </message>
     <message>
         <source>init device failure, please try later</source>
@@ -553,7 +604,7 @@
     </message>
     <message>
         <source>male</source>
-        <translation type="vanished">Male</translation>
+        <translation>Male</translation>
     </message>
     <message>
         <source>maximize</source>
@@ -689,7 +740,7 @@
     </message>
     <message>
         <source>profession</source>
-        <translation type="vanished">Occupation</translation>
+        <translation>Occupation</translation>
     </message>
     <message>
         <source>quit</source>
@@ -733,11 +784,11 @@
     </message>
     <message>
         <source>save</source>
-        <translation type="vanished">Save</translation>
+        <translation>Save</translation>
     </message>
     <message>
         <source>saveUnSucess</source>
-        <translation type="vanished">Saving failed</translation>
+        <translation>Saving failed</translation>
     </message>
     <message>
         <source>select needed device to clean</source>
@@ -757,7 +808,7 @@
     </message>
     <message>
         <source>sex</source>
-        <translation type="vanished">Sex</translation>
+        <translation>Sex</translation>
     </message>
     <message>
         <source>showRPoint</source>
@@ -833,7 +884,7 @@
     </message>
     <message>
         <source>uploadAnalyze</source>
-        <translation type="vanished">Upload for analysis</translation>
+        <translation>Upload for analysis</translation>
     </message>
     <message>
         <source>uploadAndDownload</source>
@@ -885,11 +936,11 @@
     </message>
     <message>
         <source>weight(Kg)</source>
-        <translation type="vanished">Weight (kg)</translation>
+        <translation>Weight (kg)</translation>
     </message>
     <message>
         <source>whether to confirm deletion</source>
-        <translation type="vanished">Do you want to delete it?</translation>
+        <translation>Do you want to delete it?</translation>
     </message>
     <message>
         <source>women</source>
@@ -1000,12 +1051,296 @@
         <translation>Actions</translation>
     </message>
     <message>
-        <source>alreadyDownloadReport</source>
-        <translation>Downloaded reports</translation>
+        <source>extracting data can not be deleted</source>
+        <translation>A recording that is being extracted cannot be deleted</translation>
+    </message>
+    <message>
+        <source>uploading data can not be deleted</source>
+        <translation>A recording that is being uploaded cannot be deleted</translation>
+    </message>
+    <message>
+        <source>Collect start</source>
+        <translation>Collect start</translation>
+    </message>
+    <message>
+        <source>time/duration(h)</source>
+        <translation>time/duration(h)</translation>
+    </message>
+    <message>
+        <source>Time to</source>
+        <translation>Time to</translation>
+    </message>
+    <message>
+        <source>sleep(min)</source>
+        <translation>sleep(min)</translation>
+    </message>
+    <message>
+        <source>sleepAllTime(h)</source>
+        <translation>Total sleep(h)</translation>
+    </message>
+    <message>
+        <source>Deep</source>
+        <translation>Deep</translation>
+    </message>
+    <message>
+        <source>sleep(h)</source>
+        <translation>sleep(h)</translation>
+    </message>
+    <message>
+        <source>Stable</source>
+        <translation>Stable</translation>
+    </message>
+    <message>
+        <source>deep sleep(h)</source>
+        <translation>deep sleep(h)</translation>
+    </message>
+    <message>
+        <source>Shallow</source>
+        <translation>Shallow</translation>
+    </message>
+    <message>
+        <source>REMAllTime(h)</source>
+        <translation>REM(h)</translation>
+    </message>
+    <message>
+        <source>Awaken</source>
+        <translation>Awaken</translation>
+    </message>
+    <message>
+        <source>time(h)</source>
+        <translation>time(h)</translation>
+    </message>
+    <message>
+        <source>AHI(time/h)</source>
+        <translation>AHI(times/h)</translation>
+    </message>
+    <message>
+        <source>score</source>
+        <translation>Score</translation>
+    </message>
+    <message>
+        <source>collectTime/duration</source>
+        <translation>Collect start time/duration(h)</translation>
+    </message>
+    <message>
+        <source>firstSleepTime(min)</source>
+        <translation>Time to sleep(min)</translation>
+    </message>
+    <message>
+        <source>deepSleepAllTime(h)</source>
+        <translation>Deep sleep(h)</translation>
+    </message>
+    <message>
+        <source>resultfulSleepAllTime(h)</source>
+        <translation>Stable deep sleep(h)</translation>
+    </message>
+    <message>
+        <source>lightSleepTIME(h)</source>
+        <translation>Shallow sleep(h)</translation>
+    </message>
+    <message>
+        <source>awakenAllTime(h)</source>
+        <translation>Awaken time(h)</translation>
     </message>
     <message>
         <source>Form</source>
         <translation>Form</translation>
+    </message>
+    <message>
+        <source>visitDate</source>
+        <translation>Visit date</translation>
+    </message>
+    <message>
+        <source>education</source>
+        <translation>Education</translation>
+    </message>
+    <message>
+        <source>medical</source>
+        <translation>Medical history</translation>
+    </message>
+    <message>
+        <source>cardiovascular</source>
+        <translation>Cardiovascular</translation>
+    </message>
+    <message>
+        <source>hypertension</source>
+        <translation>Hypertension</translation>
+    </message>
+    <message>
+        <source>diabetes</source>
+        <translation>Diabetes</translation>
+    </message>
+    <message>
+        <source>depression anxiety</source>
+        <translation>Depression or anxiety</translation>
+    </message>
+    <message>
+        <source>others</source>
+        <translation>Others</translation>
+    </message>
+    <message>
+        <source>drugHistory</source>
+        <translation>Drug history</translation>
+    </message>
+    <message>
+        <source>long-term medication</source>
+        <translation>Long-term medication</translation>
+    </message>
+    <message>
+        <source>6 months</source>
+        <translation>6 months</translation>
+    </message>
+    <message>
+        <source>1 year</source>
+        <translation>1 year</translation>
+    </message>
+    <message>
+        <source>3 years</source>
+        <translation>3 years</translation>
+    </message>
+    <message>
+        <source>more than 5 years</source>
+        <translation>More than 5 years</translation>
+    </message>
+    <message>
+        <source>durg type</source>
+        <translation>Drug type</translation>
+    </message>
+    <message>
+        <source>monitoring questionnaire</source>
+        <translation>Monitoring questionnaire</translation>
+    </message>
+    <message>
+        <source>device operation simplicity</source>
+        <translation>Device operation</translation>
+    </message>
+    <message>
+        <source>hard</source>
+        <translation>Hard</translation>
+    </message>
+    <message>
+        <source>ordinary</source>
+        <translation>Ordinary</translation>
+    </message>
+    <message>
+        <source>simple</source>
+        <translation>Simple</translation>
+    </message>
+    <message>
+        <source>very simple</source>
+        <translation>Very simple</translation>
+    </message>
+    <message>
+        <source>stick feel</source>
+        <translation>Wearing comfort</translation>
+    </message>
+    <message>
+        <source>very uncomfortable</source>
+        <translation>Very uncomfortable</translation>
+    </message>
+    <message>
+        <source>uncomfortable</source>
+        <translation>Uncomfortable</translation>
+    </message>
+    <message>
+        <source>no effect</source>
+        <translation>No effect</translation>
+    </message>
+    <message>
+        <source>night interference</source>
+        <translation>Night disturbance</translation>
+    </message>
+    <message>
+        <source>big</source>
+        <translation>Big</translation>
+    </message>
+    <message>
+        <source>medium</source>
+        <translation>Medium</translation>
+    </message>
+    <message>
+        <source>small</source>
+        <translation>Small</translation>
+    </message>
+    <message>
+        <source>no feel</source>
+        <translation>None felt</translation>
+    </message>
+    <message>
+        <source>awaken feel</source>
+        <translation>How the night felt</translation>
+    </message>
+    <message>
+        <source>whole night sleep</source>
+        <translation>Whole night&apos;s sleep</translation>
+    </message>
+    <message>
+        <source>bad</source>
+        <translation>Bad</translation>
+    </message>
+    <message>
+        <source>fine</source>
+        <translation>Good</translation>
+    </message>
+    <message>
+        <source>begin to sleep</source>
+        <translation>Falling asleep</translation>
+    </message>
+    <message>
+        <source>hard to sleep</source>
+        <translation>Hard to fall asleep</translation>
+    </message>
+    <message>
+        <source>dream</source>
+        <translation>Dreams</translation>
+    </message>
+    <message>
+        <source>whole night</source>
+        <translation>All night</translation>
+    </message>
+    <message>
+        <source>just sleep</source>
+        <translation>Just after falling asleep</translation>
+    </message>
+    <message>
+        <source>before awaken</source>
+        <translation>Before waking</translation>
+    </message>
+    <message>
+        <source>exist</source>
+        <translation>Sometimes</translation>
+    </message>
+    <message>
+        <source>nothing</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>after awaken</source>
+        <translation>After waking</translation>
+    </message>
+    <message>
+        <source>sleepy</source>
+        <translation>Sleepy</translation>
+    </message>
+    <message>
+        <source>dizziness</source>
+        <translation>Dizzy</translation>
+    </message>
+    <message>
+        <source>spirited</source>
+        <translation>Refreshed</translation>
+    </message>
+    <message>
+        <source>other advice</source>
+        <translation>Other advice</translation>
+    </message>
+    <message>
+        <source>combining data can not be deleted</source>
+        <translation>A recording that is being combined cannot be deleted</translation>
+    </message>
+    <message>
+        <source>alreadyDownloadReport</source>
+        <translation>Downloaded reports</translation>
     </message>
 </context>
 <context>
@@ -1016,7 +1351,7 @@
     </message>
     <message>
         <source>Form</source>
-        <translation>Form</translation>
+        <translation type="vanished">Form</translation>
     </message>
 </context>
 <context>

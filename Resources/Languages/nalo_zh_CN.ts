@@ -5,21 +5,72 @@
     <name>AboutWidget</name>
     <message>
         <source>Form</source>
-        <translation>Form</translation>
+        <translation type="vanished">Form</translation>
     </message>
 </context>
 <context>
     <name>AccountInfoWidget</name>
     <message>
         <source>Form</source>
+        <translation type="vanished">Form</translation>
+    </message>
+    <message>
+        <source>The account information could not be fetched. Check the connection and try again.</source>
+        <translation>无法获取账户信息，请检查网络连接后重试。</translation>
+    </message>
+</context>
+<context>
+    <name>DataManagerModule</name>
+    <message>
+        <source>Form</source>
         <translation>Form</translation>
+    </message>
+    <message>
+        <source>添加ZIP</source>
+        <translation>添加ZIP</translation>
+    </message>
+    <message>
+        <source>未连接到设备</source>
+        <translation>未连接到设备</translation>
+    </message>
+    <message>
+        <source>&lt;</source>
+        <translation>&lt;</translation>
+    </message>
+    <message>
+        <source>1</source>
+        <translation>1</translation>
+    </message>
+    <message>
+        <source>2</source>
+        <translation>2</translation>
+    </message>
+    <message>
+        <source>3</source>
+        <translation>3</translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <source>4</source>
+        <translation>4</translation>
+    </message>
+    <message>
+        <source>8</source>
+        <translation>8</translation>
+    </message>
+    <message>
+        <source>&gt;</source>
+        <translation>&gt;</translation>
     </message>
 </context>
 <context>
     <name>InfoWidget</name>
     <message>
         <source>Form</source>
-        <translation>Form</translation>
+        <translation type="vanished">Form</translation>
     </message>
     <message>
         <source>- - - - - - -</source>
@@ -185,7 +236,7 @@
     </message>
     <message>
         <source>Visit date is not allowed to be empty</source>
-        <translation type="vanished">就诊日期不能为空</translation>
+        <translation>就诊日期不能为空</translation>
     </message>
     <message>
         <source>YinYangReport</source>
@@ -221,7 +272,7 @@
     </message>
     <message>
         <source>addLocalNN</source>
-        <translation type="vanished">添加本地NN文件</translation>
+        <translation>添加本地NN文件</translation>
     </message>
     <message>
         <source>addUser</source>
@@ -265,11 +316,11 @@
     </message>
     <message>
         <source>basic_data</source>
-        <translation type="vanished">基本资料</translation>
+        <translation>基本资料</translation>
     </message>
     <message>
         <source>birthday</source>
-        <translation type="vanished">出生日期</translation>
+        <translation>出生日期</translation>
     </message>
     <message>
         <source>breathStopReport</source>
@@ -277,7 +328,7 @@
     </message>
     <message>
         <source>canNotConnectToDevice</source>
-        <translation type="vanished">未检测到设备</translation>
+        <translation>未检测到设备</translation>
     </message>
     <message>
         <source>cancel</source>
@@ -309,7 +360,7 @@
     </message>
     <message>
         <source>combineData</source>
-        <translation type="vanished">数据合并</translation>
+        <translation>数据合并</translation>
     </message>
     <message>
         <source>combined_data</source>
@@ -325,7 +376,7 @@
     </message>
     <message>
         <source>connectedDevice</source>
-        <translation type="vanished">已连接设备</translation>
+        <translation>已连接设备</translation>
     </message>
     <message>
         <source>contactWay</source>
@@ -353,11 +404,11 @@
     </message>
     <message>
         <source>delete after selecting data</source>
-        <translation type="vanished">请先选择要删除的数据</translation>
+        <translation>请先选择要删除的数据</translation>
     </message>
     <message>
         <source>delete data</source>
-        <translation type="vanished">删除数据</translation>
+        <translation>删除数据</translation>
     </message>
     <message>
         <source>deleteFailed</source>
@@ -445,7 +496,7 @@
     </message>
     <message>
         <source>female</source>
-        <translation type="vanished">女</translation>
+        <translation>女</translation>
     </message>
     <message>
         <source>fetch upload special data</source>
@@ -489,7 +540,7 @@
     </message>
     <message>
         <source>height(cm)</source>
-        <translation type="vanished">身高(cm)</translation>
+        <translation>身高(cm)</translation>
     </message>
     <message>
         <source>help</source>
@@ -505,7 +556,7 @@
     </message>
     <message>
         <source>init</source>
-        <translation type="vanished">初始化</translation>
+        <translation>初始化</translation>
     </message>
     <message>
         <source>init device failure, please try later</source>
@@ -553,7 +604,7 @@
     </message>
     <message>
         <source>male</source>
-        <translation type="vanished">男</translation>
+        <translation>男</translation>
     </message>
     <message>
         <source>maximize</source>
@@ -689,7 +740,7 @@
     </message>
     <message>
         <source>profession</source>
-        <translation type="vanished">职业</translation>
+        <translation>职业</translation>
     </message>
     <message>
         <source>quit</source>
@@ -733,11 +784,11 @@
     </message>
     <message>
         <source>save</source>
-        <translation type="vanished">保存</translation>
+        <translation>保存</translation>
     </message>
     <message>
         <source>saveUnSucess</source>
-        <translation type="vanished">保存失败</translation>
+        <translation>保存失败</translation>
     </message>
     <message>
         <source>select needed device to clean</source>
@@ -757,7 +808,7 @@
     </message>
     <message>
         <source>sex</source>
-        <translation type="vanished">性别</translation>
+        <translation>性别</translation>
     </message>
     <message>
         <source>showRPoint</source>
@@ -833,7 +884,7 @@
     </message>
     <message>
         <source>uploadAnalyze</source>
-        <translation type="vanished">上传分析</translation>
+        <translation>上传分析</translation>
     </message>
     <message>
         <source>uploadAndDownload</source>
@@ -885,11 +936,11 @@
     </message>
     <message>
         <source>weight(Kg)</source>
-        <translation type="vanished">体重(Kg)</translation>
+        <translation>体重(Kg)</translation>
     </message>
     <message>
         <source>whether to confirm deletion</source>
-        <translation type="vanished">确定要删除吗？</translation>
+        <translation>确定要删除吗？</translation>
     </message>
     <message>
         <source>women</source>
@@ -992,8 +1043,72 @@
         <translation>报告状态</translation>
     </message>
     <message>
-        <source>reportType</source>
-        <translation>报告类型</translation>
+        <source>extracting data can not be deleted</source>
+        <translation>正在提取的数据不能删除</translation>
+    </message>
+    <message>
+        <source>uploading data can not be deleted</source>
+        <translation>正在上传的数据不能删除</translation>
+    </message>
+    <message>
+        <source>Collect start</source>
+        <translation>采集开始</translation>
+    </message>
+    <message>
+        <source>time/duration(h)</source>
+        <translation>时间/时长(h)</translation>
+    </message>
+    <message>
+        <source>Time to</source>
+        <translation>入睡</translation>
+    </message>
+    <message>
+        <source>sleep(min)</source>
+        <translation>时间(min)</translation>
+    </message>
+    <message>
+        <source>sleepAllTime(h)</source>
+        <translation>总睡眠时间(h)</translation>
+    </message>
+    <message>
+        <source>Deep</source>
+        <translation>深睡</translation>
+    </message>
+    <message>
+        <source>sleep(h)</source>
+        <translation>时间(h)</translation>
+    </message>
+    <message>
+        <source>Stable</source>
+        <translation>稳定</translation>
+    </message>
+    <message>
+        <source>deep sleep(h)</source>
+        <translation>深睡(h)</translation>
+    </message>
+    <message>
+        <source>Shallow</source>
+        <translation>浅睡</translation>
+    </message>
+    <message>
+        <source>REMAllTime(h)</source>
+        <translation>REM时间(h)</translation>
+    </message>
+    <message>
+        <source>Awaken</source>
+        <translation>清醒</translation>
+    </message>
+    <message>
+        <source>time(h)</source>
+        <translation>时间(h)</translation>
+    </message>
+    <message>
+        <source>AHI(time/h)</source>
+        <translation>AHI(次/h)</translation>
+    </message>
+    <message>
+        <source>score</source>
+        <translation>评分</translation>
     </message>
     <message>
         <source>operation</source>
@@ -1004,8 +1119,228 @@
         <translation>已下载报告</translation>
     </message>
     <message>
+        <source>collectTime/duration</source>
+        <translation>采集开始时间/时长(h)</translation>
+    </message>
+    <message>
+        <source>firstSleepTime(min)</source>
+        <translation>入睡时间(min)</translation>
+    </message>
+    <message>
+        <source>deepSleepAllTime(h)</source>
+        <translation>深睡时间(h)</translation>
+    </message>
+    <message>
+        <source>resultfulSleepAllTime(h)</source>
+        <translation>稳定深睡时间(h)</translation>
+    </message>
+    <message>
+        <source>lightSleepTIME(h)</source>
+        <translation>浅睡时间(h)</translation>
+    </message>
+    <message>
+        <source>awakenAllTime(h)</source>
+        <translation>清醒时间(h)</translation>
+    </message>
+    <message>
         <source>Form</source>
-        <translation>窗体</translation>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>visitDate</source>
+        <translation>就诊日期</translation>
+    </message>
+    <message>
+        <source>education</source>
+        <translation>学历</translation>
+    </message>
+    <message>
+        <source>medical</source>
+        <translation>疾病史</translation>
+    </message>
+    <message>
+        <source>cardiovascular</source>
+        <translation>心血管疾病</translation>
+    </message>
+    <message>
+        <source>hypertension</source>
+        <translation>高血压</translation>
+    </message>
+    <message>
+        <source>diabetes</source>
+        <translation>糖尿病</translation>
+    </message>
+    <message>
+        <source>depression anxiety</source>
+        <translation>抑郁焦虑</translation>
+    </message>
+    <message>
+        <source>others</source>
+        <translation>其他</translation>
+    </message>
+    <message>
+        <source>drugHistory</source>
+        <translation>用药史</translation>
+    </message>
+    <message>
+        <source>long-term medication</source>
+        <translation>长期用药</translation>
+    </message>
+    <message>
+        <source>6 months</source>
+        <translation>6个月</translation>
+    </message>
+    <message>
+        <source>1 year</source>
+        <translation>1年</translation>
+    </message>
+    <message>
+        <source>3 years</source>
+        <translation>3年</translation>
+    </message>
+    <message>
+        <source>more than 5 years</source>
+        <translation>5年以上</translation>
+    </message>
+    <message>
+        <source>durg type</source>
+        <translation>药物类型</translation>
+    </message>
+    <message>
+        <source>monitoring questionnaire</source>
+        <translation>监测问卷</translation>
+    </message>
+    <message>
+        <source>device operation simplicity</source>
+        <translation>设备操作难易</translation>
+    </message>
+    <message>
+        <source>hard</source>
+        <translation>困难</translation>
+    </message>
+    <message>
+        <source>ordinary</source>
+        <translation>一般</translation>
+    </message>
+    <message>
+        <source>simple</source>
+        <translation>简单</translation>
+    </message>
+    <message>
+        <source>very simple</source>
+        <translation>非常简单</translation>
+    </message>
+    <message>
+        <source>stick feel</source>
+        <translation>佩戴感受</translation>
+    </message>
+    <message>
+        <source>very uncomfortable</source>
+        <translation>非常不适</translation>
+    </message>
+    <message>
+        <source>uncomfortable</source>
+        <translation>不适</translation>
+    </message>
+    <message>
+        <source>no effect</source>
+        <translation>无影响</translation>
+    </message>
+    <message>
+        <source>night interference</source>
+        <translation>夜间干扰</translation>
+    </message>
+    <message>
+        <source>big</source>
+        <translation>大</translation>
+    </message>
+    <message>
+        <source>medium</source>
+        <translation>中</translation>
+    </message>
+    <message>
+        <source>small</source>
+        <translation>小</translation>
+    </message>
+    <message>
+        <source>no feel</source>
+        <translation>无感觉</translation>
+    </message>
+    <message>
+        <source>awaken feel</source>
+        <translation>睡眠感受</translation>
+    </message>
+    <message>
+        <source>whole night sleep</source>
+        <translation>整夜睡眠</translation>
+    </message>
+    <message>
+        <source>bad</source>
+        <translation>差</translation>
+    </message>
+    <message>
+        <source>fine</source>
+        <translation>好</translation>
+    </message>
+    <message>
+        <source>begin to sleep</source>
+        <translation>入睡情况</translation>
+    </message>
+    <message>
+        <source>hard to sleep</source>
+        <translation>入睡困难</translation>
+    </message>
+    <message>
+        <source>dream</source>
+        <translation>做梦</translation>
+    </message>
+    <message>
+        <source>whole night</source>
+        <translation>整夜</translation>
+    </message>
+    <message>
+        <source>just sleep</source>
+        <translation>刚入睡</translation>
+    </message>
+    <message>
+        <source>before awaken</source>
+        <translation>醒来前</translation>
+    </message>
+    <message>
+        <source>exist</source>
+        <translation>偶尔</translation>
+    </message>
+    <message>
+        <source>nothing</source>
+        <translation>无</translation>
+    </message>
+    <message>
+        <source>after awaken</source>
+        <translation>醒后感觉</translation>
+    </message>
+    <message>
+        <source>sleepy</source>
+        <translation>困倦</translation>
+    </message>
+    <message>
+        <source>dizziness</source>
+        <translation>头晕</translation>
+    </message>
+    <message>
+        <source>spirited</source>
+        <translation>精神饱满</translation>
+    </message>
+    <message>
+        <source>other advice</source>
+        <translation>其他建议</translation>
+    </message>
+    <message>
+        <source>combining data can not be deleted</source>
+        <translation>正在合并的数据不能删除</translation>
+    </message>
+    <message>
+        <source>reportType</source>
+        <translation>报告类型</translation>
     </message>
 </context>
 <context>
@@ -1016,7 +1351,7 @@
     </message>
     <message>
         <source>Form</source>
-        <translation>Form</translation>
+        <translation type="vanished">Form</translation>
     </message>
 </context>
 <context>

@@ -5,21 +5,72 @@
     <name>AboutWidget</name>
     <message>
         <source>Form</source>
-        <translation>Form</translation>
+        <translation type="vanished">Form</translation>
     </message>
 </context>
 <context>
     <name>AccountInfoWidget</name>
     <message>
         <source>Form</source>
+        <translation type="vanished">Form</translation>
+    </message>
+    <message>
+        <source>The account information could not be fetched. Check the connection and try again.</source>
+        <translation>無法取得帳戶資訊，請檢查網路連線後重試。</translation>
+    </message>
+</context>
+<context>
+    <name>DataManagerModule</name>
+    <message>
+        <source>Form</source>
         <translation>Form</translation>
+    </message>
+    <message>
+        <source>添加ZIP</source>
+        <translation>添加ZIP</translation>
+    </message>
+    <message>
+        <source>未连接到设备</source>
+        <translation>未連接到設備</translation>
+    </message>
+    <message>
+        <source>&lt;</source>
+        <translation>&lt;</translation>
+    </message>
+    <message>
+        <source>1</source>
+        <translation>1</translation>
+    </message>
+    <message>
+        <source>2</source>
+        <translation>2</translation>
+    </message>
+    <message>
+        <source>3</source>
+        <translation>3</translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <source>4</source>
+        <translation>4</translation>
+    </message>
+    <message>
+        <source>8</source>
+        <translation>8</translation>
+    </message>
+    <message>
+        <source>&gt;</source>
+        <translation>&gt;</translation>
     </message>
 </context>
 <context>
     <name>InfoWidget</name>
     <message>
         <source>Form</source>
-        <translation>Form</translation>
+        <translation type="vanished">Form</translation>
     </message>
     <message>
         <source>- - - - - - -</source>
@@ -185,7 +236,7 @@
     </message>
     <message>
         <source>Visit date is not allowed to be empty</source>
-        <translation type="vanished">就診日期不能為空</translation>
+        <translation>就診日期不能為空</translation>
     </message>
     <message>
         <source>YinYangReport</source>
@@ -221,7 +272,7 @@
     </message>
     <message>
         <source>addLocalNN</source>
-        <translation type="vanished">新增本機NN檔案</translation>
+        <translation>新增本機NN檔案</translation>
     </message>
     <message>
         <source>addUser</source>
@@ -265,11 +316,11 @@
     </message>
     <message>
         <source>basic_data</source>
-        <translation type="vanished">基本資料</translation>
+        <translation>基本資料</translation>
     </message>
     <message>
         <source>birthday</source>
-        <translation type="vanished">出生日期</translation>
+        <translation>出生日期</translation>
     </message>
     <message>
         <source>breathStopReport</source>
@@ -277,7 +328,7 @@
     </message>
     <message>
         <source>canNotConnectToDevice</source>
-        <translation type="vanished">未偵測到裝置</translation>
+        <translation>未偵測到裝置</translation>
     </message>
     <message>
         <source>cancel</source>
@@ -309,7 +360,7 @@
     </message>
     <message>
         <source>combineData</source>
-        <translation type="vanished">資料合併</translation>
+        <translation>資料合併</translation>
     </message>
     <message>
         <source>combined_data</source>
@@ -325,7 +376,7 @@
     </message>
     <message>
         <source>connectedDevice</source>
-        <translation type="vanished">已連接裝置</translation>
+        <translation>已連接裝置</translation>
     </message>
     <message>
         <source>contactWay</source>
@@ -353,11 +404,11 @@
     </message>
     <message>
         <source>delete after selecting data</source>
-        <translation type="vanished">請先選擇要刪除的資料</translation>
+        <translation>請先選擇要刪除的資料</translation>
     </message>
     <message>
         <source>delete data</source>
-        <translation type="vanished">刪除資料</translation>
+        <translation>刪除資料</translation>
     </message>
     <message>
         <source>deleteFailed</source>
@@ -445,7 +496,7 @@
     </message>
     <message>
         <source>female</source>
-        <translation type="vanished">女</translation>
+        <translation>女</translation>
     </message>
     <message>
         <source>fetch upload special data</source>
@@ -489,7 +540,7 @@
     </message>
     <message>
         <source>height(cm)</source>
-        <translation type="vanished">身高(cm)</translation>
+        <translation>身高(cm)</translation>
     </message>
     <message>
         <source>help</source>
@@ -505,7 +556,7 @@
     </message>
     <message>
         <source>init</source>
-        <translation type="vanished">初始化</translation>
+        <translation>初始化</translation>
     </message>
     <message>
         <source>init device failure, please try later</source>
@@ -553,7 +604,7 @@
     </message>
     <message>
         <source>male</source>
-        <translation type="vanished">男</translation>
+        <translation>男</translation>
     </message>
     <message>
         <source>maximize</source>
@@ -689,7 +740,7 @@
     </message>
     <message>
         <source>profession</source>
-        <translation type="vanished">職業</translation>
+        <translation>職業</translation>
     </message>
     <message>
         <source>quit</source>
@@ -733,11 +784,11 @@
     </message>
     <message>
         <source>save</source>
-        <translation type="vanished">儲存</translation>
+        <translation>儲存</translation>
     </message>
     <message>
         <source>saveUnSucess</source>
-        <translation type="vanished">儲存失敗</translation>
+        <translation>儲存失敗</translation>
     </message>
     <message>
         <source>select needed device to clean</source>
@@ -757,7 +808,7 @@
     </message>
     <message>
         <source>sex</source>
-        <translation type="vanished">性別</translation>
+        <translation>性別</translation>
     </message>
     <message>
         <source>showRPoint</source>
@@ -833,7 +884,7 @@
     </message>
     <message>
         <source>uploadAnalyze</source>
-        <translation type="vanished">上傳分析</translation>
+        <translation>上傳分析</translation>
     </message>
     <message>
         <source>uploadAndDownload</source>
@@ -885,11 +936,11 @@
     </message>
     <message>
         <source>weight(Kg)</source>
-        <translation type="vanished">體重(Kg)</translation>
+        <translation>體重(Kg)</translation>
     </message>
     <message>
         <source>whether to confirm deletion</source>
-        <translation type="vanished">確定要刪除嗎？</translation>
+        <translation>確定要刪除嗎？</translation>
     </message>
     <message>
         <source>women</source>
@@ -992,8 +1043,72 @@
         <translation>報告狀態</translation>
     </message>
     <message>
-        <source>reportType</source>
-        <translation>報告類型</translation>
+        <source>extracting data can not be deleted</source>
+        <translation>正在提取的數據不能刪除</translation>
+    </message>
+    <message>
+        <source>uploading data can not be deleted</source>
+        <translation>正在上傳的數據不能刪除</translation>
+    </message>
+    <message>
+        <source>Collect start</source>
+        <translation>採集開始</translation>
+    </message>
+    <message>
+        <source>time/duration(h)</source>
+        <translation>時間/時長(h)</translation>
+    </message>
+    <message>
+        <source>Time to</source>
+        <translation>入睡</translation>
+    </message>
+    <message>
+        <source>sleep(min)</source>
+        <translation>時間(min)</translation>
+    </message>
+    <message>
+        <source>sleepAllTime(h)</source>
+        <translation>總睡眠時間(h)</translation>
+    </message>
+    <message>
+        <source>Deep</source>
+        <translation>深睡</translation>
+    </message>
+    <message>
+        <source>sleep(h)</source>
+        <translation>時間(h)</translation>
+    </message>
+    <message>
+        <source>Stable</source>
+        <translation>穩定</translation>
+    </message>
+    <message>
+        <source>deep sleep(h)</source>
+        <translation>深睡(h)</translation>
+    </message>
+    <message>
+        <source>Shallow</source>
+        <translation>淺睡</translation>
+    </message>
+    <message>
+        <source>REMAllTime(h)</source>
+        <translation>REM時間(h)</translation>
+    </message>
+    <message>
+        <source>Awaken</source>
+        <translation>清醒</translation>
+    </message>
+    <message>
+        <source>time(h)</source>
+        <translation>時間(h)</translation>
+    </message>
+    <message>
+        <source>AHI(time/h)</source>
+        <translation>AHI(次/h)</translation>
+    </message>
+    <message>
+        <source>score</source>
+        <translation>評分</translation>
     </message>
     <message>
         <source>operation</source>
@@ -1004,8 +1119,228 @@
         <translation>已下載報告</translation>
     </message>
     <message>
+        <source>collectTime/duration</source>
+        <translation>採集開始時間/時長(h)</translation>
+    </message>
+    <message>
+        <source>firstSleepTime(min)</source>
+        <translation>入睡時間(min)</translation>
+    </message>
+    <message>
+        <source>deepSleepAllTime(h)</source>
+        <translation>深睡時間(h)</translation>
+    </message>
+    <message>
+        <source>resultfulSleepAllTime(h)</source>
+        <translation>穩定深睡時間(h)</translation>
+    </message>
+    <message>
+        <source>lightSleepTIME(h)</source>
+        <translation>淺睡時間(h)</translation>
+    </message>
+    <message>
+        <source>awakenAllTime(h)</source>
+        <translation>清醒時間(h)</translation>
+    </message>
+    <message>
         <source>Form</source>
-        <translation>窗體</translation>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>visitDate</source>
+        <translation>就診日期</translation>
+    </message>
+    <message>
+        <source>education</source>
+        <translation>學歷</translation>
+    </message>
+    <message>
+        <source>medical</source>
+        <translation>疾病史</translation>
+    </message>
+    <message>
+        <source>cardiovascular</source>
+        <translation>心血管疾病</translation>
+    </message>
+    <message>
+        <source>hypertension</source>
+        <translation>高血壓</translation>
+    </message>
+    <message>
+        <source>diabetes</source>
+        <translation>糖尿病</translation>
+    </message>
+    <message>
+        <source>depression anxiety</source>
+        <translation>抑鬱焦慮</translation>
+    </message>
+    <message>
+        <source>others</source>
+        <translation>其他</translation>
+    </message>
+    <message>
+        <source>drugHistory</source>
+        <translation>用藥史</translation>
+    </message>
+    <message>
+        <source>long-term medication</source>
+        <translation>長期用藥</translation>
+    </message>
+    <message>
+        <source>6 months</source>
+        <translation>6個月</translation>
+    </message>
+    <message>
+        <source>1 year</source>
+        <translation>1年</translation>
+    </message>
+    <message>
+        <source>3 years</source>
+        <translation>3年</translation>
+    </message>
+    <message>
+        <source>more than 5 years</source>
+        <translation>5年以上</translation>
+    </message>
+    <message>
+        <source>durg type</source>
+        <translation>藥物類型</translation>
+    </message>
+    <message>
+        <source>monitoring questionnaire</source>
+        <translation>監測問卷</translation>
+    </message>
+    <message>
+        <source>device operation simplicity</source>
+        <translation>設備操作難易</translation>
+    </message>
+    <message>
+        <source>hard</source>
+        <translation>困難</translation>
+    </message>
+    <message>
+        <source>ordinary</source>
+        <translation>一般</translation>
+    </message>
+    <message>
+        <source>simple</source>
+        <translation>簡單</translation>
+    </message>
+    <message>
+        <source>very simple</source>
+        <translation>非常簡單</translation>
+    </message>
+    <message>
+        <source>stick feel</source>
+        <translation>佩戴感受</translation>
+    </message>
+    <message>
+        <source>very uncomfortable</source>
+        <translation>非常不適</translation>
+    </message>
+    <message>
+        <source>uncomfortable</source>
+        <translation>不適</translation>
+    </message>
+    <message>
+        <source>no effect</source>
+        <translation>無影響</translation>
+    </message>
+    <message>
+        <source>night interference</source>
+        <translation>夜間干擾</translation>
+    </message>
+    <message>
+        <source>big</source>
+        <translation>大</translation>
+    </message>
+    <message>
+        <source>medium</source>
+        <translation>中</translation>
+    </message>
+    <message>
+        <source>small</source>
+        <translation>小</translation>
+    </message>
+    <message>
+        <source>no feel</source>
+        <translation>無感覺</translation>
+    </message>
+    <message>
+        <source>awaken feel</source>
+        <translation>睡眠感受</translation>
+    </message>
+    <message>
+        <source>whole night sleep</source>
+        <translation>整夜睡眠</translation>
+    </message>
+    <message>
+        <source>bad</source>
+        <translation>差</translation>
+    </message>
+    <message>
+        <source>fine</source>
+        <translation>好</translation>
+    </message>
+    <message>
+        <source>begin to sleep</source>
+        <translation>入睡情況</translation>
+    </message>
+    <message>
+        <source>hard to sleep</source>
+        <translation>入睡困難</translation>
+    </message>
+    <message>
+        <source>dream</source>
+        <translation>做夢</translation>
+    </message>
+    <message>
+        <source>whole night</source>
+        <translation>整夜</translation>
+    </message>
+    <message>
+        <source>just sleep</source>
+        <translation>剛入睡</translation>
+    </message>
+    <message>
+        <source>before awaken</source>
+        <translation>醒來前</translation>
+    </message>
+    <message>
+        <source>exist</source>
+        <translation>偶爾</translation>
+    </message>
+    <message>
+        <source>nothing</source>
+        <translation>無</translation>
+    </message>
+    <message>
+        <source>after awaken</source>
+        <translation>醒後感覺</translation>
+    </message>
+    <message>
+        <source>sleepy</source>
+        <translation>睏倦</translation>
+    </message>
+    <message>
+        <source>dizziness</source>
+        <translation>頭暈</translation>
+    </message>
+    <message>
+        <source>spirited</source>
+        <translation>精神飽滿</translation>
+    </message>
+    <message>
+        <source>other advice</source>
+        <translation>其他建議</translation>
+    </message>
+    <message>
+        <source>combining data can not be deleted</source>
+        <translation>正在合併的數據不能刪除</translation>
+    </message>
+    <message>
+        <source>reportType</source>
+        <translation>報告類型</translation>
     </message>
 </context>
 <context>
@@ -1016,7 +1351,7 @@
     </message>
     <message>
         <source>Form</source>
-        <translation>Form</translation>
+        <translation type="vanished">Form</translation>
     </message>
 </context>
 <context>

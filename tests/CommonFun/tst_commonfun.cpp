@@ -44,6 +44,7 @@ private slots:
     void storedDataFolderCreated();
     void dataFolderOnFirstFixedDrive_data();
     void dataFolderOnFirstFixedDrive();
+    void dataFolderUnderDocumentsWhenNoDrive_data();
     void dataFolderUnderDocumentsWhenNoDrive();
     void subFoldersCreated();
     void recordingsFolderFailureLogged();
@@ -259,17 +260,28 @@ void TestCommonFun::dataFolderOnFirstFixedDrive()
     QVERIFY(!s_debugLines.join("\n").contains("warning! data path in disk C"));
 }
 
+void TestCommonFun::dataFolderUnderDocumentsWhenNoDrive_data()
+{
+    QTest::addColumn<bool>("drivesOffered");
+    // Drives were offered but none fits: the system drive is worth a warning.
+    QTest::newRow("no usable drive") << true;
+    // A system without drive letters has only the Documents folder: nothing to warn about.
+    QTest::newRow("no drives at all") << false;
+}
+
 void TestCommonFun::dataFolderUnderDocumentsWhenNoDrive()
 {
+    QFETCH(bool, drivesOffered);
     QTemporaryDir drives;
     QVERIFY(QDir(drives.path()).mkdir("D"));
-    Platform::setDataDriveCandidates({drives.path() + "/D/", drives.path() + "/missingE/"});
+    if (drivesOffered)
+        Platform::setDataDriveCandidates({drives.path() + "/D/", drives.path() + "/missingE/"});
     Platform::setRemovableRootsProvider([&]() { return QStringList{drives.path() + "/D"}; });
 
     const QString expected = docs() + "/Velmora/VelmoraFiles";
     QCOMPARE(CommonFun::getDataPath(), expected);
     QVERIFY(QDir(expected).exists());
-    QVERIFY(s_debugLines.contains("warning! data path in disk C, " + expected));
+    QCOMPARE(s_debugLines.contains("warning! data path in disk C, " + expected), drivesOffered);
 }
 
 void TestCommonFun::subFoldersCreated()

@@ -338,16 +338,18 @@ private slots:
         QTest::addColumn<QString>("faultBody");
         QTest::addColumn<bool>("drop");
         QTest::addColumn<QString>("expectedTip");
-        QTest::newRow("unknown account") << "nobody.here" << kPassword << 0 << "" << false << "accountNoExist";
-        QTest::newRow("wrong password") << kDemo << "not-the-password" << 0 << "" << false << "passwordError";
+        QTest::addColumn<bool>("serverDown");
+        QTest::newRow("unknown account") << "nobody.here" << kPassword << 0 << "" << false << "accountNoExist" << false;
+        QTest::newRow("wrong password") << kDemo << "not-the-password" << 0 << "" << false << "passwordError" << false;
         QTest::newRow("refresh token refused")
-            << kDemo << kPassword << 401 << R"({"error":"invalid_token"})" << false << "loginDateInputPassword";
+            << kDemo << kPassword << 401 << R"({"error":"invalid_token"})" << false << "loginDateInputPassword" << false;
         QTest::newRow("other refusal")
-            << kDemo << kPassword << 400 << R"({"error":"invalid_scope"})" << false << "abnormalLoginTryLater";
+            << kDemo << kPassword << 400 << R"({"error":"invalid_scope"})" << false << "abnormalLoginTryLater" << false;
         QTest::newRow("refusal without error")
-            << kDemo << kPassword << 401 << "{}" << false << "abnormalLoginTryLater";
-        QTest::newRow("server error") << kDemo << kPassword << 500 << "oops" << false << "abnormalLoginTryLater";
-        QTest::newRow("connection dropped") << kDemo << kPassword << 0 << "" << true << "abnormalLoginTryLater";
+            << kDemo << kPassword << 401 << "{}" << false << "abnormalLoginTryLater" << false;
+        QTest::newRow("server error") << kDemo << kPassword << 500 << "oops" << false << "abnormalLoginTryLater" << false;
+        QTest::newRow("connection dropped") << kDemo << kPassword << 0 << "" << true << "abnormalLoginTryLater" << false;
+        QTest::newRow("server down") << kDemo << kPassword << 0 << "" << false << "abnormalLoginTryLater" << true;
     }
 
     void refusals()
@@ -358,7 +360,15 @@ private slots:
         QFETCH(QString, faultBody);
         QFETCH(bool, drop);
         QFETCH(QString, expectedTip);
+        QFETCH(bool, serverDown);
 
+        if (serverDown) {
+            QTcpServer probe;
+            QVERIFY(probe.listen(QHostAddress::LocalHost));
+            const quint16 port = probe.serverPort();
+            probe.close();
+            ServerConfig::setBaseUrl(QStringLiteral("http://127.0.0.1:%1").arg(port));
+        }
         LoginDialog d;
         typeAccount(d, name);
         password(d)->setText(secret);
@@ -383,6 +393,7 @@ private slots:
         QVERIFY(UsersInfoDB::getAccounts().isEmpty());
 
         m_server->clearFaults();
+        ServerConfig::setBaseUrl(QString::fromStdString(m_server->baseUrl()));
         password(d)->setText(kPassword);
         typeAccount(d, kDemo);
         password(d)->setText(kPassword);
@@ -408,19 +419,41 @@ private slots:
         QVERIFY(g_mainWindow == nullptr);
     }
 
-    void serverDown()
+    // The failure of a sign-in stays until the user acts: a failed automatic sign-in at start must
+    // still be explained when the user looks. Input tips still go after two seconds.
+    void failureTipStaysUntilTheNextAction_data()
     {
-        QTcpServer probe;
-        QVERIFY(probe.listen(QHostAddress::LocalHost));
-        const quint16 port = probe.serverPort();
-        probe.close();
-        ServerConfig::setBaseUrl(QStringLiteral("http://127.0.0.1:%1").arg(port));
+        QTest::addColumn<QString>("secret");
+        QTest::addColumn<QString>("expectedTip");
+        QTest::addColumn<bool>("stays");
+        QTest::newRow("refused sign-in") << "not-the-password" << "passwordError" << true;
+        QTest::newRow("service unreachable") << "*unreachable*" << "abnormalLoginTryLater" << true;
+        QTest::newRow("missing password") << "" << "inputPassword" << false;
+    }
+
+    void failureTipStaysUntilTheNextAction()
+    {
+        QFETCH(QString, secret);
+        QFETCH(QString, expectedTip);
+        QFETCH(bool, stays);
+        if (secret == "*unreachable*") {
+            standin::Fault down;
+            down.httpStatus = 503;
+            down.body = "unavailable";
+            m_server->injectFault(kTokenPath.toStdString(), down);
+            secret = kPassword;
+        }
         LoginDialog d;
         typeAccount(d, kDemo);
-        password(d)->setText(kPassword);
-        clickLogin(d);
-        QCOMPARE(tip(d), QStringLiteral("abnormalLoginTryLater"));
-        QVERIFY(onLoginPage(d));
+        password(d)->setText(secret);
+        d.slot_btnLoginclicked();
+        QTRY_VERIFY(!d.isSigningIn());
+        QCOMPARE(tip(d), expectedTip);
+        QTest::qWait(2300);
+        QCOMPARE(tip(d), stays ? expectedTip : QString());
+        // Typing is the next action.
+        QTest::keyClick(password(d), Qt::Key_A);
+        QCOMPARE(tip(d), QString());
     }
 
     void storedSignInNoLongerValid()
@@ -448,23 +481,30 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("secret");
-        QTest::addColumn<bool>("pressEnter");
+        // Where the attempt is made: "" a click on the button, else the box that takes the key.
+        QTest::addColumn<QString>("keyBox");
+        QTest::addColumn<int>("key");
         QTest::addColumn<QString>("expectedTip");
         QTest::addColumn<QString>("focused");
-        QTest::newRow("no account") << "" << kPassword << false << "inputAccount" << "usrName";
-        QTest::newRow("no password") << kDemo << "" << false << "inputPassword" << "txtPwd";
-        QTest::newRow("neither") << "" << "" << false << "inputAccountAndPassword" << "usrName";
-        QTest::newRow("blank password") << kDemo << "   " << false << "inputPassword" << "txtPwd";
-        QTest::newRow("blank account") << "  " << kPassword << false << "inputAccount" << "usrName";
-        QTest::newRow("Enter, no password") << kDemo << "" << true << "inputPassword" << "txtPwd";
-        QTest::newRow("Enter, neither") << "" << "" << true << "inputAccountAndPassword" << "usrName";
+        QTest::newRow("no account") << "" << kPassword << "" << 0 << "inputAccount" << "usrName";
+        QTest::newRow("no password") << kDemo << "" << "" << 0 << "inputPassword" << "txtPwd";
+        QTest::newRow("neither") << "" << "" << "" << 0 << "inputAccountAndPassword" << "usrName";
+        QTest::newRow("blank password") << kDemo << "   " << "" << 0 << "inputPassword" << "txtPwd";
+        QTest::newRow("blank account") << "  " << kPassword << "" << 0 << "inputAccount" << "usrName";
+        QTest::newRow("Enter, no password") << kDemo << "" << "usrName" << int(Qt::Key_Return) << "inputPassword"
+                                            << "txtPwd";
+        QTest::newRow("Enter, neither") << "" << "" << "usrName" << int(Qt::Key_Return) << "inputAccountAndPassword"
+                                        << "usrName";
+        QTest::newRow("keypad Enter in the empty password box")
+            << kDemo << "" << "txtPwd" << int(Qt::Key_Enter) << "inputPassword" << "txtPwd";
     }
 
     void validation()
     {
         QFETCH(QString, name);
         QFETCH(QString, secret);
-        QFETCH(bool, pressEnter);
+        QFETCH(QString, keyBox);
+        QFETCH(int, key);
         QFETCH(QString, expectedTip);
         QFETCH(QString, focused);
 
@@ -473,10 +513,11 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&d));
         typeAccount(d, name);
         password(d)->setText(secret);
-        if (pressEnter) {
+        if (!keyBox.isEmpty()) {
             d.activateWindow();
-            account(d)->setFocus();
-            QTest::keyClick(account(d), Qt::Key_Return);
+            QLineEdit *box = child<QLineEdit>(d, qPrintable(keyBox));
+            box->setFocus();
+            QTest::keyClick(box, Qt::Key(key));
         } else {
             QTest::mouseClick(child<QPushButton>(d, "btnLogin"), Qt::LeftButton);
         }
@@ -515,20 +556,6 @@ private slots:
         QCOMPARE(tip(d), QStringLiteral("inputPassword"));
         QVERIFY(onLoginPage(d));
         QTest::qWait(200);
-        QCOMPARE(tokenRequests().size(), 0);
-    }
-
-    void enterOnEmptyPasswordSendsNothing()
-    {
-        LoginDialog d;
-        d.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&d));
-        typeAccount(d, kDemo);
-        d.activateWindow();
-        password(d)->setFocus();
-        QTest::keyClick(password(d), Qt::Key_Enter);
-        QCOMPARE(tip(d), QStringLiteral("inputPassword"));
-        QTest::qWait(250);
         QCOMPARE(tokenRequests().size(), 0);
     }
 
@@ -734,6 +761,16 @@ private slots:
                 shown << list->itemModel()->item(i)->data(AccountListView::AccountRole).toString();
             QCOMPARE(shown, rows);
         }
+        if (listVisible) {
+            // Right under the whole account field and as wide as it.
+            QWidget *field = child<QWidget>(d, "accountWidget");
+            // (Within the window frame the offscreen platform adds.)
+            const QPoint under = field->mapToGlobal(QPoint(0, field->height()));
+            QVERIFY2((list->pos() - under).manhattanLength() <= 4,
+                     qPrintable(QString("list at %1,%2, field's corner at %3,%4")
+                                    .arg(list->pos().x()).arg(list->pos().y()).arg(under.x()).arg(under.y())));
+            QCOMPARE(list->width(), field->width());
+        }
         if (typed == kDemo) {
             // The exact name loads its choices: auto-login shows the placeholder.
             QVERIFY(autoLogin(d)->isChecked());
@@ -807,7 +844,7 @@ private slots:
         AccountListView *list = accountList(d);
         QVERIFY(list && list->isVisible());
         QCOMPARE(list->rowCount(), 2);
-        QCOMPARE(list->width(), scaleValue(220));
+        QCOMPARE(list->width(), child<QWidget>(d, "accountWidget")->width());
         QTest::mouseClick(arrow, Qt::LeftButton);
         QVERIFY(!list->isVisible());
     }

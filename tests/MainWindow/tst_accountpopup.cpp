@@ -135,6 +135,20 @@ private slots:
         QVERIFY(!content->styleSheet().contains(QStringLiteral("}}")));
     }
 
+    // A message that fits within the widest line stays on one line.
+    void closeWarningShortMessageOnOneLine()
+    {
+        CloseWarnWidget warn;
+        const QString text = QStringLiteral("Do you want to close the application?");
+        warn.setText(text);
+        warn.show();
+        QLabel *content = label(&warn, "lblContent");
+        QVERIFY(content->fontMetrics().horizontalAdvance(text) <= scaleValue(250));
+        QVERIFY2(content->fontMetrics().horizontalAdvance(text) <= content->contentsRect().width(),
+                 qPrintable(QString("text %1 wide, label %2").arg(content->fontMetrics().horizontalAdvance(text))
+                                .arg(content->contentsRect().width())));
+    }
+
     void closeWarningDrag_data()
     {
         QTest::addColumn<int>("held");
@@ -394,6 +408,70 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(page->isVisible(), 5000);
         QCOMPARE(popup.accountInfoWidget(), page.data());
         QCOMPARE(rows(*page), (QStringList{"--/--/--", "--/--/--", "--/--/--", "--/--/--", "--/--/--"}));
+        // ... and says why, until the next showing.
+        QTRY_VERIFY_WITH_TIMEOUT(!page->failureText().isEmpty(), 5000);
+        QTest::mouseClick(page->findChild<QPushButton *>(QStringLiteral("closeBtn")), Qt::LeftButton);
+        popup.show();
+        QTest::mousePress(label(&popup, "lblAccountInfo"), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(rows(*page).first(), QStringLiteral("200/37/163"), 5000);
+        QCOMPARE(page->failureText(), QString());
+    }
+
+    // The pop-up has the bubble's outline: no square corners where no translucency is drawn.
+    void bubbleShapedWindow()
+    {
+        InfoWidget popup;
+        popup.show();
+        popup.resize(popup.width() + 40, popup.height());
+        QTRY_VERIFY(!popup.mask().isEmpty());
+        const QRegion shape = popup.mask();
+        QVERIFY(!shape.isEmpty());
+        QVERIFY(!shape.contains(QPoint(0, 0)));
+        QVERIFY(!shape.contains(QPoint(popup.width() - 1, popup.height() - 1)));
+        QVERIFY(shape.contains(QPoint(popup.width() / 2, popup.height() / 2)));
+    }
+
+    // Shown again after another window came to the front (the main window after a new sign-in or a
+    // second start), the pop-up and the quota page come in front of it.
+    void shownAgainComesToTheFront()
+    {
+        struct ZOrderCounter : QObject
+        {
+            int raises = 0;
+            bool eventFilter(QObject *, QEvent *e) override
+            {
+                if (e->type() == QEvent::ZOrderChange)
+                    ++raises;
+                return false;
+            }
+        };
+        QWidget mainWindow;
+        mainWindow.resize(400, 300);
+        InfoWidget popup;
+        AccountInfoWidget page;
+        ZOrderCounter popupRaises, pageRaises;
+        popup.installEventFilter(&popupRaises);
+        page.installEventFilter(&pageRaises);
+
+        for (int round = 0; round < 2; ++round) {
+            mainWindow.show();
+            mainWindow.raise();
+            mainWindow.activateWindow();
+            QTRY_COMPARE(QApplication::activeWindow(), &mainWindow);
+            const int popupBefore = popupRaises.raises;
+            const int pageBefore = pageRaises.raises;
+            popup.showPopup();
+            QVERIFY(popupRaises.raises > popupBefore);
+            page.setAccountInfo({});
+            QVERIFY(pageRaises.raises > pageBefore);
+            QTRY_COMPARE(QApplication::activeWindow(), &page);
+            popup.hide();
+            page.hide();
+        }
+        mainWindow.activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), &mainWindow);
+        page.showFailure();
+        QTRY_COMPARE(QApplication::activeWindow(), &page);
     }
 
     void quitAndSwitchLines_data()

@@ -238,38 +238,35 @@ private slots:
     {
         QTest::addColumn<QString>("accountName");
         QTest::addColumn<QString>("secret");
-        QTest::newRow("form delimiters") << "user&x=1" << "p&ss=w+rd";
-        QTest::newRow("percent and blanks") << "a b" << "100% sure ";
-        QTest::newRow("chinese") << "医生" << "密码+中文";
-        QTest::newRow("already escaped look") << "%41" << "%2B%26";
+        QTest::addColumn<bool>("byRefreshToken");
+        QTest::newRow("form delimiters") << "user&x=1" << "p&ss=w+rd" << false;
+        QTest::newRow("percent and blanks") << "a b" << "100% sure " << false;
+        QTest::newRow("chinese") << "医生" << "密码+中文" << false;
+        QTest::newRow("already escaped look") << "%41" << "%2B%26" << false;
+        QTest::newRow("refresh token with delimiters") << "" << "ab+cd/ef==&x=%" << true;
     }
 
     void credentialsArriveUnchanged()
     {
         QFETCH(QString, accountName);
         QFETCH(QString, secret);
-        auto r = login(accountName, secret, false);
+        QFETCH(bool, byRefreshToken);
+        auto r = login(accountName, secret, byRefreshToken);
         QCOMPARE(r->signals_, 1);
         const auto sent = requestsTo(*m_server, Api::OAuthToken.path());
         QCOMPARE(int(sent.size()), 1);
-        QCOMPARE(param(sent[0], "username"), accountName);
-        QCOMPARE(param(sent[0], "password"), secret);
-        QCOMPARE(param(sent[0], "grant_type"), QStringLiteral("password"));
+        if (byRefreshToken) {
+            QCOMPARE(param(sent[0], "refresh_token"), secret);
+            QCOMPARE(param(sent[0], "grant_type"), QStringLiteral("refresh_token"));
+        } else {
+            QCOMPARE(param(sent[0], "username"), accountName);
+            QCOMPARE(param(sent[0], "password"), secret);
+            QCOMPARE(param(sent[0], "grant_type"), QStringLiteral("password"));
+        }
         QCOMPARE(param(sent[0], "scope"), QStringLiteral("all"));
         // The body is plain ASCII.
         for (char c : sent[0].body)
             QVERIFY(static_cast<unsigned char>(c) < 128);
-    }
-
-    void refreshTokenArrivesUnchanged()
-    {
-        const QString token = QStringLiteral("ab+cd/ef==&x=%");
-        auto r = login(QString(), token, true);
-        QCOMPARE(r->signals_, 1);
-        const auto sent = requestsTo(*m_server, Api::OAuthToken.path());
-        QCOMPARE(int(sent.size()), 1);
-        QCOMPARE(param(sent[0], "refresh_token"), token);
-        QCOMPARE(param(sent[0], "grant_type"), QStringLiteral("refresh_token"));
     }
 };
 

@@ -149,7 +149,8 @@ private slots:
         QVERIFY(!update->isEnabled());
         QVERIFY(child<QWidget>(w, "desktopFlowWidget")->isHidden());
         auto *path = child<QLineEdit>(w, "pathLineEdit");
-        QCOMPARE(path->text(), CommonFun::getDataPath());
+        QCOMPARE(path->toolTip(), CommonFun::getDataPath());
+        QVERIFY(path->text() == CommonFun::getDataPath() || path->text().contains(QChar(0x2026)));
         QCOMPARE(path->cursorPosition(), 0);
         QVERIFY(path->isReadOnly());
         QCOMPARE(path->contextMenuPolicy(), Qt::NoContextMenu);
@@ -297,12 +298,12 @@ private slots:
         }
         QCOMPARE(startSeen, before);
         if (changed) {
-            QCOMPARE(path->text(), answer);
+            QCOMPARE(path->toolTip(), answer);
             QCOMPARE(path->cursorPosition(), 0);
             QCOMPARE(CommonFun::getDataPath(), answer);
             CommonFun::setDataPath(before);
         } else {
-            QCOMPARE(path->text(), before);
+            QCOMPARE(path->toolTip(), before);
             QCOMPARE(CommonFun::getDataPath(), before);
         }
         QCOMPARE(messages, message.isEmpty() ? QStringList() : QStringList{message});
@@ -318,6 +319,30 @@ private slots:
         QApplication::clipboard()->setText(QStringLiteral("something else"));
         QTest::keySequence(path, QKeySequence::Copy);
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("clinic"));
+    }
+
+    // A long data folder keeps its start and its own name; the middle gives way, the whole path
+    // is the tooltip and is what a copy of the whole field gives.
+    void longDataFolderShortenedInTheMiddle()
+    {
+        const QString before = CommonFun::getDataPath();
+        const QString longPath = QStringLiteral("/srv/clinic-north/sleep-department/recordings-archive/2026/VelmoraFiles");
+        QVERIFY(CommonFun::setDataPath(longPath));
+        {
+            SettingWidget w;
+            w.show();
+            auto *path = child<QLineEdit>(w, "pathLineEdit");
+            const QString shown = path->text();
+            QVERIFY2(shown.startsWith(QStringLiteral("/srv/")) && shown.endsWith(QStringLiteral("Files"))
+                         && shown.contains(QChar(0x2026)),
+                     qPrintable(shown));
+            QVERIFY(path->fontMetrics().horizontalAdvance(shown) <= path->contentsRect().width());
+            QCOMPARE(path->toolTip(), longPath);
+            path->selectAll();
+            QTest::keySequence(path, QKeySequence::Copy);
+            QCOMPARE(QApplication::clipboard()->text(), longPath);
+        }
+        CommonFun::setDataPath(before);
     }
 
     // ---- the password change ----

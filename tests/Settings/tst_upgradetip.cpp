@@ -102,6 +102,8 @@ private slots:
         QDir::setCurrent(QStringLiteral(DOVRANE_BIN_DIR));
         QVERIFY(fixture.start());
         QCOMPARE(CommonFun::getAppVersion(), QStringLiteral("2.01.8"));
+        // The plain demo answers with the client's own version, so that it offers nothing.
+        QCOMPARE(CommonFun::getAppVersion(), QString::fromLatin1(standin::demo::kClientVersion));
         HttpUpgrade::setTimeoutMs(5000);
         MyMessageBox::setAnswerHook([this](MyMessageBox &box) {
             messages << box.text();

@@ -217,7 +217,7 @@ void TestMyMessageBox::modalityAndPlacement()
 
     QWidget page;
     page.resize(400, 300);
-    page.move(0, 0);
+    page.move(300, 200);
     if (withParent)
         page.show();
     MyMessageBox box(withParent ? &page : nullptr);
@@ -234,8 +234,9 @@ void TestMyMessageBox::modalityAndPlacement()
     box.showMessage("notice", "text", 0);
     QCOMPARE(seenModality, modality);
     QVERIFY(modal);
-    if (!withParent) {
-        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    {
+        // Over its window when it has one, else in the middle of the screen.
+        const QRect area = withParent ? page.frameGeometry() : QGuiApplication::primaryScreen()->availableGeometry();
         QVERIFY2(qAbs(seen.center().x() - area.center().x()) <= 1 && qAbs(seen.center().y() - area.center().y()) <= 1,
                  qPrintable(QString("box centre %1,%2").arg(seen.center().x()).arg(seen.center().y())));
     }

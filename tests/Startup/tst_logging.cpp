@@ -79,6 +79,11 @@ void TestLogging::lineFormat_data()
                                     << "12-24 09:05:03.007 [ 0] user login out\r\n";
     QTest::newRow("percent signs kept") << QByteArray("a.cpp") << 1 << "100% %1 %2"
                                         << "12-24 09:05:03.007 [a.cpp 1] 100% %1 %2\r\n";
+    // The build machine's folders stay out of the log.
+    QTest::newRow("under the project's root") << QByteArray(DOVRANE_SOURCE_DIR "/Shell/mainWindow.cpp") << 7 << "x"
+                                              << "12-24 09:05:03.007 [Shell/mainWindow.cpp 7] x\r\n";
+    QTest::newRow("elsewhere kept whole") << QByteArray("/usr/include/qt5/QtCore/qstring.h") << 3 << "y"
+                                          << "12-24 09:05:03.007 [/usr/include/qt5/QtCore/qstring.h 3] y\r\n";
 }
 
 void TestLogging::lineFormat()
@@ -99,6 +104,7 @@ void TestLogging::onlyDebugWritten_data()
     QTest::newRow("info") << int(QtInfoMsg) << false;
     QTest::newRow("warning") << int(QtWarningMsg) << false;
     QTest::newRow("critical") << int(QtCriticalMsg) << false;
+    QTest::newRow("fatal (standard error only)") << int(QtFatalMsg) << false;
 }
 
 void TestLogging::onlyDebugWritten()

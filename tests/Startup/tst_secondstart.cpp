@@ -49,7 +49,7 @@ private:
         timer.start();
         while (timer.elapsed() < 20000) {
             const QString log = logOf(documents);
-            if (log.contains("login dialog shown") || log.contains("the login dialog is not there yet"))
+            if (log.contains("login dialog shown"))
                 return true;
             if (process.state() == QProcess::NotRunning)
                 return false;
@@ -67,6 +67,7 @@ private slots:
     void initTestCase();
     void secondStartHandsOver();
     void killedInstanceDoesNotBlock();
+    void fatalErrorReachesStandardError();
 };
 
 void TestSecondStart::initTestCase()
@@ -123,6 +124,23 @@ void TestSecondStart::killedInstanceDoesNotBlock()
     QCOMPARE(later.exitCode(), 1);
     QTRY_VERIFY_WITH_TIMEOUT(logOf(nextDocuments.path()).contains("Dovrane_ActiveWindow"), 5000);
     kill(next);
+}
+
+// Without a usable display Qt ends the program before any log exists; the reason must still be
+// readable on standard error.
+void TestSecondStart::fatalErrorReachesStandardError()
+{
+    QTemporaryDir documents;
+    QVERIFY(documents.isValid());
+    QProcess process;
+    QProcessEnvironment env = environment(documents.path());
+    env.insert("QT_QPA_PLATFORM", "no-such-display");
+    process.setProcessEnvironment(env);
+    process.start(m_program, QStringList());
+    QVERIFY(process.waitForFinished(20000));
+    QVERIFY(process.exitStatus() == QProcess::CrashExit || process.exitCode() != 0);
+    const QString errors = QString::fromLocal8Bit(process.readAllStandardError());
+    QVERIFY2(errors.contains("platform plugin"), qPrintable(errors));
 }
 
 QTEST_GUILESS_MAIN(TestSecondStart)

@@ -7,6 +7,8 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -39,6 +41,14 @@ private:
         QFile file(todaysLog());
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
     }
+    // The files the two translators of the run were loaded from, by name ("" for one left empty).
+    static QStringList translatorFiles(const AppState *state)
+    {
+        QStringList files;
+        for (const QTranslator *translator : state->getTranslators())
+            files << QFileInfo(translator->filePath()).fileName();
+        return files;
+    }
     static QVariant stored(const QString &key)
     {
         QSettings settings(CommonFun::getSettingFilePath(), QSettings::IniFormat);
@@ -60,10 +70,11 @@ private slots:
     void prepareOnFirstStart();
     void prepareWithStoredLanguage_data();
     void prepareWithStoredLanguage();
+    void systemLanguageChoosesFiles_data();
+    void systemLanguageChoosesFiles();
 
     void upgradeAcceptedEndsTheRun();
     void loginDialogRunsTheLoop();
-    void withoutDialogsTheLoopWaits();
     void laterStartTouchesNothing();
 };
 
@@ -71,6 +82,16 @@ void TestStartup::initTestCase()
 {
     QVERIFY(m_runtime.isValid());
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtime.path()));
+    // The translations are looked up beside the program: this test's folder gets the built ones.
+    const QString built = QStringLiteral(DOVRANE_BIN_DIR "/Resources/Languages");
+    const QString beside = QCoreApplication::applicationDirPath() + "/Resources/Languages";
+    QVERIFY(QDir().mkpath(beside));
+    const QStringList files = QDir(built).entryList({"*.qm"}, QDir::Files);
+    QVERIFY2(files.contains("nalo_uk.qm"), "the translations have not been built (target DovraneTranslations)");
+    for (const QString &file : files) {
+        QFile::remove(beside + "/" + file);
+        QVERIFY(QFile::copy(built + "/" + file, beside + "/" + file));
+    }
 }
 
 void TestStartup::init()
@@ -162,8 +183,12 @@ void TestStartup::prepareOnFirstStart()
     QCOMPARE(QDir::currentPath(), QCoreApplication::applicationDirPath());
 
     const QString language = systemLanguage();
+    // Set when this runs as a child of systemLanguageChoosesFiles under a given locale.
+    const QString expected = qEnvironmentVariable("DOVRANE_EXPECT_SYSTEM_LANGUAGE");
+    if (!expected.isEmpty())
+        QCOMPARE(language, expected);
     QCOMPARE(state->getLanguageCode(), CommonFun::languageCodeOf(language));
-    QCOMPARE(state->getTranslators().size(), 2);
+    QCOMPARE(translatorFiles(state), (QStringList{"qt_" + language + ".qm", "nalo_" + language + ".qm"}));
     QVERIFY(!state->isDownloading());
     QVERIFY(!state->isUploading());
     QVERIFY(!state->isExtracting());
@@ -183,21 +208,56 @@ void TestStartup::prepareWithStoredLanguage_data()
 {
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("code");
-    QTest::newRow("traditional") << "zh_TW" << "tw";
-    QTest::newRow("english") << "uk" << "en";
-    QTest::newRow("simplified") << "zh_CN" << "zh";
-    QTest::newRow("unknown") << "de_DE" << "zh";
+    QTest::addColumn<QStringList>("files");
+    QTest::newRow("traditional") << "zh_TW" << "tw" << QStringList{"qt_zh_TW.qm", "nalo_zh_TW.qm"};
+    QTest::newRow("english") << "uk" << "en" << QStringList{"qt_uk.qm", "nalo_uk.qm"};
+    QTest::newRow("simplified") << "zh_CN" << "zh" << QStringList{"qt_zh_CN.qm", "nalo_zh_CN.qm"};
+    // No such files: both translators stay empty and the source texts show.
+    QTest::newRow("unknown") << "de_DE" << "zh" << QStringList{"", ""};
 }
 
 void TestStartup::prepareWithStoredLanguage()
 {
     QFETCH(QString, language);
     QFETCH(QString, code);
+    QFETCH(QStringList, files);
     CommonFun::setCurrentLanguage(language);
     AppState *state = Startup::prepare(app());
     QCOMPARE(state->getLanguageCode(), code);
+    QCOMPARE(translatorFiles(state), files);
     QCOMPARE(stored("Lanaguage/CurrentLanaguage").toString(), language);
     QVERIFY(stored("MaxWindow/IsMax").isValid());
+}
+
+// With nothing stored, the system's locale chooses the files; the run stores that language, so the
+// next start looks the same. Each locale runs prepareOnFirstStart in a child process, since the
+// system locale is read once per process.
+void TestStartup::systemLanguageChoosesFiles_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("language");
+    QTest::newRow("English") << "en_US.UTF-8" << "uk";
+    QTest::newRow("German falls back to English") << "de_DE.UTF-8" << "uk";
+    QTest::newRow("China") << "zh_CN.UTF-8" << "zh_CN";
+    QTest::newRow("Taiwan") << "zh_TW.UTF-8" << "zh_TW";
+    QTest::newRow("Hong Kong") << "zh_HK.UTF-8" << "zh_TW";
+}
+
+void TestStartup::systemLanguageChoosesFiles()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, language);
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"LANGUAGE", "LC_MESSAGES", "LC_NUMERIC", "LANG"})
+        env.remove(name);
+    env.insert("LC_ALL", locale);
+    env.insert("DOVRANE_EXPECT_SYSTEM_LANGUAGE", language);
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(), {"prepareOnFirstStart"});
+    QVERIFY(child.waitForFinished(30000));
+    QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
+             child.readAllStandardOutput().constData());
 }
 
 void TestStartup::upgradeAcceptedEndsTheRun()
@@ -235,17 +295,6 @@ void TestStartup::loginDialogRunsTheLoop()
     QVERIFY(!QApplication::quitOnLastWindowClosed());
     QVERIFY(logText().contains("] user login out\r\n"));
     QVERIFY(!logText().contains("user start upgrade"));
-}
-
-void TestStartup::withoutDialogsTheLoopWaits()
-{
-    SingleInstance instance(key());
-    QTimer::singleShot(100, []() { QCoreApplication::exit(0); });
-    QCOMPARE(Startup::start(app(), instance, Startup::Hooks()), 0);
-    const QString log = logText();
-    QVERIFY(log.contains("the upgrade prompt is not there yet"));
-    QVERIFY(log.contains("the login dialog is not there yet"));
-    QVERIFY(log.contains("] user login out\r\n"));
 }
 
 void TestStartup::laterStartTouchesNothing()

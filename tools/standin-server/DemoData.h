@@ -20,9 +20,11 @@ constexpr const char *kChildAccount2 = "demo.child2";
 // The name of every account's reserved default group.
 constexpr const char *kDefaultGroupName = "defaultGroup";
 
-// The newest client version the service offers and the installer's base name;
-// the installer is served as "/download/<kInstallerName>_<zh|tw|en>.exe".
+// The newest client version the service offers when asked to offer an upgrade, and the
+// installer's base name; the installer is served as "/download/<kInstallerName>_<zh|tw|en>.exe".
 constexpr const char *kLatestVersion = "2.01.9";
+// The version the client is built as: what the service answers when it offers no upgrade.
+constexpr const char *kClientVersion = "2.01.8";
 constexpr const char *kInstallerName = "Setup";
 
 } // namespace demo

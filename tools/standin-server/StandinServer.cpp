@@ -1742,7 +1742,7 @@ public:
     void onLatestVersion(Ctx &c)
     {
         Json::Value data;
-        data["version"] = demo::kLatestVersion;
+        data["version"] = opt.offerUpgrade ? demo::kLatestVersion : demo::kClientVersion;
         data["fileName"] = demo::kInstallerName;
         ok(c, data);
     }

@@ -41,6 +41,8 @@ struct Options {
     std::string clientId = DOVRANE_CLIENT_ID;           // the client's, from the build
     std::string clientSecret = DOVRANE_CLIENT_SECRET;
     bool seedDemo = true;
+    bool offerUpgrade = true;         // the latest version is newer than the client's (else the same);
+                                      // the program asks for it with --offer-upgrade
     bool recordRequests = true;       // keep the requests for requests(); off where nothing reads them
     size_t requestLogLimit = 0;       // keep at most this many recorded requests (0: all)
 };

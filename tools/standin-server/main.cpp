@@ -1,5 +1,5 @@
 // standin-server: the stand-in for the service's server, for the demo and for manual tests.
-//   standin-server --port N [--data DIR] [--token-lifetime SECONDS] [--analysis-delay MS]
+//   standin-server --port N [--data DIR] [--token-lifetime SECONDS] [--analysis-delay MS] [--offer-upgrade]
 
 #include "StandinServer.h"
 
@@ -17,11 +17,12 @@ namespace {
 int usage(const char *program)
 {
     std::fprintf(stderr,
-                 "usage: %s --port N [--data DIR] [--token-lifetime SECONDS] [--analysis-delay MS]\n"
+                 "usage: %s --port N [--data DIR] [--token-lifetime SECONDS] [--analysis-delay MS] [--offer-upgrade]\n"
                  "  --port N               port on 127.0.0.1 (0 picks a free one)\n"
                  "  --data DIR             keep the state in DIR between runs\n"
                  "  --token-lifetime S     access-token lifetime in seconds (default 7200)\n"
-                 "  --analysis-delay MS    time an uploaded recording stays in analysis (default 3000)\n",
+                 "  --analysis-delay MS    time an uploaded recording stays in analysis (default 3000)\n"
+                 "  --offer-upgrade        offer a newer client version (by default the client is up to date)\n",
                  program);
     return 2;
 }
@@ -42,11 +43,17 @@ int main(int argc, char **argv)
 {
     standin::Options options;
     options.recordRequests = false;   // nothing here reads them, and uploads would pile up in memory
+    // Every demo start would otherwise begin with the upgrade prompt and an installer download.
+    options.offerUpgrade = false;
     bool havePort = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h")
             return usage(argv[0]), 0;
+        if (arg == "--offer-upgrade") {
+            options.offerUpgrade = true;
+            continue;
+        }
         if (i + 1 >= argc)
             return usage(argv[0]);
         const char *value = argv[++i];

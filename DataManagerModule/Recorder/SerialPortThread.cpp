@@ -1,0 +1,243 @@
+#include "SerialPortThread.h"
+
+#include "FetchSession.h"
+#include "RecorderProtocol.h"
+
+#include <QDebug>
+#include <QElapsedTimer>
+#include <QSerialPort>
+#include <QThread>
+
+using namespace RecorderProtocol;
+
+namespace {
+std::atomic<int> s_replyTimeout{3000};
+std::atomic<int> s_silenceTimeout{10000};
+std::atomic<int> s_running{0};
+const qint64 kProgressIntervalMs = 100;
+}
+
+SerialPortThread::SerialPortThread(QObject *)
+    : QObject(nullptr)
+    , m_replyTimeout(s_replyTimeout)
+    , m_silenceTimeout(s_silenceTimeout)
+{
+}
+
+SerialPortThread::~SerialPortThread()
+{
+    delete m_serialPort;
+}
+
+void SerialPortThread::setDefaultTimeouts(int replyMs, int silenceMs)
+{
+    s_replyTimeout = replyMs;
+    s_silenceTimeout = silenceMs;
+}
+
+int SerialPortThread::defaultReplyTimeout()
+{
+    return s_replyTimeout;
+}
+
+int SerialPortThread::defaultSilenceTimeout()
+{
+    return s_silenceTimeout;
+}
+
+int SerialPortThread::runningCount()
+{
+    return s_running;
+}
+
+QThread *SerialPortThread::start()
+{
+    auto *thread = new QThread;
+    moveToThread(thread);
+    connect(thread, &QThread::started, this, &SerialPortThread::run);
+    connect(this, &SerialPortThread::finished, thread, &QThread::quit);
+    connect(thread, &QThread::finished, this, &QObject::deleteLater);
+    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    connect(thread, &QThread::finished, thread, [] { --s_running; }, Qt::DirectConnection);
+    ++s_running;
+    thread->start(QThread::InheritPriority);
+    return thread;
+}
+
+void SerialPortThread::closePort()
+{
+    if (m_serialPort && m_serialPort->isOpen())
+        m_serialPort->close();
+}
+
+bool SerialPortThread::openAndWrite()
+{
+    m_serialPort = new QSerialPort;
+    m_serialPort->setPortName(m_portName);
+    // No line settings: the recorder is a USB serial device, the defaults stand.
+    if (!m_serialPort->open(QIODevice::ReadWrite)) {
+        qDebug() << "open failure; commandType =" << m_commandType << m_portName << m_serialPort->errorString();
+        emit signal_sendOpenDeviceFailure(m_portName, m_commandType, QStringLiteral("o"));
+        return false;
+    }
+    // A reply that came after an earlier command gave up waiting must not pass for this one's.
+    m_serialPort->clear();
+    if (m_serialPort->write(m_command) != m_command.size()
+        || !m_serialPort->waitForBytesWritten(m_replyTimeout)) {
+        qDebug() << "write failure; commandType =" << m_commandType << m_serialPort->errorString();
+        closePort();
+        emit signal_sendOpenDeviceFailure(m_portName, m_commandType, QStringLiteral("w"));
+        return false;
+    }
+    return true;
+}
+
+void SerialPortThread::run()
+{
+    if (m_started)
+        return;
+    m_started = true;
+    if (m_commandType == Fetch)
+        runFetch();
+    else
+        runCommand();
+    emit finished();
+}
+
+QByteArray SerialPortThread::gatherReply(int length)
+{
+    // A reply may arrive in several pieces: gather until its length is there or the wait is over.
+    QByteArray reply;
+    QElapsedTimer timer;
+    timer.start();
+    while (reply.size() < length) {
+        const qint64 left = m_replyTimeout - timer.elapsed();
+        if (m_serialPort->bytesAvailable() == 0 && (left <= 0 || !m_serialPort->waitForReadyRead(int(left))))
+            break;
+        reply += m_serialPort->readAll();
+    }
+    return reply;
+}
+
+void SerialPortThread::runCommand()
+{
+    if (!openAndWrite())
+        return;
+    const int length = replyLength(m_commandType);
+    QByteArray reply = gatherReply(length);
+    const QString ownName = m_serialPort->portName();
+    closePort();
+    if (reply.isEmpty()) {
+        qDebug() << "no reply; commandType =" << m_commandType << m_portName;
+        emit signal_commandFailed(m_portName, m_commandType, QStringLiteral("timeout"));
+        return;
+    }
+    switch (m_commandType) {
+    case ReadSettings: {
+        qDebug() << "GET_BREVIK_SETTING";
+        qDebug() << "responseData.size =" << reply.size();
+        const QByteArray block = reply.left(kSettingsSize);
+        if (!isValidSettingsBlock(block)) {
+            emit signal_commandFailed(m_portName, m_commandType, QStringLiteral("invalid"));
+            return;
+        }
+        emit returnBrevikCmdData(block, ownName, m_commandType);
+        return;
+    }
+    case ReadSize: {
+        qDebug() << "GET_BREVIK_DATA_SIZE";
+        qDebug() << "GET_BREVIK_DATA_SIZE:" << reply.toHex().toUpper();
+        const SizeReply size = parseSizeReply(reply);
+        if (!size.valid) {
+            // Never "no data": a recorder full of data must not look empty.
+            emit signal_commandFailed(m_portName, m_commandType, QStringLiteral("invalid"));
+            return;
+        }
+        qDebug() << "device total data size =" << size.size;
+        emit signal_sendDeviceDataCount(size.size, m_portName, m_timestamp);
+        return;
+    }
+    case Clean:
+        emit signal_sendCleanDeviceData(m_portName, cleanSucceeded(reply), m_isShowDialog);
+        return;
+    case SetClock:
+        emit signal_sendSyncDeviceDate(m_portName, clockSucceeded(reply), m_isShowDialog);
+        return;
+    default:
+        emit signal_commandFailed(m_portName, m_commandType, QStringLiteral("invalid"));
+        return;
+    }
+}
+
+void SerialPortThread::runFetch()
+{
+    FetchSession session(m_ecgDir, m_deviceId, m_firstUniqureId);
+    QString refusal;
+    if (!session.begin(&refusal)) {
+        // Refused before the recorder is touched.
+        qDebug() << "fetch refused:" << refusal;
+        emit signal_fetchResult(m_portName, m_firstUniqureId, QStringList(), QStringList{m_firstUniqureId});
+        emit emitHappenError(m_portName, m_firstUniqureId, false, false);
+        return;
+    }
+    if (!openAndWrite())
+        return;
+
+    session.onRecordingStarted = [this](const FetchSession::Record &record, bool isMulti, const QString &id) {
+        qDebug() << "binFile=" << record.value(QStringLiteral("binFilePath"));
+        m_startInfo = QVariant::fromValue(record);
+        emit emitStartAndEndDate(false, m_portName, m_startInfo, true, isMulti, id, m_firstUniqureId);
+    };
+    session.onRecordingFinished = [this](const FetchSession::Record &record, bool isMulti, const QString &lastId) {
+        m_endInfo = QVariant::fromValue(record);
+        emit emitStartAndEndDate(false, m_portName, m_endInfo, false, isMulti, lastId, m_firstUniqureId);
+    };
+
+    bool stopped = false;
+    qint64 chunks = 0;
+    QElapsedTimer sinceProgress;
+    sinceProgress.start();
+    bool more = m_serialPort->waitForReadyRead(m_silenceTimeout);
+    while (more) {
+        if (m_stopCheck && m_stopCheck()) {
+            stopped = true;
+            break;
+        }
+        const QByteArray chunk = m_serialPort->readAll();
+        ++chunks;
+        session.feed(chunk.constData(), chunk.size());
+        if (session.folderMissing())
+            break;
+        if (sinceProgress.elapsed() >= kProgressIntervalMs) {
+            sinceProgress.restart();
+            emit emitUpdateFetchProgress(m_portName, session.furtherIds(), session.bytesFed(), m_firstUniqureId);
+        }
+        more = m_serialPort->bytesAvailable() > 0 || m_serialPort->waitForReadyRead(m_silenceTimeout);
+    }
+    const bool linkLost = m_serialPort->error() == QSerialPort::ResourceError;
+    closePort();
+    const qint64 read = session.bytesFed();
+    if (!session.folderMissing()) {
+        emit emitUpdateFetchProgress(m_portName, session.furtherIds(), read, m_firstUniqureId);
+        emit emitUpdateFetchProgress(m_portName, session.furtherIds(), -1, m_firstUniqureId);
+    }
+    session.end(!stopped && read >= m_totalSize);
+    if (!m_endInfo.isValid())
+        m_endInfo = QVariant::fromValue(session.lastRecord());
+    const QStringList further = session.furtherIds();
+    emit signal_fetchResult(m_portName, m_firstUniqureId, session.completeIds(), session.failedIds());
+
+    if (session.folderMissing()) {
+        emit emitHappenError(m_portName, m_firstUniqureId, true, true);
+        return;
+    }
+    qDebug() << "m_totalSize =" << m_totalSize << ";readDataSize =" << read << "in" << chunks << "pieces" << (linkLost ? "(link lost)" : "");
+    if (!session.isComplete()) {
+        qDebug() << "extract data incomplete, m_totalSize:" << m_totalSize << ", readDataSize:" << read
+                 << (stopped ? "stopped" : "") << session.faults();
+        emit emitHappenError(m_portName, m_firstUniqureId, false, false);
+        return;
+    }
+    emit emitStartAndEndDate(true, m_portName, m_endInfo, false, !further.isEmpty(),
+                             further.isEmpty() ? QString() : further.last(), m_firstUniqureId);
+}

@@ -1,0 +1,130 @@
+// Fuzz target: arbitrary bytes as a recorder's replies and fetch stream.
+// Input: byte 0 chooses the size of the pieces the stream arrives in, byte 1 the length of the device
+// ID that follows it (at most 20 bytes), the rest is the stream. The oracle checks that
+//  - nothing is written outside the recorder's folder of the recordings folder;
+//  - a recording reported complete is on disk whole: .bin and .bp exist, the .bin holds a valid
+//    64-byte header and whole data blocks of samples of its code;
+//  - a fetch reported complete accounts for every block: each data block of the stream is in
+//    exactly one recording;
+//  - the reply parsers accept only what their checks allow.
+// Crashes and hangs are libFuzzer's own findings.
+#include "FetchSession.h"
+#include "RecorderProtocol.h"
+#include "RecordingStream.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <cstdlib>
+
+using namespace RecorderProtocol;
+
+namespace {
+
+[[noreturn]] void fail(const QString &what)
+{
+    std::fprintf(stderr, "ORACLE: %s\n", qPrintable(what));
+    std::abort();
+}
+
+void check(bool ok, const QString &what)
+{
+    if (!ok)
+        fail(what);
+}
+
+void checkReplies(const QByteArray &bytes)
+{
+    const SizeReply size = parseSizeReply(bytes);
+    if (size.valid) {
+        check(bytes.size() >= 6 && xorChecksum(bytes, 5) == quint8(bytes[5]), "size reply accepted without its check");
+        check(size.size >= 0 && size.size <= 0xFFFFFFFFLL, "size out of range");
+    }
+    const QByteArray block = bytes.left(kSettingsSize);
+    if (isValidSettingsBlock(block)) {
+        const QByteArray frame = buildClockFrame(block, QDateTime(QDate(2020, 1, 2), QTime(8, 0, 0)));
+        check(frame.size() == kSettingsSize && xorChecksum(frame, 63) == quint8(frame[63]), "bad clock frame");
+        check(frame.mid(9, 54) == block.mid(9, 54), "clock frame changed the settings block");
+    }
+    const QString name = safeFolderName(deviceIdOf(block));
+    for (QChar c : name)
+        check(c.isLetterOrNumber() || c == '-' || c == '_', "unsafe folder name " + name);
+    if (bytes.size() >= 7)
+        bcdDateTime(bytes.constData());
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    static QTemporaryDir *root = new QTemporaryDir(QDir::tempPath() + "/fuzz-recorder-XXXXXX");
+    if (size < 2)
+        return 0;
+    const QByteArray all(reinterpret_cast<const char *>(data), int(size));
+    checkReplies(all.mid(2));
+
+    const int piece = 1 + (quint8(all[0]) * 37) % 1200;
+    const int idLength = std::min<int>(quint8(all[1]) % 21, all.size() - 2);
+    const QString deviceId = QString::fromLatin1(all.mid(2, idLength));
+    const QByteArray stream = all.mid(2 + idLength);
+
+    const QString ecgDir = root->path() + "/ecg";
+    QDir(root->path()).removeRecursively();
+    QDir().mkpath(ecgDir);
+
+    FetchSession session(ecgDir, deviceId, deviceId + "1");
+    int started = 0;
+    session.onRecordingStarted = [&](const FetchSession::Record &, bool, const QString &) { ++started; };
+    if (!session.begin(nullptr)) {
+        check(safeFolderName(deviceId).isEmpty(), "a device ID was refused");
+        return 0;
+    }
+    for (int at = 0; at < stream.size(); at += piece)
+        session.feed(stream.constData() + at, std::min(piece, stream.size() - at));
+    session.end(true);
+
+    // Nothing outside the recorder's folder.
+    const QString folder = session.folder();
+    check(QFileInfo(folder).absolutePath() == QFileInfo(ecgDir).absoluteFilePath(), "folder outside: " + folder);
+    const QStringList top = QDir(root->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    check(top == QStringList{"ecg"}, "written beside the recordings folder: " + top.join(','));
+    const QStringList inEcg = QDir(ecgDir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    check(inEcg.isEmpty() || inEcg == QStringList{QFileInfo(folder).fileName()}, "other folders: " + inEcg.join(','));
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    qint64 sampleBlocks = 0;
+    int bins = 0;
+    while (it.hasNext()) {
+        const QFileInfo f(it.next());
+        check(f.isFile(), "not a file: " + f.filePath());
+        if (f.suffix() != "bin")
+            continue;
+        ++bins;
+        QFile bin(f.filePath());
+        check(bin.open(QIODevice::ReadOnly), "cannot read " + f.filePath());
+        const QByteArray header = bin.read(64);
+        const int code = header.size() == 64 ? quint8(header[9]) : -1;
+        const int perBlock = recordsPerBlock(code) * sampleBytesPerRecord(code);
+        check(header.size() == 64 && xorChecksum(header, 63) == quint8(header[63]), "bad header in " + f.filePath());
+        check(perBlock > 0, "a recording of an unknown code was written");
+        check((f.size() - 64) % perBlock == 0, "partial block in " + f.filePath());
+        check(QFileInfo::exists(f.path() + "/" + f.completeBaseName() + ".bp"), "no .bp beside " + f.filePath());
+        sampleBlocks += (f.size() - 64) / perBlock;
+    }
+    check(bins <= started, "more files than recordings");
+
+    if (session.isComplete()) {
+        check(stream.size() % kBlockSize == 0, "complete with a partial block");
+        check(session.completeIds().size() == started && bins == started, "complete with a recording missing");
+        qint64 empty = 0;
+        for (int at = 0; at + kBlockSize <= stream.size(); at += kBlockSize)
+            empty += RecordingStreamParser::isAllFF(stream.constData() + at);
+        const qint64 dataBlocks = stream.size() / kBlockSize - empty - started;
+        check(sampleBlocks == dataBlocks,
+              QStringLiteral("complete, but %1 data blocks in the stream and %2 on disk").arg(dataBlocks).arg(sampleBlocks));
+    }
+    return 0;
+}

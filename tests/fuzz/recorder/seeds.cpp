@@ -1,0 +1,38 @@
+// Writes seed inputs for the recorder fuzzer: well-formed fetch streams in the input layout of
+// fuzz_recorder.cpp (piece byte, ID length, ID, stream).
+#include "SimStream.h"
+
+#include <QDir>
+#include <QFile>
+
+int main(int argc, char **argv)
+{
+    if (argc != 2)
+        return 2;
+    const QString dir = QString::fromLocal8Bit(argv[1]);
+    QDir().mkpath(dir);
+    int n = 0;
+    auto write = [&](quint8 piece, const QByteArray &id, const QByteArray &stream) {
+        QFile f(QStringLiteral("%1/seed%2").arg(dir).arg(n++));
+        if (f.open(QIODevice::WriteOnly))
+            f.write(QByteArray(1, char(piece)) + char(id.size()) + id + stream);
+    };
+    for (int code : {0, 5, 8, 10}) {
+        SimRecording r;
+        r.header.code = code;
+        r.samples = QByteArray(SimStream::blockSampleBytes(code) * 3, char(0x21));
+        SimRecording unknownEnd = r;
+        unknownEnd.header.end.clear();
+        unknownEnd.header.badStartCopies = 0x1;
+        SimStreamSource s;
+        s.build({r, unknownEnd}, code == 8 ? 6 : 1, nullptr);
+        write(quint8(code * 20), "SIM00001", s.read(s.size()));
+    }
+    SimRecording r;
+    r.samples = QByteArray(SimStream::blockSampleBytes(10) * 2, char(0x01));
+    r.emptyBlockAfter = 1;
+    SimStreamSource s;
+    s.build({r}, 1, nullptr);
+    write(3, "../A", s.read(s.size()));
+    return 0;
+}

@@ -1,0 +1,124 @@
+// page-pictures: renders the sleep-log questionnaire, the analysis history list and the patient page
+// offscreen into PNG files, so that a change can be looked at without a display.
+//
+//   QT_QPA_PLATFORM=offscreen build/bin/page-pictures LANGUAGE OUTPUT_FOLDER
+//
+// LANGUAGE is "zh_CN", "zh_TW" or "uk". Run it from anywhere: it works in the program's folder.
+
+#include "CommonFun/AppState.h"
+#include "CommonFun/CommonFun.h"
+#include "DB/Analysis.h"
+#include "ReportManagerModule/CAnalysisListView.h"
+#include "ReportManagerModule/ReSleepLog.h"
+
+#include <QApplication>
+#include <QStandardItemModel>
+#include <QDir>
+#include <QTextStream>
+#include <QTimer>
+#include <QTranslator>
+
+namespace {
+
+void save(QWidget *w, const QString &path)
+{
+    w->show();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    w->grab().save(path);
+    QTextStream(stdout) << path << "\n";
+}
+
+SleepLogData sampleLog(const QString &visitTime)
+{
+    SleepLogData log;
+    log.setDataId(QStringLiteral("D-1"));
+    log.setVisitTime(visitTime);
+    log.setDiseaseType(QStringLiteral("1,3"));
+    log.setDiseaseHistory(QStringLiteral("mild asthma"));
+    log.setDrugTime(QStringLiteral("2"));
+    log.setDrugType(QStringLiteral("3"));
+    log.setDrugHistory2(QStringLiteral(",melatonin"));
+    log.setInstOption(QStringLiteral("3"));
+    log.setInstComfort(QStringLiteral("4"));
+    log.setSleepDisturbance(QStringLiteral("4"));
+    log.setSleepAllNight(QStringLiteral("2"));
+    log.setGoToSleep(QStringLiteral("1"));
+    log.setDream(QStringLiteral("5"));
+    log.setWake(QStringLiteral("1,4"));
+    log.setIdea(QStringLiteral("Keep a regular bedtime."));
+    PatientSummary p;
+    p.setPatientName(QStringLiteral("王芳"));
+    p.setPatientSex(0);
+    p.setDob(QStringLiteral("1968-04-12"));
+    p.setHeight(162.5f);
+    p.setWeight(58);
+    p.setOccupation(QStringLiteral("teacher"));
+    log.setPatient(p);
+    return log;
+}
+
+Analysis sample(int i, bool isRecord)
+{
+    Analysis a;
+    a.setTestStartTime(QStringLiteral("2026-01-%1 22:1%2:00").arg(10 + i).arg(i));
+    a.setTestTotal(480 + i * 7);
+    a.setStartSleepMin(12 + i);
+    a.setSleepTotalTime(420 - i * 9);
+    a.setDeepTotalTime(80 + i);
+    a.setDeepEffTotalTime(60 + i);
+    a.setLightTotalTime(240);
+    a.setRemTotalTime(90);
+    a.setWakeTotalTime(30 + i);
+    a.setAhi(3.5f + i * 2.25f);
+    a.setSleepScore(70 + i * 3);
+    a.setDataId(QStringLiteral("D-%1").arg(i));
+    a.setIsRecord(isRecord);
+    return a;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    if (argc < 3) {
+        QTextStream(stderr) << "usage: page-pictures LANGUAGE OUTPUT_FOLDER\n";
+        return 2;
+    }
+    const QString language = QString::fromLocal8Bit(argv[1]);
+    const QString out = QDir(QString::fromLocal8Bit(argv[2])).absolutePath();
+    QDir().mkpath(out);
+    QDir::setCurrent(QCoreApplication::applicationDirPath());
+    QTranslator translator;
+    translator.load(QStringLiteral("Resources/Languages/nalo_") + language + QStringLiteral(".qm"));
+    app.installTranslator(&translator);
+    AppState state;
+    state.setLanguageCode(CommonFun::languageCodeOf(language));
+    CommonFun::setAppState(&state);
+    const QString prefix = out + QLatin1Char('/') + language + QLatin1Char('-');
+
+    auto *empty = new ReSleepLog;
+    empty->setSleepLog();
+    save(empty, prefix + QStringLiteral("sleeplog-empty.png"));
+
+    auto *filled = new ReSleepLog;
+    filled->setSleepLogData(sampleLog(QStringLiteral("2026-01-15")));
+    filled->setSleepLog();
+    save(filled, prefix + QStringLiteral("sleeplog-filled.png"));
+
+    auto *locked = new ReSleepLog;
+    locked->setSleepLogData(sampleLog(QStringLiteral("2026-01-15")));
+    locked->setVisitDateLocked(true);
+    locked->setSleepLog();
+    save(locked, prefix + QStringLiteral("sleeplog-locked.png"));
+
+    CAnalysisListView list;
+    list.resize(1100, 260);
+    list.refreshList();
+    for (int i = 0; i < 4; ++i)
+        list.addAnalysis(sample(i, i % 2 == 0), false);
+    list.setCurrentIndex(list.listModel()->index(2, 0));
+    save(&list, prefix + QStringLiteral("history.png"));
+    return 0;
+}
