@@ -378,6 +378,11 @@ void CReportDataItem::initReportTypeBox()
         m_reportTypeList->setItemWidget(item, box);
     }
 
+    // The popup is as wide as its longest caption, even where the box itself is narrower.
+    int widest = 0;
+    for (int kind = 0; kind < kKindCount; ++kind)
+        widest = qMax(widest, kindBox(kind)->sizeHint().width());
+    m_reportTypeList->setMinimumWidth(widest + scaleValue(12));
     ui->comboBox->setModel(m_reportTypeList->model());
     ui->comboBox->setView(m_reportTypeList);
     ui->comboBox->setLineEdit(m_reportTypeEdit);

@@ -1004,7 +1004,7 @@
     </message>
     <message>
         <source>subHealth</source>
-        <translation>Sub-health</translation>
+        <translation>Sub-h.</translation>
     </message>
     <message>
         <source>HRV</source>
@@ -1012,7 +1012,7 @@
     </message>
     <message>
         <source>yinYang</source>
-        <translation>Yin-yang</translation>
+        <translation>Y-Y</translation>
     </message>
     <message>
         <source>uploadTime</source>
