@@ -8,6 +8,8 @@ void AppState::setTranslators(const QList<QTranslator *> &value) { translators =
 QSqlDatabase *AppState::getDatabase() const { return database; }
 void AppState::setDatabase(QSqlDatabase *value) { database = value; }
 
+bool AppState::isMerging() const { return merging; }
+void AppState::setMerging(bool value) { merging = value; }
 bool AppState::isUploading() const { return uploading; }
 void AppState::setUploading(bool value) { uploading = value; }
 

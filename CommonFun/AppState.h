@@ -35,6 +35,10 @@ public:
     bool isExtracting() const;
     void setExtracting(bool extracting);
 
+    // A merge of recordings runs: the close warning waits for it like for the other tasks.
+    bool isMerging() const;
+    void setMerging(bool merging);
+
     bool isExtractEnabled() const;
     void setExtractEnabled(bool enabled);
 
@@ -51,6 +55,7 @@ private:
     bool uploading = false;
     bool downloading = false;
     bool extracting = false;
+    bool merging = false;
     std::atomic<bool> extractEnabled{true};
     QString languageCode = QStringLiteral("zh");
     QString logFilePath;

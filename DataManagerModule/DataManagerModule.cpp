@@ -21,9 +21,9 @@
 
 namespace {
 
-// The account of the program's own developers: only it sees the buttons that add a local NN-interval
-// file or a local zip, which bypass the recorder.
-const char kDeveloperAccount[] = "dovdev";
+// The account of the program's own developers (a build setting): only it sees the buttons that add a
+// local NN-interval file or a local zip, which bypass the recorder.
+const char kDeveloperAccount[] = DOVRANE_DEVELOPER_ACCOUNT;
 
 const char kActionButtonStyle[] =
     "QPushButton{border:0px;font-size:12px;color:#333333;}QPushButton:hover{border:0px;color:#34afef;}"

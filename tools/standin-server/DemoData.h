@@ -17,6 +17,14 @@ constexpr const char *kParentAccount = "demo.parent";
 constexpr const char *kChildAccount1 = "demo.child1";
 constexpr const char *kChildAccount2 = "demo.child2";
 
+// The developers' service account, the build's DOVRANE_DEVELOPER_ACCOUNT: the client shows it the
+// buttons that add a local NN-interval file and upload a local zip.
+#ifdef DOVRANE_DEVELOPER_ACCOUNT
+constexpr const char *kDeveloperAccount = DOVRANE_DEVELOPER_ACCOUNT;
+#else
+constexpr const char *kDeveloperAccount = "dovdev";
+#endif
+
 // The name of every account's reserved default group.
 constexpr const char *kDefaultGroupName = "defaultGroup";
 

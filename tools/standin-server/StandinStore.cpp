@@ -110,6 +110,7 @@ void Store::seedDemo(int64_t nowMs)
     addAccount(demo::kParentAccount, "", 2);
     addAccount(demo::kChildAccount1, demo::kParentAccount, 1);
     addAccount(demo::kChildAccount2, demo::kParentAccount, 1);
+    addAccount(demo::kDeveloperAccount, "", 1);
 
     auto addGroup = [&](const std::string &acct, const std::string &name, bool system) {
         GroupRec g;
@@ -273,6 +274,12 @@ void Store::seedDemo(int64_t nowMs)
         std::vector<std::string> ids = addPatients(acct, def, 2);
         addRecording(acct, *patient(ids[0]), 5, StatusDone, 91);
         addRecording(acct, *patient(ids[1]), 3, StatusDone, 55);
+    }
+    // The developers' account: a patient for the recordings it adds by hand.
+    {
+        const std::string acct = demo::kDeveloperAccount;
+        const std::string def = addGroup(acct, demo::kDefaultGroupName, true);
+        addPatients(acct, def, 2);
     }
 }
 

@@ -1,0 +1,58 @@
+#ifndef BEATCANDIDATES_H
+#define BEATCANDIDATES_H
+
+#include "PointData.h"
+
+#include <QList>
+#include <QString>
+#include <QVector>
+
+// The candidate search of beat editing: local maxima of the raw samples near a clicked beat that
+// stand out from a neighbouring minimum by at least the recording's threshold.
+namespace BeatCandidates {
+
+// Window indexes found by parsePointDataList.
+struct PeakLists
+{
+    QList<int> allExtrema;  // every local maximum and minimum, in sample order
+    QList<int> maxima;      // the local maxima, in sample order
+    QList<int> suspected;   // the maxima proposed as beats
+    void clear()
+    {
+        allExtrema.clear();
+        maxima.clear();
+        suspected.clear();
+    }
+};
+
+// Marks maxima (flag 1) and minima (flag -1) of the points' values, links each maximum to its
+// neighbouring minima (indexes and value differences) and lists the maxima that rise at least
+// |threshold| above one of them.
+void parsePointDataList(QVector<PointData> &points, int threshold, PeakLists &lists);
+
+// The byte offset and sample count of the search window between two times (seconds from the
+// recording's start): both bounds lowered to whole samples.
+struct Window
+{
+    qint64 byteOffset = 0;
+    int count = 0;
+};
+Window searchWindow(int rate, int width, float startSeconds, float stopSeconds);
+
+// Reads `count` samples at `byteOffset` into points (index i, total index byteOffset / width + i)
+// and searches them; a window without candidates moves the search on to the following windows
+// of the same length until one has candidates or the file ends. False when none is found or the
+// file cannot be read.
+bool loadPointWindow(const QString &binPath, int width, int threshold, qint64 byteOffset, int count,
+                     QVector<PointData> &points, PeakLists &lists);
+
+// A candidate at the clicked beat or at one of its neighbours is not proposed again. Times are
+// seconds from the start; the beat's time may be a single-precision value (-1 means no beat), so
+// "the same" means within half a sample, widened by the rounding of a float that large.
+bool sameBeatTime(double candidate, float beat, int rate);
+// A candidate's time from the start, rounded to the NN-interval file's four decimals.
+double candidateSeconds(long totalIndex, int rate);
+
+} // namespace BeatCandidates
+
+#endif // BEATCANDIDATES_H

@@ -1,0 +1,504 @@
+#include "DataManagerModule/Viewer/NewECGViewer.h"
+
+#include "CommonFun/ScreenScaling.h"
+#include "DataManagerModule/Viewer/EcgSampleFile.h"
+#include "DataManagerModule/Viewer/NewECGViewerForm.h"
+#include "Quillon.h"
+#include "Shell/CustomDateTimeEdit.h"
+#include "Shell/FramelessDrag.h"
+#include "Shell/MyMessageBox.h"
+
+#include <QButtonGroup>
+#include <QDateTime>
+#include <QDebug>
+#include <QEvent>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <qcustomplot.h>
+
+namespace {
+
+const QString kTimeFormat = QStringLiteral("yyyy-MM-dd hh:mm:ss");
+const QString kShownFormat = QStringLiteral("yyyy/MM/dd hh:mm:ss");
+const QString kEcgGraph = QStringLiteral("EcgGraph");
+const QString kNNGraph = QStringLiteral("NNGraph");
+const QString kTempGraph = QStringLiteral("TempGraph");
+
+} // namespace
+
+NewECGViewer::NewECGViewer(QWidget *parent)
+    : QWidget(parent), ui(new NewECGViewerForm)
+{
+    setObjectName(QStringLiteral("NewECGViewer"));
+    ui->setupUi(this);
+    setWindowFlags(Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setWindowIcon(QIcon(QStringLiteral("Resources/Images/Login/logo.png")));
+    setCursor(Qt::PointingHandCursor);
+    scaleWidget(this);
+    m_normalGeometry = frameGeometry();
+
+    m_loadingTimer.setInterval(200);
+    connect(&m_loadingTimer, &QTimer::timeout, this, &NewECGViewer::slot_freshLoadingImage);
+    connect(ui->minBtn, &QPushButton::clicked, this, &NewECGViewer::slot_minBtnClicked);
+    connect(ui->maxOrNormalBtn, &QPushButton::clicked, this, &NewECGViewer::slot_maxBtnClicked);
+    connect(ui->closeBtn, &QPushButton::clicked, this, &NewECGViewer::slot_closeBtnClicked);
+    connect(ui->btnSkip, &QPushButton::clicked, this, &NewECGViewer::slot_skipBtnClicked);
+    connect(ui->btnShowRPoint, &QPushButton::clicked, this, &NewECGViewer::slot_showRRBtnClicked);
+    connect(ui->customPlot, &QCustomPlot::plottableClick, this,
+            [this](QCPAbstractPlottable *plottable, int dataIndex, QMouseEvent *) {
+                slot_graphClicked(plottable, dataIndex);
+            });
+
+    m_buttonGroup = new QButtonGroup(this);
+    m_buttonGroup->addButton(ui->radioButtonMod, ModeModify);
+    m_buttonGroup->addButton(ui->radioButtonAdd, ModeAdd);
+    m_buttonGroup->addButton(ui->radioButtonDel, ModeDelete);
+    ui->radioButtonMod->setChecked(true);
+    for (QRadioButton *b : {ui->radioButtonMod, ui->radioButtonAdd, ui->radioButtonDel}) {
+        connect(b, &QRadioButton::clicked, this, &NewECGViewer::slot_btnGroupClicked);
+        b->hide();
+    }
+    ui->btnShowRPoint->show();
+
+    ui->lblTryAgain->installEventFilter(this);
+    ui->lblCancel->installEventFilter(this);
+}
+
+NewECGViewer::~NewECGViewer()
+{
+    // The generator waits for a running generation and stays silent.
+    delete m_generator;
+    delete ui;
+}
+
+void NewECGViewer::setEcgData(EcgData data)
+{
+    m_candidatesPending = false;
+    m_editMode = ModeModify;
+    ui->radioButtonMod->setChecked(true);
+    for (QRadioButton *b : {ui->radioButtonMod, ui->radioButtonAdd, ui->radioButtonDel})
+        b->hide();
+    ui->btnShowRPoint->show();
+
+    const QDateTime from = QDateTime::fromString(data.getCollectSTime(), kTimeFormat);
+    const QDateTime to = QDateTime::fromString(data.getCollectETime(), kTimeFormat);
+    ui->lblTimeRange->setText(from.toString(kShownFormat) + QStringLiteral(" - ") + to.toString(kShownFormat));
+
+    disconnectNavigation();
+    ui->customPlot->clearGraphs();
+    ui->customPlot->replot();
+    ui->horizontalScrollBar->setValue(0);
+    if (m_maximised)
+        slot_maxBtnClicked();
+
+    m_record = data;
+    m_binPath.clear();
+    m_nnPath.clear();
+    m_beats.clear();
+    m_trace = TraceWindow();
+    restartLoading();
+
+    QString path = data.getBinFilePath();
+    if (path.isEmpty()) {
+        path = data.getEcgFilePath();
+        path.replace(QStringLiteral(".s1"), QStringLiteral(".bin"));
+    }
+    // Only a raw recording can be drawn: a record added from an NN-interval file alone has none.
+    if (path.isEmpty() || !path.endsWith(QStringLiteral(".bin"), Qt::CaseInsensitive)
+        || !QFileInfo(path).isFile()) {
+        qDebug() << Q_FUNC_INFO << "no recording to draw:" << path;
+        showFailPage(false);
+        return;
+    }
+    m_binPath = path;
+    drawEcg();
+}
+
+void NewECGViewer::resetViewer()
+{
+    hide();
+    m_loadingTimer.stop();
+    m_loadingFrame = 0;
+    disconnectNavigation();
+    ui->customPlot->clearGraphs();
+    ui->customPlot->replot();
+    ui->horizontalScrollBar->setValue(0);
+    ui->lblTimeRange->clear();
+    if (m_maximised)
+        slot_maxBtnClicked();
+    m_record = EcgData();
+    m_binPath.clear();
+    m_nnPath.clear();
+    m_beats.clear();
+    m_samples.clear();
+    m_points.clear();
+    m_peaks.clear();
+    m_trace = TraceWindow();
+    m_candidatesPending = false;
+    m_clickedRow = -1;
+    m_editMode = ModeModify;
+    ui->radioButtonMod->setChecked(true);
+    for (QRadioButton *b : {ui->radioButtonMod, ui->radioButtonAdd, ui->radioButtonDel})
+        b->hide();
+    ui->btnShowRPoint->show();
+    ui->stackedWidget->setCurrentWidget(ui->ECGPage);
+}
+
+void NewECGViewer::showFailPage(bool withRetry)
+{
+    ui->lblTryAgain->setVisible(withRetry);
+    ui->stackedWidget->setCurrentWidget(ui->loadFailPage);
+}
+
+void NewECGViewer::restartLoading()
+{
+    m_loadingTimer.stop();
+    m_loadingFrame = 0;
+    ui->lblImage->setPixmap(scaledPixmap(QStringLiteral("Resources/Images/Login/logining_1.png"), QSize(90, 90)));
+    ui->stackedWidget->setCurrentWidget(ui->loadingPage);
+    m_loadingTimer.start();
+}
+
+QCPGraph *NewECGViewer::graphNamed(const QString &name) const
+{
+    for (int i = 0; i < ui->customPlot->graphCount(); ++i) {
+        if (ui->customPlot->graph(i)->name() == name)
+            return ui->customPlot->graph(i);
+    }
+    return nullptr;
+}
+
+void NewECGViewer::drawEcg()
+{
+    const EcgSampleFile::Format format = EcgSampleFile::readFormat(m_binPath);
+    const qint64 dataBytes = EcgSampleFile::binDataSize(m_binPath);
+    const QDateTime from = QDateTime::fromString(m_record.getCollectSTime(), kTimeFormat);
+    // An unknown mode code gives no rate to place the samples by, and a file with its header alone
+    // has no sample to draw: both are shown as a recording that cannot be read.
+    if (!format.valid || dataBytes < format.width || !from.isValid()) {
+        qDebug() << Q_FUNC_INFO << "cannot draw" << m_binPath << "code" << format.code << "data bytes" << dataBytes;
+        showFailPage(false);
+        return;
+    }
+    m_threshold = format.threshold;
+    const double start = double(from.toSecsSinceEpoch());
+    m_trace = TraceWindow(start, dataBytes, format.rate, format.width);
+
+    ui->customPlot->clearGraphs();
+    ui->lblTimeRange->setText(from.toString(kShownFormat) + QStringLiteral(" - ")
+                              + QDateTime::fromSecsSinceEpoch(qint64(m_trace.end())).toString(kShownFormat));
+
+    CustomDateTimeEdit *edit = ui->dateTimeEdit;
+    edit->clear();
+    edit->clearMinimumDateTime();
+    edit->clearMaximumDateTime();
+    edit->clearSelection();
+    edit->setDateTime(from);
+    edit->setMinimumDate(from.date());
+    edit->setMaximumDate(QDateTime::fromSecsSinceEpoch(qint64(m_trace.end())).date());
+
+    QCustomPlot *plot = ui->customPlot;
+    QCPGraph *trace = plot->addGraph();
+    trace->setName(kEcgGraph);
+    trace->setPen(QPen(QColor(QStringLiteral("#000000"))));
+    QCPGraph *beats = plot->addGraph();
+    beats->setName(kNNGraph);
+    beats->setPen(QPen(QColor(QStringLiteral("#ff0000")), 5));
+    beats->setLineStyle(QCPGraph::lsNone);
+    beats->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssCircle, 2));
+    QCPGraph *candidates = plot->addGraph();
+    candidates->setName(kTempGraph);
+    candidates->setPen(QPen(QColor(QStringLiteral("#0000ff")), 5));
+    candidates->setLineStyle(QCPGraph::lsNone);
+    candidates->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssCircle, 2));
+    styleAxes();
+
+    const TraceWindow::Span page = m_trace.firstPage();
+    const double last = replaceTrace(page.byteOffset, page.count, page.firstKey);
+    m_trace.setLoaded(start, last);
+    trace->rescaleAxes();
+    QSharedPointer<QCPAxisTickerDateTime> ticker(new QCPAxisTickerDateTime);
+    ticker->setDateTimeFormat(QStringLiteral("hh:mm.ss\nMM/dd "));
+    ticker->setTickCount(8);
+    plot->xAxis->setTicker(ticker);
+    plot->xAxis->setRange(start, start + TraceWindow::kPageSeconds);
+
+    ui->horizontalScrollBar->setRange(0, m_trace.scrollMaximum());
+    ui->horizontalScrollBar->setPageStep(1);
+    ui->horizontalScrollBar->setValue(0);
+    plot->replot();
+    slot_freshSubTickLength();
+    applyVerticalMargin();
+    plot->replot();
+    QTimer::singleShot(100, this, &NewECGViewer::slot_freshSubTickLength);
+    ui->stackedWidget->setCurrentWidget(ui->ECGPage);
+    connectNavigation();
+}
+
+void NewECGViewer::styleAxes()
+{
+    QCustomPlot *plot = ui->customPlot;
+    QPen pen(QColor(255, 0, 0, 125), 1, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
+    QPen dotted = pen;
+    dotted.setStyle(Qt::DotLine);
+    QFont tickFont(QStringLiteral("Microsoft Yahei"));
+    tickFont.setPixelSize(scaleValue(10));
+    for (QCPAxis *axis : {plot->xAxis, plot->yAxis}) {
+        axis->setSubTickPen(pen);
+        axis->setBasePen(dotted);
+        axis->grid()->setPen(pen);
+        axis->setTickLabelFont(tickFont);
+    }
+    plot->setInteractions(QCP::iRangeDrag | QCP::iRangeZoom | QCP::iSelectPlottables);
+    plot->axisRect()->setRangeZoomFactor(1.05, 1.05);
+    plot->axisRect()->setupFullAxesBox(true);
+}
+
+double NewECGViewer::replaceTrace(qint64 byteOffset, int count, double firstKey)
+{
+    m_samples.clear();
+    EcgSampleFile::readBinSamples(m_binPath, byteOffset, count, m_trace.width(), m_samples);
+    const int n = m_samples.size();
+    QVector<double> keys(n), values(n);
+    const double rate = m_trace.rate();
+    for (int i = 0; i < n; ++i) {
+        keys[i] = i / rate + firstKey;
+        values[i] = m_samples.at(i);
+    }
+    if (QCPGraph *trace = graphNamed(kEcgGraph))
+        trace->setData(keys, values, true);
+    return n > 0 ? keys.last() : firstKey;
+}
+
+double NewECGViewer::appendTrace(qint64 byteOffset, int count, double firstKey)
+{
+    m_samples.clear();
+    EcgSampleFile::readBinSamples(m_binPath, byteOffset, count, m_trace.width(), m_samples);
+    const int n = m_samples.size();
+    QVector<double> keys(n), values(n);
+    const double rate = m_trace.rate();
+    for (int i = 0; i < n; ++i) {
+        keys[i] = i / rate + firstKey;
+        values[i] = m_samples.at(i);
+    }
+    if (QCPGraph *trace = graphNamed(kEcgGraph))
+        trace->addData(keys, values, true);
+    return n > 0 ? keys.last() : firstKey;
+}
+
+void NewECGViewer::applyVerticalMargin()
+{
+    QCPAxis *y = ui->customPlot->yAxis;
+    const QCPRange r = y->range();
+    const double m = 0.03 * (r.upper - r.lower);
+    double lower = r.lower - m;
+    if (!(lower > 0))
+        lower = 0;
+    y->setRange(lower, r.upper + m);
+}
+
+void NewECGViewer::connectNavigation()
+{
+    if (m_navigationConnected)
+        return;
+    connect(ui->horizontalScrollBar, &QScrollBar::valueChanged, this, &NewECGViewer::slot_horzScrollBarChanged);
+    connect(ui->customPlot->xAxis, qOverload<const QCPRange &>(&QCPAxis::rangeChanged), this,
+            &NewECGViewer::slot_xAxisChanged);
+    m_navigationConnected = true;
+}
+
+void NewECGViewer::disconnectNavigation()
+{
+    if (!m_navigationConnected)
+        return;
+    disconnect(ui->horizontalScrollBar, &QScrollBar::valueChanged, this, &NewECGViewer::slot_horzScrollBarChanged);
+    disconnect(ui->customPlot->xAxis, qOverload<const QCPRange &>(&QCPAxis::rangeChanged), this,
+               &NewECGViewer::slot_xAxisChanged);
+    m_navigationConnected = false;
+}
+
+void NewECGViewer::slot_closeBtnClicked()
+{
+    close();
+}
+
+void NewECGViewer::slot_minBtnClicked()
+{
+    showMinimized();
+}
+
+void NewECGViewer::setMaxButtonImage(bool maximised)
+{
+    ui->maxOrNormalBtn->setStyleSheet(
+        QStringLiteral("QPushButton#maxOrNormalBtn{border-image: url(Resources/Images/MainWindow/%1.png)}")
+            .arg(maximised ? QStringLiteral("restore") : QStringLiteral("max")));
+}
+
+void NewECGViewer::slot_maxBtnClicked()
+{
+    if (!m_maximised) {
+        m_normalGeometry = frameGeometry();
+        setMaxButtonImage(true);
+        QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+        const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1920, 1080);
+        setFixedSize(available.size());
+        setGeometry(available);
+        m_maximised = true;
+    } else {
+        setMaxButtonImage(false);
+        const QRect normal(m_normalGeometry.topLeft(), QSize(scaleValue(920), scaleValue(430)));
+        setFixedSize(normal.size());
+        setGeometry(normal);
+        m_maximised = false;
+        if (m_normalGeometry.left() == 0) {
+            QScreen *screen = QGuiApplication::screenAt(QCursor::pos());
+            if (!screen)
+                screen = QGuiApplication::primaryScreen();
+            if (screen) {
+                const QRect available = screen->availableGeometry();
+                move((available.width() - width()) / 2, (available.height() - height()) / 2);
+            }
+        }
+    }
+    if (ui->stackedWidget->currentWidget() == ui->ECGPage)
+        QTimer::singleShot(100, this, &NewECGViewer::slot_freshSubTickLength);
+}
+
+void NewECGViewer::slot_freshSubTickLength()
+{
+    QCustomPlot *plot = ui->customPlot;
+    // Sub-ticks across the whole plot, like chart paper.
+    plot->xAxis->setSubTickLengthIn(plot->axisRect()->height());
+    plot->yAxis->setSubTickLengthIn(plot->axisRect()->width());
+    plot->replot();
+}
+
+void NewECGViewer::slot_freshLoadingImage()
+{
+    if (m_loadingFrame == 0 || m_loadingFrame > 6)
+        m_loadingFrame = 1;
+    ui->lblImage->setPixmap(scaledPixmap(QStringLiteral("Resources/Images/Login/logining_%1.png").arg(m_loadingFrame),
+                                         QSize(90, 90)));
+    ++m_loadingFrame;
+}
+
+void NewECGViewer::slot_horzScrollBarChanged(int value)
+{
+    QCustomPlot *plot = ui->customPlot;
+    if (plot->graphCount() == 0 || !m_trace.isValid())
+        return;
+    disconnectNavigation();
+    int used = value;
+    const TraceWindow::Span page = m_trace.scrollPage(used);
+    if (used != value)
+        ui->horizontalScrollBar->setValue(used);
+    const double viewStart = m_trace.start() + used;
+    const double last = replaceTrace(page.byteOffset, page.count, viewStart);
+    graphNamed(kEcgGraph)->rescaleAxes();
+    plot->xAxis->ticker()->setTickCount(8);
+    plot->xAxis->setRange(viewStart, viewStart + TraceWindow::kPageSeconds);
+    applyVerticalMargin();
+    plot->replot();
+    m_trace.setLoaded(viewStart, last);
+    connectNavigation();
+}
+
+void NewECGViewer::slot_xAxisChanged(const QCPRange &range)
+{
+    QCustomPlot *plot = ui->customPlot;
+    if (plot->graphCount() == 0 || !m_trace.isValid())
+        return;
+    disconnectNavigation();
+    const TraceWindow::RangeChange change = m_trace.rangeChanged(range.lower, range.upper);
+    if (change.load) {
+        if (change.replace) {
+            const TraceWindow::Span &s = change.spans.first();
+            replaceTrace(s.byteOffset, s.count, s.firstKey);
+        } else {
+            for (const TraceWindow::Span &s : change.spans)
+                appendTrace(s.byteOffset, s.count, s.firstKey);
+        }
+        m_trace.setLoaded(change.viewStart, change.lastLoaded);
+    }
+    if (change.setRange)
+        plot->xAxis->setRange(change.lower, change.upper);
+    if (change.load) {
+        plot->replot();
+        ui->horizontalScrollBar->setValue(change.scrollValue);
+        ui->horizontalScrollBar->setPageStep(1);
+    }
+    connectNavigation();
+}
+
+void NewECGViewer::slot_skipBtnClicked()
+{
+    QCustomPlot *plot = ui->customPlot;
+    if (plot->graphCount() == 0 || !m_trace.isValid())
+        return;
+    const double t = double(ui->dateTimeEdit->dateTime().toSecsSinceEpoch());
+    if (!m_trace.skipAllowed(t)) {
+        auto *box = new MyMessageBox(this);
+        box->setCancelVisible(false);
+        box->showMessage(QObject::tr("notice"), QObject::tr("Drawing Start Time Must Be Within Range"),
+                         MyMessageBox::Warning);
+        box->deleteLater();
+        return;
+    }
+    if (t == m_trace.viewStart())
+        return;
+    disconnectNavigation();
+    graphNamed(kEcgGraph)->data()->clear();
+    plot->replot();
+    const TraceWindow::Span page = m_trace.skipPage(t);
+    const double last = replaceTrace(page.byteOffset, page.count, t);
+    graphNamed(kEcgGraph)->rescaleAxes();
+    plot->xAxis->ticker()->setTickCount(8);
+    plot->xAxis->setRange(t, t + TraceWindow::kPageSeconds);
+    plot->replot();
+    applyVerticalMargin();
+    plot->replot();
+    m_trace.setLoaded(t, last);
+    ui->horizontalScrollBar->setValue(int(t - m_trace.start()));
+    connectNavigation();
+}
+
+bool NewECGViewer::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonPress
+        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        if (watched == ui->lblTryAgain)
+            slot_retryBtnClicked();
+        else if (watched == ui->lblCancel)
+            ui->stackedWidget->setCurrentWidget(ui->ECGPage);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void NewECGViewer::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        FramelessDrag::press(this, event, m_pressOffset);
+    QWidget::mousePressEvent(event);
+}
+
+void NewECGViewer::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!m_maximised && (event->buttons() & Qt::LeftButton))
+        FramelessDrag::move(this, event, m_pressOffset);
+    QWidget::mouseMoveEvent(event);
+}
+
+void NewECGViewer::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        ui->retranslateUi(this);
+    QWidget::changeEvent(event);
+}

@@ -1,0 +1,234 @@
+// viewer-bench: the ECG viewer's benchmark. Writes a synthetic recording (24 hours at 512 Hz,
+// 10 bits) and its NN-interval file, opens the viewer offscreen and prints the time from
+// setEcgData to the first drawn trace with beats, the median time of 100 scroll steps and of
+// 100 zoom steps (each a replot), and the process's peak memory.
+//   viewer-bench [--hours H] [--keep FOLDER] [--shots FOLDER]
+// --shots also saves pictures of the viewer's pages in Chinese and English (for looking at them).
+#include "DataManagerModule/Viewer/NNFileEdit.h"
+#include "DataManagerModule/Viewer/NewECGViewer.h"
+#include "DataManagerModule/Viewer/NewECGViewerForm.h"
+#include "SynthEcg.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QTranslator>
+#include <qcustomplot.h>
+
+#include <algorithm>
+#include <vector>
+
+#ifdef Q_OS_UNIX
+#include <sys/resource.h>
+#endif
+
+namespace {
+
+double median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+double peakMegabytes()
+{
+#ifdef Q_OS_UNIX
+    rusage usage;
+    if (getrusage(RUSAGE_SELF, &usage) == 0)
+        return usage.ru_maxrss / 1024.0;
+#endif
+    return -1;
+}
+
+QCPGraph *graphNamed(QCustomPlot *plot, const QString &name)
+{
+    for (int i = 0; i < plot->graphCount(); ++i) {
+        if (plot->graph(i)->name() == name)
+            return plot->graph(i);
+    }
+    return nullptr;
+}
+
+void settle(int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+void shoot(NewECGViewer &v, const QString &folder, const QString &language, const EcgData &record,
+           const QString &missing)
+{
+    auto save = [&](const QString &name) {
+        settle(150);
+        v.grab().save(QStringLiteral("%1/viewer-%2-%3.png").arg(folder, name, language));
+    };
+    NewECGViewerForm *ui = v.form();
+    v.setEcgData(record);
+    ui->stackedWidget->setCurrentWidget(ui->loadingPage);
+    save(QStringLiteral("loading"));
+    ui->stackedWidget->setCurrentWidget(ui->ECGPage);
+    save(QStringLiteral("trace"));
+    v.slot_showRRBtnClicked();
+    save(QStringLiteral("beats"));
+    QCPGraph *beats = graphNamed(ui->customPlot, QStringLiteral("NNGraph"));
+    int visible = 0;
+    while (visible < beats->dataCount() && beats->dataMainKey(visible) < ui->customPlot->xAxis->range().lower + 4)
+        ++visible;
+    v.slot_graphClicked(beats, visible);
+    save(QStringLiteral("candidates"));
+    v.slot_maxBtnClicked();
+    save(QStringLiteral("maximised"));
+    v.slot_maxBtnClicked();
+    EcgData none = record;
+    none.setUniqureId(QStringLiteral("missing"));
+    none.setBinFilePath(missing);
+    v.setEcgData(none);
+    save(QStringLiteral("fail"));
+    ui->lblTryAgain->show();
+    save(QStringLiteral("fail-retry"));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QDir::setCurrent(QCoreApplication::applicationDirPath());
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    const QStringList args = app.arguments();
+    double hours = 24.0;
+    QString keep, shots;
+    bool ok = true;
+    for (int i = 1; i < args.size() && ok; ++i) {
+        if (args[i] == QLatin1String("--hours") && i + 1 < args.size())
+            hours = args[++i].toDouble(&ok);
+        else if (args[i] == QLatin1String("--keep") && i + 1 < args.size())
+            keep = args[++i];
+        else if (args[i] == QLatin1String("--shots") && i + 1 < args.size())
+            shots = args[++i];
+        else
+            ok = false;
+    }
+    if (!ok || !(hours > 0)) {
+        err << "usage: viewer-bench [--hours H] [--keep FOLDER] [--shots FOLDER]\n"
+               "  --hours H        length of the recording in hours (default 24)\n"
+               "  --keep FOLDER    write the recording and its NN-interval file here and keep them\n"
+               "  --shots FOLDER   also save pictures of the viewer's pages (zh_CN and uk)\n";
+        return 2;
+    }
+    QTemporaryDir temp;
+    const QString folder = keep.isEmpty() ? temp.path() : keep;
+    QDir().mkpath(folder);
+    const QString bin = folder + QStringLiteral("/20200101220000-20200102220000.bin");
+    const QString nn = folder + QStringLiteral("/20200101220000-20200102220000.nn");
+
+    {
+        SynthEcg ecg(6);
+        ecg.setSeconds(hours * 3600.0);
+        ecg.addRhythm(0.5, hours * 3600.0 - 0.5, 0.85, 0.05);
+        ecg.setNoise(2.0);
+        QString error;
+        if (!ecg.writeBin(bin, &error)) {
+            err << "cannot write " << bin << ": " << error << "\n";
+            return 1;
+        }
+        // The beats as the generator would write them.
+        QFile file(nn);
+        if (!file.open(QIODevice::WriteOnly)) {
+            err << "cannot write " << nn << "\n";
+            return 1;
+        }
+        const std::vector<qint64> peaks = ecg.referenceBeats();
+        QByteArray lines;
+        for (size_t i = 0; i < peaks.size(); ++i) {
+            const double t = double(peaks[i]) / ecg.rate();
+            const double interval = i == 0 ? 0.0 : double(peaks[i] - peaks[i - 1]) / ecg.rate();
+            lines += NNFileEdit::formatLine(t, interval, 700);
+        }
+        if (file.write(lines) != lines.size() || !file.flush()) {
+            err << "cannot write " << nn << "\n";
+            return 1;
+        }
+        out << "== " << hours << " h at 512 Hz, 10 bits: " << QFile(bin).size() / 1e6 << " MB, " << peaks.size()
+            << " beats\n";
+    }
+
+    EcgData record;
+    record.setUniqureId(QStringLiteral("bench"));
+    record.setCollectSTime(QStringLiteral("2020-01-01 22:00:00"));
+    record.setCollectETime(QDateTime::fromString(record.getCollectSTime(), QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+                               .addSecs(qint64(hours * 3600))
+                               .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    record.setBinFilePath(bin);
+    record.setNnFilePath(nn);
+
+    NewECGViewer viewer;
+    viewer.show();
+    settle(200);
+    QCustomPlot *plot = viewer.form()->customPlot;
+
+    QElapsedTimer timer;
+    timer.start();
+    viewer.setEcgData(record);
+    viewer.slot_showRRBtnClicked();
+    plot->replot();
+    const double openMs = timer.nsecsElapsed() / 1e6;
+    QCPGraph *beats = graphNamed(plot, QStringLiteral("NNGraph"));
+    if (!beats || beats->dataCount() == 0 || viewer.form()->stackedWidget->currentWidget() != viewer.form()->ECGPage) {
+        err << "the viewer did not show the trace with its beats\n";
+        return 1;
+    }
+
+    std::vector<double> scroll, zoom;
+    QScrollBar *bar = viewer.form()->horizontalScrollBar;
+    const int stride = qMax(1, bar->maximum() / 101);
+    for (int i = 1; i <= 100; ++i) {
+        timer.restart();
+        bar->setValue(i * stride);  // reads ten seconds and replots
+        scroll.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    for (int i = 0; i < 100; ++i) {
+        timer.restart();
+        plot->xAxis->scaleRange(1.05);  // one wheel step out: loads the newly shown stretch
+        plot->replot();
+        zoom.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    const double peak = peakMegabytes();
+    out << "open (setEcgData to trace with " << beats->dataCount() << " beats drawn): " << openMs << " ms\n";
+    out << "scroll step, median of 100: " << median(scroll) << " ms (max "
+        << *std::max_element(scroll.begin(), scroll.end()) << ")\n";
+    out << "zoom step, median of 100: " << median(zoom) << " ms (max " << *std::max_element(zoom.begin(), zoom.end())
+        << "; shown span " << plot->xAxis->range().size() << " s, "
+        << graphNamed(plot, QStringLiteral("EcgGraph"))->dataCount() << " samples held)\n";
+    out << "peak memory: " << peak << " MB\n";
+    out.flush();
+
+    if (!shots.isEmpty()) {
+        QDir().mkpath(shots);
+        for (const QString &language : {QStringLiteral("zh_CN"), QStringLiteral("uk")}) {
+            QTranslator translator;
+            translator.load(QStringLiteral("Resources/Languages/nalo_%1.qm").arg(language));
+            QApplication::installTranslator(&translator);
+            settle(50);
+            shoot(viewer, shots, language, record, folder + QStringLiteral("/missing.bin"));
+            QApplication::removeTranslator(&translator);
+        }
+        out << "pictures in " << shots << "\n";
+    }
+    return 0;
+}
