@@ -86,11 +86,11 @@
     </message>
     <message>
         <source>height(cm)</source>
-        <translation>Height (cm)</translation>
+        <translation>Height </translation>
     </message>
     <message>
         <source>weight(Kg)</source>
-        <translation>Weight (kg)</translation>
+        <translation>Weight </translation>
     </message>
     <message>
         <source>nation</source>

@@ -86,11 +86,11 @@
     </message>
     <message>
         <source>height(cm)</source>
-        <translation>身高(cm)</translation>
+        <translation>身高</translation>
     </message>
     <message>
         <source>weight(Kg)</source>
-        <translation>體重(Kg)</translation>
+        <translation>體重</translation>
     </message>
     <message>
         <source>nation</source>

@@ -273,8 +273,6 @@ int main(int argc, char **argv)
             ids << d.getUniqureId();
         }
         DataManagerModule page;
-        for (const QString &id : ids)
-            page.slot_checkStatusChanged(false, true, id);
         QElapsedTimer clock, tick;
         qint64 longest = 0;
         QTimer timer;
@@ -285,8 +283,23 @@ int main(int argc, char **argv)
         clock.start();
         tick.start();
         timer.start();
-        page.slot_uploadAnalysis();
-        longest = std::max(longest, tick.restart());
+        // The batch command works on the loaded page: tick this run's rows page by page and start
+        // each page's batch while the earlier ones still run.
+        for (int guard = 0; guard < 100; ++guard) {
+            bool any = false;
+            for (const QString &id : page.getPageIdList()) {
+                if (ids.contains(id) && page.getEcgDataMap().value(id).getStatus() == kStatusReadyToUpload) {
+                    page.slot_checkStatusChanged(false, true, id);
+                    any = true;
+                }
+            }
+            if (any)
+                page.slot_uploadAnalysis();
+            longest = std::max(longest, tick.restart());
+            if (page.getCurrentPage() >= page.getTotalPages())
+                break;
+            page.slot_nextPageBtnClicked();
+        }
         while (!page.getUploadsInFlight().isEmpty() && clock.elapsed() < 1800000)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
         timer.stop();
