@@ -45,6 +45,10 @@ QString Startup::sourcePathForLog(const char *file)
         root += QLatin1Char('/');
     if (path.startsWith(root, Qt::CaseInsensitive))
         path = path.mid(root.size());
+    // A build that records paths relative to its own folder (a compiler cache does) gives
+    // "../Shell/x.cpp": the steps out of the build folder say nothing either.
+    while (path.startsWith(QLatin1String("../")) || path.startsWith(QLatin1String("./")))
+        path = path.mid(path.indexOf(QLatin1Char('/')) + 1);
     return path;
 }
 

@@ -3,7 +3,7 @@
 #include <QDateTime>
 
 #include "DB/RecordTime.h"
-#include "NetWork/GlobalConst.h"
+#include "DB/RecordConstants.h"
 
 ReportData::ReportData()
 {

@@ -13,9 +13,14 @@
 
 #include "DB/EcgData.h"
 #include "DB/PatientInfo.h"
+#include "DataManagerModule/ExtractionTracker.h"
 #include "DataManagerModule/RecordingsInWork.h"
 
 class DataManagerModuleForm;
+class SerialPortThread;
+namespace Platform {
+class UsbHotplugMonitor;
+}
 class DateTimeEditWidget;
 class MergeS1;
 class NewECGViewer;
@@ -79,6 +84,11 @@ public:
     QMap<QString, UsbDeviceInfo> getDeviceMap() const { return deviceMap; }
     // Records of the page's own uploads still in flight (the upload flag of the application follows it).
     QSet<QString> getUploadsInFlight() const { return uploadsInFlight; }
+    // The recorder bookkeeping and the port-list monitor (tests shorten its interval).
+    const ExtractionTracker &extractionTracker() const { return m_extraction; }
+    Platform::UsbHotplugMonitor *usbMonitor() const { return m_usbMonitor; }
+    // Longest wait of the forced close for running recorder threads.
+    static void setForcedCloseWait(int ms);
     // The recordings some task works on (upload, generation or edit in the viewer, merge): no two
     // tasks touch one recording's files at once.
     RecordingsInWork &recordingsInWork() { return m_inWork; }
@@ -140,8 +150,12 @@ public slots:
                                      bool isMultiData, QString uniqureId, QString firstDataUniqureId);
     void slot_receiveHappenError(QString portName, QString uniqureId, bool dirNotExist, bool isReadComplete);
     void slot_receiveHappenError(QString portName, QString uniqureId, bool dirNotExist);
-    void slot_updateFetchProgress(QString portName, QStringList idList, int readySize, QString firstDataUniqureId);
-    void slot_getDeviceDatacount(int size, QString portName, qint64 timestamp);
+    void slot_updateFetchProgress(QString portName, QStringList idList, qint64 readySize, QString firstDataUniqureId);
+    void slot_getDeviceDatacount(qint64 size, QString portName, qint64 timestamp);
+    // Which recordings of a fetch the worker wrote whole (sent before its final report).
+    void slot_fetchResult(QString portName, QString firstDataUniqureId, QStringList completeIds, QStringList failedIds);
+    // A command got no reply in time, or a reply that failed its check.
+    void slot_commandFailed(QString portName, int commandType, QString reason);
     // Analysis time edited (upload file)
     void slot_updateAnalysisTime(QString strUniqureId, QString strNewTime, bool bStartTM);
     // Recorder initialisation and clock (device file)
@@ -177,6 +191,15 @@ private:
     void sycnDeviceTime(const QString &portName, bool isShowDialog);
     void buildSyncTimeFrame(const QString &reply, const QString &portName, bool isShowDialog);
     bool isAnyDeviceExtracting() const;
+    // Device file helpers: one command on its own worker thread, tracked as running on its port.
+    SerialPortThread *newSerialCommand(const QString &portName, int type, const QByteArray &frame);
+    EcgData recordOf(const QString &uniqureId) const;
+    bool storeRecord(const EcgData &ecg);
+    void setFetchStatus(const QString &portName, int status);
+    void failFetch(const QString &portName);
+    void refreshExtractingFlag();
+    void startInitialise(const QString &portName, bool isShowDialog);
+    void showNotice(const QString &text, int type, bool withCancel = false);
 
     // Upload (upload file)
     void uploadAnalysisEcg(EcgData ecg);
@@ -210,6 +233,10 @@ private:
     DateTimeEditWidget *m_dateTimeEditWidget = nullptr;
     NewECGViewer *m_ecgViewer = nullptr;
     QSet<QString> uploadsInFlight;
+    // Recorders: port-list monitor, ports whose settings query runs, commands and fetches per port.
+    Platform::UsbHotplugMonitor *m_usbMonitor = nullptr;
+    QSet<QString> m_settingsPending;
+    ExtractionTracker m_extraction;
     RecordingsInWork m_inWork;
     QList<MergeS1 *> m_merges;
 };

@@ -10,7 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
+#include <cstring>
 #include <cstdlib>
 
 namespace {
@@ -46,6 +46,50 @@ int positionOf(const std::vector<PointData> &list, int taken)
             return i;
     }
     return taken;
+}
+
+// Writes the decimal digits of v and returns the end.
+inline char *putUnsigned(char *p, quint64 v)
+{
+    char digits[20];
+    int n = 0;
+    do {
+        digits[n++] = char('0' + v % 10);
+        v /= 10;
+    } while (v != 0);
+    while (n > 0)
+        *p++ = digits[--n];
+    return p;
+}
+
+// Writes num / rate seconds with four decimals, exactly as "%.4f" writes the double num / rate.
+// The rates are 128, 256 and 512: that double is the quotient itself, and printf rounds a
+// double's exact value to the nearest four-decimal number, a tie to the even one. The same
+// rounding on the exact fraction gives the same digits.
+inline char *putSeconds(char *p, qint64 num, int rate)
+{
+    const quint64 r = quint64(rate);
+    const bool negative = num < 0;
+    const quint64 a = negative ? quint64(0) - quint64(num) : quint64(num);
+    quint64 whole = a / r;
+    const quint64 scaled = (a % r) * 10000u;
+    quint64 frac = scaled / r;
+    const quint64 rest = scaled % r;
+    if (2 * rest > r || (2 * rest == r && (frac & 1u)))
+        ++frac;
+    if (frac == 10000) {
+        frac = 0;
+        ++whole;
+    }
+    if (negative)
+        *p++ = '-';
+    p = putUnsigned(p, whole);
+    *p++ = '.';
+    p[0] = char('0' + frac / 1000);
+    p[1] = char('0' + frac / 100 % 10);
+    p[2] = char('0' + frac / 10 % 10);
+    p[3] = char('0' + frac % 10);
+    return p + 4;
 }
 
 } // namespace
@@ -149,6 +193,10 @@ int NNWorker::initGenerate(const QString &strFileName, int nDataType)
     m_readError = false;
     m_writeError = false;
     m_coveredSamples = 0;
+    m_outBuf.resize(1 << 16);
+    m_outLen = 0;
+    m_n = 0;
+    forgetWindow();
     return 0;
 }
 
@@ -190,6 +238,8 @@ bool NNWorker::openOutputFile(const QString &strFileName)
 
 int NNWorker::finishGenerate()
 {
+    if (!m_readError && !m_writeError)
+        flushOutput();
     int code = Quillon::ResultDone;
     if (m_readError)
         code = Quillon::ResultReadFailed;
@@ -227,7 +277,14 @@ void NNWorker::release()
     }
     m_in.close();
     std::vector<char>().swap(m_raw);
-    std::vector<int>().swap(m_win);
+    std::vector<int>().swap(m_buf);
+    m_s = nullptr;
+    m_n = 0;
+    std::vector<int>().swap(m_edge);
+    std::vector<PointData>().swap(m_candNext);
+    std::vector<char>().swap(m_outBuf);
+    m_outLen = 0;
+    forgetWindow();
     std::vector<PointData>().swap(m_cand);
     std::vector<int>().swap(m_scratch);
     for (auto &t : m_tier)
@@ -243,10 +300,20 @@ float NNWorker::coverage() const
 
 int NNWorker::formatLine(char *buf, int size, qint64 totalIndex, qint64 intervalSamples, int value, int rate)
 {
-    // Computed in double so that times keep their four decimals on recordings of any length.
-    const double time = double(totalIndex) / double(rate);
-    const double interval = double(intervalSamples) / double(rate);
-    return std::snprintf(buf, size_t(size), "%.4f %.4f %d\n", time, interval, value);
+    if (size < kLineMax || rate <= 0)
+        return 0;
+    char *p = putSeconds(buf, totalIndex, rate);
+    *p++ = ' ';
+    p = putSeconds(p, intervalSamples, rate);
+    *p++ = ' ';
+    if (value < 0) {
+        *p++ = '-';
+        p = putUnsigned(p, quint64(0) - quint64(qint64(value)));
+    } else {
+        p = putUnsigned(p, quint64(value));
+    }
+    *p++ = '\n';
+    return int(p - buf);
 }
 
 bool NNWorker::countsTowardCoverage(qint64 intervalSamples, int rate)
@@ -257,78 +324,140 @@ bool NNWorker::countsTowardCoverage(qint64 intervalSamples, int rate)
 
 bool NNWorker::writeBeat(qint64 totalIndex, qint64 intervalSamples, int value)
 {
-    char buf[64];
-    const int n = formatLine(buf, sizeof buf, totalIndex, intervalSamples, value, m_p.rate);
-    if (!m_out || m_out->write(buf, n) != n) {
+    // Lines are gathered and written in large blocks; the text is the same.
+    if (m_outBuf.size() - m_outLen < size_t(kLineMax) && !flushOutput())
+        return false;
+    m_outLen += size_t(formatLine(m_outBuf.data() + m_outLen, kLineMax, totalIndex, intervalSamples, value, m_p.rate));
+    if (countsTowardCoverage(intervalSamples, m_p.rate))
+        m_coveredSamples += intervalSamples;
+    return true;
+}
+
+bool NNWorker::flushOutput()
+{
+    if (m_outLen == 0)
+        return !m_writeError;
+    if (!m_out || m_out->write(m_outBuf.data(), qint64(m_outLen)) != qint64(m_outLen)) {
         m_writeError = true;
+        m_outLen = 0;
         qDebug() << "NNWorker::writeBeat write failed" << m_outPath;
         return false;
     }
-    if (countsTowardCoverage(intervalSamples, m_p.rate))
-        m_coveredSamples += intervalSamples;
+    m_outLen = 0;
     return true;
 }
 
 // ---------------------------------------------------------------------------------------
 // Windows
 
-bool NNWorker::readSamples(qint64 firstSample, qint64 n)
+bool NNWorker::readRange(qint64 from, qint64 to, int *dst)
 {
+    // Read in blocks of a fixed size and decode each straight into the window.
     const int w = m_p.width;
-    const qint64 bytes = n * w;
-    m_raw.resize(size_t(bytes));
-    if (!m_in.seek(kHeaderSize + firstSample * w))
+    constexpr qint64 kBlockSamples = 1 << 15;
+    if (m_raw.size() < size_t(kBlockSamples * w))
+        m_raw.resize(size_t(kBlockSamples * w));
+    if (!m_in.seek(kHeaderSize + from * w))
         return false;
-    qint64 got = 0;
-    while (got < bytes) {
-        const qint64 r = m_in.read(m_raw.data() + got, bytes - got);
-        if (r <= 0)
-            break;
-        got += r;
+    for (qint64 at = from; at < to;) {
+        const qint64 n = std::min(kBlockSamples, to - at);
+        const qint64 bytes = n * w;
+        qint64 got = 0;
+        while (got < bytes) {
+            const qint64 r = m_in.read(m_raw.data() + got, bytes - got);
+            if (r <= 0)
+                break;
+            got += r;
+        }
+        // The size was measured at set-up: fewer bytes now means the file was cut or failed.
+        if (got != bytes)
+            return false;
+        const unsigned char *__restrict src = reinterpret_cast<const unsigned char *>(m_raw.data());
+        int *__restrict out = dst + (at - from);
+        if (w == 1) {
+            for (qint64 i = 0; i < n; ++i)
+                out[i] = src[i];
+        } else {
+            for (qint64 i = 0; i < n; ++i)
+                out[i] = src[2 * i] | ((src[2 * i + 1] & 3) << 8);
+        }
+        at += n;
     }
-    // The size was measured at set-up: fewer bytes now means the file was cut or failed.
-    if (got != bytes)
-        return false;
-    m_win.resize(size_t(n));
-    const unsigned char *src = reinterpret_cast<const unsigned char *>(m_raw.data());
-    int *dst = m_win.data();
-    if (w == 1) {
-        for (qint64 i = 0; i < n; ++i)
-            dst[i] = src[i];
-    } else {
-        for (qint64 i = 0; i < n; ++i)
-            dst[i] = src[2 * i] + (src[2 * i + 1] & 3) * 256;
+    return true;
+}
+
+bool NNWorker::fillWindow(qint64 first, qint64 n)
+{
+    const qint64 room = std::max<qint64>(n / 8, 64);
+    const qint64 end = first + n;
+    const bool overlaps = m_validFrom < m_validTo && first < m_validTo && end > m_validFrom;
+    if (!overlaps || first < m_bufStart || end - m_bufStart > qint64(m_buf.size())) {
+        // Place the window `room` samples into the buffer, keeping what it shares with the
+        // samples in memory.
+        const qint64 start = first - room;
+        if (m_buf.size() < size_t(room + n))
+            m_buf.resize(size_t(room + n));
+        if (overlaps) {
+            const qint64 keepFrom = std::max(first, m_validFrom);
+            const qint64 keepTo = std::min(end, m_validTo);
+            std::memmove(m_buf.data() + (keepFrom - start), m_buf.data() + (keepFrom - m_bufStart),
+                         size_t(keepTo - keepFrom) * sizeof(int));
+            m_validFrom = keepFrom;
+            m_validTo = keepTo;
+        } else {
+            m_validFrom = m_validTo = first;
+        }
+        m_bufStart = start;
     }
+    if (first < m_validFrom) {
+        if (!readRange(first, m_validFrom, m_buf.data() + (first - m_bufStart)))
+            return false;
+        m_validFrom = first;
+    }
+    if (end > m_validTo) {
+        if (!readRange(m_validTo, end, m_buf.data() + (m_validTo - m_bufStart)))
+            return false;
+        m_validTo = end;
+    }
+    m_s = m_buf.data() + (first - m_bufStart);
+    m_n = n;
     return true;
 }
 
 bool NNWorker::loadWindow(qint64 firstSample, qint64 count)
 {
-    // The sample buffer keeps its size between windows of the same length (no clearing).
     m_cand.clear();
     if (firstSample < 0)
         firstSample = 0;
     for (;;) {
         if (firstSample >= m_sampleCount || count <= 0) {
-            m_win.clear();
+            m_n = 0;
             return false;
         }
         const qint64 n = std::min(count, m_sampleCount - firstSample);
         const bool lastWindow = (firstSample + count >= m_sampleCount);
-        if (!readSamples(firstSample, n)) {
+        if (!fillWindow(firstSample, n)) {
             m_readError = true;
-            m_win.clear();
+            m_n = 0;
+            forgetWindow();
             qDebug() << "NNWorker::loadWindow read failed at sample" << firstSample << m_in.errorString();
             return false;
         }
         m_winStart = firstSample;
-        findCandidates(m_win.data(), int(m_win.size()), m_winStart, m_p.T3, m_cand, m_scratch);
+        buildCandidates();
         if (!m_cand.empty())
             return true;
         if (lastWindow)
             return false;
         firstSample += count;
     }
+}
+
+void NNWorker::forgetWindow()
+{
+    m_validFrom = m_validTo = 0;
+    m_midFrom = m_midTo = -1;
+    m_midBegin = m_midEnd = 0;
 }
 
 bool NNWorker::load(qint64 firstSample)
@@ -363,6 +492,54 @@ static void markBlock(const int *c, int n, signed char *marks)
         const int isMax = (x > next) & ((x > prev) | ((x == prev) & (x >= c[j - 2])));
         const int isMin = (x < prev) & ((x < next) | ((x == next) & (c[j + 2] >= x)));
         marks[j] = static_cast<signed char>(isMax - isMin);
+    }
+}
+
+// Turns a run of extrema into candidates: each maximum that stands out by at least t3 from the
+// minimum before it or the one after it within the run. ext[k] is a maximum at window sample
+// ext[k] + shift or, when negative, a minimum at ~ext[k] + shift. `atWindowEnd`: the run ends
+// with the window's last extremum, which never serves as a maximum's next minimum.
+static void walkExtrema(const int *s, int u, qint64 firstTotal, const int *ext, int e, int shift,
+                        bool atWindowEnd, int t3, std::vector<PointData> &cands)
+{
+    int lastMin = -1;
+    int nextMinPos = 0;
+    for (int k = 0; k < e; ++k) {
+        const int x = ext[k];
+        if (x < 0) {
+            lastMin = ~x + shift;
+            continue;
+        }
+        const int m = x + shift;
+        int nextMin = -1;
+        if (m < u - 1) {
+            if (nextMinPos <= k)
+                nextMinPos = k + 1;
+            while (nextMinPos < e && ext[nextMinPos] >= 0)
+                ++nextMinPos;
+            if (nextMinPos < e && (!atWindowEnd || nextMinPos != e - 1))
+                nextMin = ~ext[nextMinPos] + shift;
+        }
+        const int nextDiff = nextMin >= 0 ? s[nextMin] - s[m] : -1;
+        const int prevDiff = lastMin >= 0 ? s[lastMin] - s[m] : -1;
+        if (absi(nextDiff) < t3 && absi(prevDiff) < t3)
+            continue;
+        PointData c;
+        c.setIndex(m);
+        c.setTotalIndex(long(firstTotal + m));
+        c.setValue(s[m]);
+        c.setFlag(1);
+        if (nextMin >= 0) {
+            c.setNextMinIndex(nextMin);
+            c.setNextMinValueDiff(nextDiff);
+            c.setNextMinIndexDiff(nextMin - m);
+        }
+        if (lastMin >= 0) {
+            c.setPrevMinIndex(lastMin);
+            c.setPrevMinValueDiff(prevDiff);
+            c.setPrevMinIndexDiff(lastMin - m);
+        }
+        cands.push_back(c);
     }
 }
 
@@ -409,46 +586,255 @@ void NNWorker::findCandidates(const int *s, int u, qint64 firstTotal, int T3,
 
     if (e < 3)
         return;
-    const int t3 = absi(T3);
-    int lastMin = -1;
-    int nextMinPos = 0;
-    for (int k = 0; k < e; ++k) {
-        const int x = ext[k];
-        if (x < 0) {
-            lastMin = ~x;
-            continue;
+    walkExtrema(s, u, firstTotal, out, e, 0, true, absi(T3), cands);
+}
+
+// ---------------------------------------------------------------------------------------
+// Candidates of a window, reusing those of the window before where they overlap
+
+int NNWorker::markRange(int from, int to, int *out) const
+{
+    int e = 0;
+    signed char marks[1024];
+    for (int v0 = from; v0 <= to; v0 += 1024) {
+        const int n = std::min(1024, to - v0 + 1);
+        markBlock(m_s + v0, n, marks);
+        for (int j = 0; j < n; ++j) {
+            out[e] = marks[j] > 0 ? v0 + j : ~(v0 + j);
+            e += marks[j] != 0;
         }
-        const int m = x;
-        int nextMin = -1;
-        if (m < u - 1) {
-            if (nextMinPos <= k)
-                nextMinPos = k + 1;
-            while (nextMinPos < e && ext[nextMinPos] >= 0)
-                ++nextMinPos;
-            if (nextMinPos < e && nextMinPos != e - 1)
-                nextMin = ~ext[nextMinPos];
-        }
-        const int nextDiff = nextMin >= 0 ? s[nextMin] - s[m] : -1;
-        const int prevDiff = lastMin >= 0 ? s[lastMin] - s[m] : -1;
+    }
+    return e;
+}
+
+int *NNWorker::edgeRoom(size_t count)
+{
+    // Grown only: resizing would clear the memory each time.
+    if (m_edge.size() < m_edgeLen + count)
+        m_edge.resize(m_edgeLen + count);
+    return m_edge.data() + m_edgeLen;
+}
+
+void NNWorker::addEdgeRange(int from, int to)
+{
+    if (from > to)
+        return;
+    m_edgeLen += size_t(markRange(from, to, edgeRoom(size_t(to - from + 1))));
+}
+
+void NNWorker::middleCandidates(int a, int b, std::vector<PointData> &out)
+{
+    // One pass over the samples between the two minima: each block's extrema are gathered
+    // without branches, then each maximum is judged against the minima on either side.
+    const int *s = m_s;
+    const qint64 first = m_winStart;
+    const int t3 = absi(m_p.T3);
+    int lastMin = a;
+    int pending[2048];
+    int np = 0;
+    auto judge = [&](int m, int nextMin) {
+        const int nextDiff = s[nextMin] - s[m];
+        const int prevDiff = s[lastMin] - s[m];
         if (absi(nextDiff) < t3 && absi(prevDiff) < t3)
-            continue;
+            return;
         PointData c;
         c.setIndex(m);
-        c.setTotalIndex(long(firstTotal + m));
+        c.setTotalIndex(long(first + m));
         c.setValue(s[m]);
         c.setFlag(1);
-        if (nextMin >= 0) {
-            c.setNextMinIndex(nextMin);
-            c.setNextMinValueDiff(nextDiff);
-            c.setNextMinIndexDiff(nextMin - m);
+        c.setNextMinIndex(nextMin);
+        c.setNextMinValueDiff(nextDiff);
+        c.setNextMinIndexDiff(nextMin - m);
+        c.setPrevMinIndex(lastMin);
+        c.setPrevMinValueDiff(prevDiff);
+        c.setPrevMinIndexDiff(lastMin - m);
+        out.push_back(c);
+    };
+    int ext[1024];
+    signed char marks[1024];
+    for (int v0 = a + 1; v0 < b; v0 += 1024) {
+        const int n = std::min(1024, b - v0);
+        markBlock(s + v0, n, marks);
+        int e = 0;
+        for (int j = 0; j < n; ++j) {
+            ext[e] = marks[j] > 0 ? v0 + j : ~(v0 + j);
+            e += marks[j] != 0;
         }
-        if (lastMin >= 0) {
-            c.setPrevMinIndex(lastMin);
-            c.setPrevMinValueDiff(prevDiff);
-            c.setPrevMinIndexDiff(lastMin - m);
+        for (int k = 0; k < e; ++k) {
+            const int x = ext[k];
+            if (x >= 0) {
+                pending[np++] = x;
+                continue;
+            }
+            const int m = ~x;
+            if (!m_pendingOverflow.empty()) {
+                for (int earlier : m_pendingOverflow)
+                    judge(earlier, m);
+                m_pendingOverflow.clear();
+            }
+            for (int p = 0; p < np; ++p)
+                judge(pending[p], m);
+            np = 0;
+            lastMin = m;
         }
-        cands.push_back(c);
+        if (np > 1024) {
+            // Maxima without a minimum for this long: keep the list bounded (maxima and minima
+            // alternate on real and synthetic signals alike, so this is only a safeguard).
+            m_pendingOverflow.insert(m_pendingOverflow.end(), pending, pending + np);
+            np = 0;
+        }
     }
+    if (!m_pendingOverflow.empty()) {
+        for (int m : m_pendingOverflow)
+            judge(m, b);
+        m_pendingOverflow.clear();
+    }
+    for (int p = 0; p < np; ++p)
+        judge(pending[p], b);
+}
+
+void NNWorker::buildCandidates()
+{
+    const int u = int(m_n);
+    const qint64 first = m_winStart;
+    const int *s = m_s;
+    const int t3 = absi(m_p.T3);
+    m_candNext.clear();
+    if (u < 4) {
+        m_cand.clear();
+        m_midFrom = m_midTo = -1;
+        return;
+    }
+    // The window's own first two and last two samples, marked by the edge rules.
+    int head[2];
+    int nh = 0;
+    if (s[0] > s[1])
+        head[nh++] = 0;
+    else if (s[0] < s[1])
+        head[nh++] = ~0;
+    if (s[1] > s[0] && s[1] > s[2])
+        head[nh++] = 1;
+    else if (s[1] < s[0] && s[1] <= s[2])
+        head[nh++] = ~1;
+    int tail[2];
+    int nt = 0;
+    {
+        const int v = u - 2;
+        if (s[v] > s[v - 1] && s[v] > s[v + 1])
+            tail[nt++] = v;
+        else if (s[v] < s[v - 1] && s[v] <= s[v + 1])
+            tail[nt++] = ~v;
+        const int w = u - 1;
+        if (s[w] > s[w - 1])
+            tail[nt++] = w;
+        else if (s[w] < s[w - 1])
+            tail[nt++] = ~w;
+    }
+
+    // Interior samples (2 to u - 3) are marked by the rule that looks two samples to each side,
+    // the same in every window. Find the first interior minimum and the last one that is not
+    // the window's last extremum.
+    const int lo = 2;
+    const int hi = u - 3;
+    int p1 = -1;
+    int lz = -1;
+    signed char marks[1024];
+    for (int v0 = lo; v0 <= hi && p1 < 0; v0 += 1024) {
+        const int n = std::min(1024, hi - v0 + 1);
+        markBlock(s + v0, n, marks);
+        for (int j = 0; j < n; ++j) {
+            if (marks[j] < 0) {
+                p1 = v0 + j;
+                break;
+            }
+        }
+    }
+    if (p1 >= 0) {
+        int lastExtremum = -1;
+        for (int v1 = hi; v1 > p1 && lz < 0; v1 -= 1024) {
+            const int v0 = std::max(p1 + 1, v1 - 1023);
+            const int n = v1 - v0 + 1;
+            markBlock(s + v0, n, marks);
+            for (int j = n - 1; j >= 0; --j) {
+                if (marks[j] == 0)
+                    continue;
+                const int v = v0 + j;
+                const bool lastOfAll = lastExtremum < 0 && nt == 0;
+                if (lastExtremum < 0)
+                    lastExtremum = v;
+                if (marks[j] < 0 && !lastOfAll) {
+                    lz = v;
+                    break;
+                }
+            }
+        }
+    }
+
+    if (p1 < 0 || lz <= p1) {
+        // Too few minima for a middle part: the whole window at once.
+        m_edgeLen = 0;
+        std::copy(head, head + nh, edgeRoom(2));
+        m_edgeLen += size_t(nh);
+        addEdgeRange(lo, hi);
+        std::copy(tail, tail + nt, edgeRoom(2));
+        m_edgeLen += size_t(nt);
+        if (m_edgeLen >= 3)
+            walkExtrema(s, u, first, m_edge.data(), int(m_edgeLen), 0, true, t3, m_candNext);
+        m_cand.swap(m_candNext);
+        m_midFrom = m_midTo = -1;
+        m_midBegin = m_midEnd = 0;
+        m_candWinStart = first;
+        return;
+    }
+
+    // Head: the edge extrema and the interior ones up to the first minimum.
+    m_edgeLen = 0;
+    std::copy(head, head + nh, edgeRoom(2));
+    m_edgeLen += size_t(nh);
+    addEdgeRange(lo, p1);
+    walkExtrema(s, u, first, m_edge.data(), int(m_edgeLen), 0, false, t3, m_candNext);
+
+    // Middle: maxima between the two minima, whose data is the same in every window holding
+    // them; those the last window found are taken over.
+    const qint64 from = first + p1;
+    const qint64 to = first + lz;
+    const size_t midBegin = m_candNext.size();
+    const qint64 keepFrom = std::max(from, m_midFrom);
+    const qint64 keepTo = std::min(to, m_midTo);
+    if (m_midFrom >= 0 && keepFrom < keepTo) {
+        if (from < m_midFrom)
+            middleCandidates(p1, int(m_midFrom - first), m_candNext);
+        const long delta = long(m_candWinStart - first);
+        const auto end = m_cand.begin() + long(m_midEnd);
+        auto c = std::upper_bound(m_cand.begin() + long(m_midBegin), end, keepFrom,
+                                  [](qint64 v, const PointData &p) { return v < p.getTotalIndex(); });
+        for (; c != end && c->getTotalIndex() < keepTo; ++c) {
+            m_candNext.push_back(*c);
+            PointData &moved = m_candNext.back();
+            moved.setIndex(moved.getIndex() + delta);
+            moved.setNextMinIndex(moved.getNextMinIndex() + delta);
+            moved.setPrevMinIndex(moved.getPrevMinIndex() + delta);
+        }
+        if (to > m_midTo)
+            middleCandidates(int(m_midTo - first), lz, m_candNext);
+    } else {
+        middleCandidates(p1, lz, m_candNext);
+    }
+    const size_t midEnd = m_candNext.size();
+
+    // Tail: from the last usable minimum to the window's end.
+    m_edgeLen = 0;
+    addEdgeRange(lz, hi);
+    std::copy(tail, tail + nt, edgeRoom(2));
+    m_edgeLen += size_t(nt);
+    walkExtrema(s, u, first, m_edge.data(), int(m_edgeLen), 0, true, t3, m_candNext);
+
+    m_cand.swap(m_candNext);
+    m_midBegin = midBegin;
+    m_midEnd = midEnd;
+    m_midFrom = from;
+    m_midTo = to;
+    m_candWinStart = first;
 }
 
 int NNWorker::findPos(qint64 totalIndex) const
@@ -655,7 +1041,7 @@ bool NNWorker::startChain(int startPos)
         }
         const PointData c = m_cand[size_t(L)];
         const long nextMin = c.getNextMinIndex();
-        if ((nextMin < 0 || nextMin == long(m_win.size()) - 1) && c.getTotalIndex() > m_winStart) {
+        if ((nextMin < 0 || nextMin == long(m_n) - 1) && c.getTotalIndex() > m_winStart) {
             // Its next minimum lies beyond this window: read on from the candidate itself
             // (unless the window already starts there, which would only load it again).
             if (winLast() >= m_sampleCount - 1) {

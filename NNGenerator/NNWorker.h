@@ -57,7 +57,8 @@ public:
     // over windows without candidates. False when no window with candidates remains or the
     // samples cannot be read.
     bool loadWindow(qint64 firstSample, qint64 count);
-    const std::vector<int> &windowSamples() const { return m_win; }
+    // A copy of the current window's samples.
+    std::vector<int> windowSamples() const { return std::vector<int>(m_s, m_s + m_n); }
     qint64 windowStart() const { return m_winStart; }
     const std::vector<PointData> &candidates() const { return m_cand; }
 
@@ -72,7 +73,10 @@ public:
     // Position in `list` of the beat that follows `ref` in a new chain.
     static int chooseChainBeat(const std::vector<PointData> &list, int tier, const PointData &ref,
                                const NNParams &p);
-    // One line of the NN-interval file (with "\n").
+    // One line of the NN-interval file (with "\n"): the time and the interval in seconds with
+    // four decimals, rounded as printf's "%.4f" rounds, and the value. `size` must be at least
+    // kLineMax. Returns the length.
+    static constexpr int kLineMax = 64;
     static int formatLine(char *buf, int size, qint64 totalIndex, qint64 intervalSamples, int value, int rate);
     // Whether an interval counts toward the coverage: more than 0.3 s and less than 2.0 s.
     static bool countsTowardCoverage(qint64 intervalSamples, int rate);
@@ -89,12 +93,28 @@ private:
     // Loads the window that starts at sample `from`. False when the recording has nothing
     // after `from` (logs `atEnd`) or no window with candidates can be loaded (logs `readFailed`).
     bool readOn(qint64 from, const char *atEnd, const char *readFailed);
-    bool readSamples(qint64 firstSample, qint64 n);
+    // Makes the samples [firstSample, firstSample + n) the window, reading from the recording
+    // only those the buffer does not hold yet.
+    bool fillWindow(qint64 firstSample, qint64 n);
+    bool readRange(qint64 from, qint64 to, int *dst);
+    // Builds the window's candidates; keeps those of the last window's middle part that the
+    // new window's middle part shares, and marks only samples outside it.
+    void buildCandidates();
+    // Writes the extrema among window samples [from, to] (interior ones) to `out`, a maximum as
+    // its sample, a minimum as the complement; returns how many.
+    int markRange(int from, int to, int *out) const;
+    int *edgeRoom(size_t count);
+    void addEdgeRange(int from, int to);
+    // Appends the candidates of the maxima strictly between the interior minima at window
+    // samples a and b.
+    void middleCandidates(int a, int b, std::vector<PointData> &out);
+    bool flushOutput();
+    void forgetWindow();
     bool writeBeat(qint64 totalIndex, qint64 intervalSamples, int value);
     bool startChain(int startPos);
     int findPos(qint64 totalIndex) const;
     bool inWindow(qint64 totalIndex, int &pos) const;
-    qint64 winLast() const { return m_winStart + qint64(m_win.size()) - 1; }
+    qint64 winLast() const { return m_winStart + m_n - 1; }
     int candCount() const { return int(m_cand.size()); }
     void clearTiers();
     void release();
@@ -109,12 +129,40 @@ private:
     bool m_writeError = false;
     qint64 m_coveredSamples = 0;
 
-    // Current window.
+    // Lines waiting to be written.
+    std::vector<char> m_outBuf;
+    size_t m_outLen = 0;
+
+    // Current window: m_n samples from m_winStart, at m_s inside m_buf. The buffer keeps some
+    // room before the window, so that a window that starts a little earlier (as after a beat
+    // chosen from the previous window) reuses what is in memory and reads only the samples
+    // before it. m_buf position p holds sample m_bufStart + p; samples [m_validFrom, m_validTo)
+    // are loaded.
     std::vector<char> m_raw;
-    std::vector<int> m_win;
+    std::vector<int> m_buf;
+    qint64 m_bufStart = 0;
+    qint64 m_validFrom = 0;
+    qint64 m_validTo = 0;
+    const int *m_s = nullptr;
+    qint64 m_n = 0;
     qint64 m_winStart = 0;
     std::vector<PointData> m_cand;
     std::vector<int> m_scratch;
+
+    // The candidates of the window's middle part: the maxima strictly between the window's
+    // first interior minimum and its last usable one, whose data no window edge affects.
+    // They are m_cand[m_midBegin, m_midEnd), between the minima at samples m_midFrom and
+    // m_midTo; a window that overlaps keeps them.
+    size_t m_midBegin = 0;
+    size_t m_midEnd = 0;
+    qint64 m_midFrom = -1;
+    qint64 m_midTo = -1;
+    qint64 m_candWinStart = 0;   // the window the candidates' sample positions are relative to
+    std::vector<PointData> m_candNext;
+    // Extrema near the window's edges, while its candidates are built.
+    std::vector<int> m_edge;
+    size_t m_edgeLen = 0;
+    std::vector<int> m_pendingOverflow;
 
     // Detection state.
     PointData m_last;

@@ -5,18 +5,11 @@
 #include <QString>
 #include <QStringList>
 
-// Constants and process-wide values shared by the request classes and the pages.
+#include "DB/PatientInfo.h"
 
-// Compact time stamp used in recording names and identifiers, and the shown/stored date-time form.
-extern const QString kCompactTimeFormat;   // "yyyyMMddHHmmss"
-extern const QString kDateTimeFormat;      // "yyyy-MM-dd HH:mm:ss"
-
-// Report-kind codes.
-extern const QString kReportKind1001;
-extern const QString kReportKind1002;
-extern const QString kReportKind1003;
-extern const QString kReportKind2001;
-extern const QString kReportKind2002;
+// Constants and process-wide values shared by the request classes and the pages. The time forms,
+// the report-kind codes and their list belong to the records (DB/RecordConstants.h).
+#include "DB/RecordConstants.h"
 
 // What a recorder thread is asked to do.
 enum RecorderCommand {
@@ -28,8 +21,14 @@ enum RecorderCommand {
 };
 
 // Process-wide values of the GUI thread (no lock).
-extern QStringList glo_reportKindList;   // filled once by the report record with the five codes
 extern QString glo_isParent;             // "2" until the account's parent state is known
 extern QList<QString> glo_accountNames;  // account names of the report and patient pages
+// The group caches glo_accountGroup and glo_groupList are declared with the group record.
+
+// Forgets what the globals above and the group caches know about the signed-in account: its parent
+// state goes back to "2" (not known), its child accounts and cached groups are dropped. Called when
+// the user switches account, so that the next account never sees the previous one's children or
+// groups.
+void resetAccountGlobals();
 
 #endif // GLOBALCONST_H

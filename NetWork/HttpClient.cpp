@@ -17,6 +17,7 @@
 #include <QNetworkRequest>
 #include <QObject>
 #include <QPair>
+#include <QSaveFile>
 #include <QUrl>
 
 #include <memory>
@@ -54,6 +55,7 @@ public:
     HttpMethod method = POST;
     bool raw = false;
     QString filePath;
+    QString downloadPath;                      // postRawToFile: where a successful body goes
     HttpClient::Callback success;
     HttpClient::Callback fail;
     HttpClient::RawCallback rawSuccess;
@@ -69,7 +71,7 @@ public:
     static void executeQuery(const Ptr &d);
     static void refreshToken(const Ptr &d);
 
-    static void handleReply(const Ptr &d, QNetworkReply *reply);
+    static void handleReply(const Ptr &d, QNetworkReply *reply, QSaveFile *download, bool writeFailed);
     static void finishSuccess(const Ptr &d, const QByteArray &body);
     static void finishFail(const Ptr &d, const QString &text);
     static void failAuthentication(const Ptr &d);
@@ -219,17 +221,63 @@ void HttpClientPrivate::executeQuery(const Ptr &d)
         break;
     }
 
-    QObject::connect(reply, &QNetworkReply::finished, manager, [d, reply, manager]() {
-        handleReply(d, reply);
+    // A body to a file is written as it arrives, once the reply says it succeeds; the body of a
+    // refusal stays in the reply to be read as usual.
+    QSaveFile *download = nullptr;
+    auto writeFailed = std::make_shared<bool>(false);
+    if (!d->downloadPath.isEmpty()) {
+        download = new QSaveFile(d->downloadPath, reply);
+        if (!download->open(QIODevice::WriteOnly)) {
+            qDebug().noquote() << "download file cannot be opened:" << d->downloadPath << download->errorString();
+            *writeFailed = true;
+        }
+        QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, download, writeFailed]() {
+            const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+            if (*writeFailed || status < 200 || status >= 300)
+                return;
+            const QByteArray block = reply->readAll();
+            if (download->write(block) != block.size()) {
+                qDebug().noquote() << "download file cannot be written:" << download->errorString();
+                *writeFailed = true;
+                reply->abort();
+            }
+        });
+    }
+
+    QObject::connect(reply, &QNetworkReply::finished, manager, [d, reply, manager, download, writeFailed]() {
+        handleReply(d, reply, download, *writeFailed);
         reply->deleteLater();
         manager->deleteLater();
     });
+    // A file that cannot even be opened ends the request, after the caller has returned.
+    if (*writeFailed)
+        QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
 }
 
-void HttpClientPrivate::handleReply(const Ptr &d, QNetworkReply *reply)
+void HttpClientPrivate::handleReply(const Ptr &d, QNetworkReply *reply, QSaveFile *download, bool writeFailed)
 {
-    const QByteArray body = readBody(reply);
+    if (writeFailed) {
+        if (download)
+            download->cancelWriting();
+        finishFail(d, HttpClient::writeFailedText());
+        return;
+    }
     const QNetworkReply::NetworkError error = reply->error();
+    if (download && error == QNetworkReply::NoError) {
+        const QByteArray rest = reply->isReadable() ? reply->readAll() : QByteArray();
+        if (download->write(rest) != rest.size() || !download->commit()) {
+            qDebug().noquote() << "download file cannot be written:" << download->errorString();
+            download->cancelWriting();
+            finishFail(d, HttpClient::writeFailedText());
+            return;
+        }
+        finishSuccess(d, d->downloadPath.toUtf8());
+        return;
+    }
+    if (download)
+        download->cancelWriting();
+
+    const QByteArray body = readBody(reply);
     const int httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
 
     if (error == QNetworkReply::NoError) {
@@ -274,7 +322,10 @@ void HttpClientPrivate::finishSuccess(const Ptr &d, const QByteArray &body)
     if (d->finished)
         return;
     d->finished = true;
-    if (d->raw) {
+    if (!d->downloadPath.isEmpty()) {
+        if (d->success)
+            d->success(QString::fromUtf8(body));
+    } else if (d->raw) {
         if (d->rawSuccess)
             d->rawSuccess(body);
     } else if (d->success) {
@@ -458,6 +509,14 @@ void HttpClient::postRaw(RawCallback rawSuccess, Callback fail)
     HttpClientPrivate::executeQuery(p);
 }
 
+void HttpClient::postRawToFile(const QString &filePath, Callback success, Callback fail)
+{
+    auto p = pendingCopy(d, HttpClientPrivate::POST, std::move(success), std::move(fail));
+    p->raw = true;
+    p->downloadPath = filePath;
+    HttpClientPrivate::executeQuery(p);
+}
+
 void HttpClient::upload(const QString &filePath, Callback success, Callback fail)
 {
     auto p = pendingCopy(d, HttpClientPrivate::UPLOAD, std::move(success), std::move(fail));
@@ -491,4 +550,9 @@ QString HttpClient::authenticationFailedText()
 QString HttpClient::timeoutText()
 {
     return QObject::tr("The server did not answer in time.");
+}
+
+QString HttpClient::writeFailedText()
+{
+    return QStringLiteral("the downloaded file cannot be written");
 }

@@ -54,6 +54,11 @@ public:
     void get(Callback success, Callback fail);
     void post(Callback success, Callback fail);
     void postRaw(RawCallback rawSuccess, Callback fail);
+    // Like postRaw, but a successful body goes to the file as it arrives (memory stays flat in its
+    // size) and success() gets the file's path. The file is written whole or not at all: on any
+    // failure it keeps what it held before. A body that cannot be written fails the request with
+    // writeFailedText().
+    void postRawToFile(const QString &filePath, Callback success, Callback fail);
     void upload(const QString &filePath, Callback success, Callback fail);
 
     // Default transfer time-outs: GET and form POST; uploads and raw downloads.
@@ -66,6 +71,8 @@ public:
     static QString authenticationFailedText();
     // The text given to fail() when the server did not answer in time.
     static QString timeoutText();
+    // The text given to fail() when postRawToFile cannot write the body.
+    static QString writeFailedText();
 
 private:
     HttpClientPrivate *d;

@@ -14,7 +14,10 @@
 #include <QFile>
 #include <QPointer>
 #include <QSaveFile>
+#include <QThread>
 #include <QTimer>
+
+#include <memory>
 
 using namespace RequestSupport;
 
@@ -238,56 +241,73 @@ void HttpReportList::downloadReport(QString str, QString dataId, QString unCompr
         return;
     }
 
+    const QString reportFolder = CommonFun::getReportPath();
+    const QString zipPath = reportFolder + QLatin1Char('/') + dataId + QStringLiteral(".zip");
     QPointer<HttpReportList> self(this);
+    // The archive streams to its file as it arrives: memory stays small whatever its size.
     HttpClient(Api::ReportMultiDownload.url())
         .debug(true)
         .header(QStringLiteral("Authorization"), bearer())
         .param(QStringLiteral("str"), str)
         .param(QStringLiteral("dataId"), dataId)
         .param(QStringLiteral("accountName"), CurrentUser::getAccount())
-        .postRaw(
-            [self, dataId, unCompressPath](const QByteArray &body) {
+        .postRawToFile(
+            zipPath,
+            [self, dataId, unCompressPath](const QString &path) {
                 if (self)
-                    self->saveAndUnpack(body, dataId, unCompressPath);
+                    self->unpackInBackground(path, dataId, unCompressPath);
+                else
+                    QFile::remove(path);
             },
-            [self, dataId, unCompressPath](const QString &error) {
+            [self, dataId, unCompressPath, reportFolder, zipPath](const QString &error) {
                 if (!self)
                     return;
                 qDebug().noquote() << "report download failed:" << error;
+                if (error == HttpClient::writeFailedText()) {
+                    const qint64 freeMb = CommonFun::getDiskFreeSpace(reportFolder);
+                    qDebug().noquote() << "report archive not written:" << zipPath << "free MB:" << freeMb;
+                    const bool diskFull = freeMb != CommonFun::FreeSpaceUnknown && freeMb < kMinFreeMb;
+                    self->finishDownload(false, diskFull ? -1 : 0, dataId, unCompressPath);
+                    return;
+                }
                 self->finishDownload(false, error == QLatin1String("402") ? 402 : 500, dataId, unCompressPath);
             });
 }
 
-void HttpReportList::saveAndUnpack(const QByteArray &body, const QString &dataId, const QString &unCompressPath)
+HttpReportList::~HttpReportList()
 {
-    const QString reportFolder = CommonFun::getReportPath();
-    const QString zipPath = reportFolder + QLatin1Char('/') + dataId + QStringLiteral(".zip");
-
-    // Written whole or not at all: a failed write leaves no piece of an archive behind.
-    QSaveFile archive(zipPath);
-    const bool written = archive.open(QIODevice::WriteOnly) && archive.write(body) == body.size() && archive.commit();
-    if (!written) {
-        const QString why = archive.errorString();
-        archive.cancelWriting();
-        const qint64 freeMb = CommonFun::getDiskFreeSpace(reportFolder);
-        qDebug().noquote() << "report archive not written:" << zipPath << why << "free MB:" << freeMb;
-        const bool diskFull = freeMb != CommonFun::FreeSpaceUnknown && freeMb < kMinFreeMb;
-        finishDownload(false, diskFull ? -1 : 0, dataId, unCompressPath);
-        return;
+    // An unpacking still running (the program is ending) is waited for: it works on files only.
+    if (m_unpackThread) {
+        m_unpackThread->wait();
+        delete m_unpackThread;
     }
+}
 
-    const QString target = reportFolder + QLatin1Char('/') + dataId + QLatin1Char('/');
-    QString error;
-    const bool unpacked = ReportArchive::unpack(zipPath, target, &error);
-    QFile::remove(zipPath);
-    if (!unpacked) {
-        qDebug().noquote() << "report archive not unpacked:" << dataId << error;
-        finishDownload(false, 0, dataId, unCompressPath);
-        return;
-    }
-    if (!error.isEmpty())
-        qDebug().noquote() << "report archive unpacked:" << dataId << error;
-    finishDownload(true, 0, dataId, target);
+void HttpReportList::unpackInBackground(const QString &zipPath, const QString &dataId, const QString &unCompressPath)
+{
+    // Unpacking a large archive takes a while: it runs on a thread of its own so that the pages
+    // keep painting, and answers back here on the GUI thread.
+    const QString target = CommonFun::getReportPath() + QLatin1Char('/') + dataId + QLatin1Char('/');
+    auto result = std::make_shared<QPair<bool, QString>>(false, QString());
+    m_unpackThread = QThread::create([zipPath, target, result]() {
+        QString error;
+        result->first = ReportArchive::unpack(zipPath, target, &error);
+        result->second = error;
+        QFile::remove(zipPath);
+    });
+    connect(m_unpackThread, &QThread::finished, this, [this, result, dataId, unCompressPath, target]() {
+        m_unpackThread->deleteLater();
+        m_unpackThread = nullptr;
+        if (!result->first) {
+            qDebug().noquote() << "report archive not unpacked:" << dataId << result->second;
+            finishDownload(false, 0, dataId, unCompressPath);
+            return;
+        }
+        if (!result->second.isEmpty())
+            qDebug().noquote() << "report archive unpacked:" << dataId << result->second;
+        finishDownload(true, 0, dataId, target);
+    });
+    m_unpackThread->start();
 }
 
 void HttpReportList::finishDownload(bool ok, int status, const QString &dataId, const QString &folder)

@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QString>
 
+class QThread;
+
 #include "DB/ReportData.h"
 
 // Client of the report resources: the paged report list, the child accounts, the sleep-log
@@ -29,6 +31,7 @@ class HttpReportList : public QObject
     Q_OBJECT
 public:
     explicit HttpReportList(QObject *parent = nullptr);
+    ~HttpReportList() override;
 
     // An empty account lists the signed-in account's reports with those of its child accounts.
     void queryReport(int pageSize, int pageNum, QString patientName, QString testStartTime, QString accountName);
@@ -48,9 +51,10 @@ signals:
 
 private:
     void finishDownload(bool ok, int status, const QString &dataId, const QString &folder);
-    void saveAndUnpack(const QByteArray &body, const QString &dataId, const QString &unCompressPath);
+    void unpackInBackground(const QString &zipPath, const QString &dataId, const QString &unCompressPath);
 
     int m_page = 0;
+    QThread *m_unpackThread = nullptr;
 };
 
 #endif // HTTPREPORTLIST_H

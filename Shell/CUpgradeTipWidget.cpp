@@ -137,7 +137,9 @@ public:
         verticalLayout_3 = new QVBoxLayout(tipUpgradePage);
         verticalLayout_3->setObjectName(QStringLiteral("verticalLayout_3"));
         verticalLayout_3->setSpacing(0);
-        verticalLayout_3->setContentsMargins(0, 20, 0, 0);
+        verticalLayout_3->setContentsMargins(0, 0, 0, 0);
+        // The message, the countdown and the button stand in the middle of the page.
+        verticalLayout_3->addItem(new QSpacerItem(20, 10, QSizePolicy::Minimum, QSizePolicy::Expanding));
         widget_5 = new QWidget(tipUpgradePage);
         widget_5->setObjectName(QStringLiteral("widget_5"));
         widget_5->setFixedHeight(28);
@@ -151,7 +153,7 @@ public:
         lblSecond = new QLabel(widget_4);
         lblSecond->setObjectName(QStringLiteral("lblSecond"));
         lblSecond->setFixedSize(25, 30);
-        lblSecond->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+        lblSecond->setAlignment(Qt::AlignRight | Qt::AlignBottom);
         lblGotoUpgrade = new QLabel(widget_4);
         lblGotoUpgrade->setObjectName(QStringLiteral("lblGotoUpgrade"));
         lblGotoUpgrade->setFixedHeight(30);
@@ -346,6 +348,7 @@ CUpgradeTipWidget::CUpgradeTipWidget(QWidget *parent)
     scaleWidget(this);
     ui->lblLoadImage->setFixedSize(170, scaleValue(142));
     ui->lblLoadImage->setMovie(m_movie);
+    alignCountdown();
 
     // 6. The check runs from the first moment the dialog exists.
     slot_checkVersion();
@@ -367,6 +370,18 @@ int CUpgradeTipWidget::countdown() const
 QString CUpgradeTipWidget::installerPath() const
 {
     return m_installerPath;
+}
+
+void CUpgradeTipWidget::alignCountdown()
+{
+    // The number (larger) and its text stand on one base line, the number right before the text.
+    QLabel *number = ui->lblSecond;
+    QLabel *text = ui->lblGotoUpgrade;
+    number->ensurePolished();
+    text->ensurePolished();
+    number->setFixedWidth(number->fontMetrics().horizontalAdvance(QStringLiteral("00")) + scaleValue(2));
+    const int lift = qMax(0, number->fontMetrics().descent() - text->fontMetrics().descent());
+    text->setContentsMargins(scaleValue(4), 0, 0, lift);
 }
 
 void CUpgradeTipWidget::slot_checkVersion()

@@ -81,6 +81,7 @@ private slots:
     void slot_readyRead();
 
 private:
+    void alignCountdown();
     void startDownload();
     bool writeToFile(const QByteArray &data);
     void stopWork();

@@ -196,3 +196,13 @@ void DateCalendar::mousePressEvent(QMouseEvent *event)
         emit clicked();
     QWidget::mousePressEvent(event);
 }
+
+void DateCalendar::setPlaceholderText(const QString &text)
+{
+    m_lineEdit->setPlaceholderText(text);
+}
+
+QString DateCalendar::placeholderText() const
+{
+    return m_lineEdit->placeholderText();
+}

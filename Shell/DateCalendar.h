@@ -25,6 +25,9 @@ public:
     void setDate(QDate date);
     void setMaximumDate(QDate date);
     QString getDateText() const;
+    // The text the empty field shows.
+    void setPlaceholderText(const QString &text);
+    QString placeholderText() const;
 
 signals:
     void signal_collectDateLabChanged(const QString &text);

@@ -6,6 +6,7 @@
 #include "CommonFun/ScreenScaling.h"
 #include "DataManagerModule/DataManagerModule.h"
 #include "LoginUI/LoginDialog.h"
+#include "NetWork/GlobalConst.h"
 #include "NetWork/HttpAccountInfo.h"
 #include "Platform/Platform.h"
 #include "ReportManagerModule/CReportManagerModule.h"
@@ -837,6 +838,8 @@ void mainWindow::slot_switchAccount()
         request->getIsParent();
         return;
     }
+    // The next account must not see this one's child accounts or groups.
+    resetAccountGlobals();
     emit signal_switchAccount();
     if (m_dataManager)
         m_dataManager->closeEcgViewer();

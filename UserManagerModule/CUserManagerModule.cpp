@@ -1,12 +1,526 @@
 #include "UserManagerModule/CUserManagerModule.h"
 
-CUserManagerModule::CUserManagerModule(QWidget *parent)
-    : QWidget(parent)
+#include "CommonFun/CommonFun.h"
+#include "CommonFun/CurrentUser.h"
+#include "CommonFun/ScreenScaling.h"
+#include "NetWork/GlobalConst.h"
+#include "NetWork/HttpAccountInfo.h"
+#include "NetWork/HttpReportList.h"
+#include "NetWork/HttpUserGroupManage.h"
+#include "ReportManagerModule/CAnalysisListView.h"
+#include "Shell/CMenuEx.h"
+#include "Shell/SearchLineEdit.h"
+#include "UserManagerModule/AccountGroupWidget.h"
+#include "UserManagerModule/CUserGroup.h"
+#include "UserManagerModule/CUserGroupListView.h"
+#include "UserManagerModule/EditGroup.h"
+#include "UserManagerModule/EditUser.h"
+#include "UserManagerModule/UserManagerModuleForm.h"
+
+#include <QAction>
+#include <QCursor>
+#include <QDebug>
+#include <QEvent>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTextEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSpacerItem>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include <memory>
+
+using PatientPageRules::AccountStep;
+
+namespace {
+// Each request the page sends carries the number it was given, so that its answer can be matched
+// with the page's latest request of that kind.
+const char *const kTicket = "patientPageTicket";
+} // namespace
+
+CUserManagerModule::CUserManagerModule(QWidget *parent) : QWidget(parent), ui(new UserManagerModuleForm)
 {
-    setObjectName(QStringLiteral("CUserManagerModule"));
-    // The main window is see-through where nothing paints; the page has a background of its own.
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("QWidget#CUserManagerModule{background-color:#fafafa;}"));
+    ui->setupUi(this);
+    ui->listScrollArea->installEventFilter(this);
+    initText();
+    initStyle();
+    initData();
+    addMenu = new CMenuEx(this);
+    addUserAction = new QAction(QIcon(QStringLiteral("Resources/Images/UserManage/addUser.png")), QObject::tr("addUser"), this);
+    addGroupAction = new QAction(QIcon(QStringLiteral("Resources/Images/UserManage/addGroup.png")), QObject::tr("addGroup"), this);
+    addMenu->addAction(addUserAction);
+    addMenu->addAction(addGroupAction);
+    initConnect();
+    scaleWidget(this);
 }
 
-CUserManagerModule::~CUserManagerModule() = default;
+CUserManagerModule::~CUserManagerModule()
+{
+    if (panelStretch && panelLayout && panelLayout->indexOf(panelStretch) < 0)
+        delete panelStretch;
+    delete ui;
+}
+
+void CUserManagerModule::initText()
+{
+    ui->AccountName->setText(QObject::tr("account") + QStringLiteral(":"));
+    ui->visitNum->setText(QObject::tr("noOfSeeADoctor") + QStringLiteral(":"));
+    ui->name->setText(QObject::tr("name") + QStringLiteral("："));
+    ui->birthday->setText(QObject::tr("dateOfBirth") + QStringLiteral("："));
+    ui->weight->setText(QObject::tr("weight(Kg)") + QStringLiteral("(kg)："));
+    ui->height->setText(QObject::tr("height(cm)") + QStringLiteral("(cm)："));
+    ui->profession->setText(QObject::tr("profession") + QStringLiteral("："));
+    ui->phone->setText(QObject::tr("contactWay") + QStringLiteral("："));
+    ui->medicalHis->setText(QObject::tr("remark") + QStringLiteral("："));
+    ui->noPatientTipLab->setText(QObject::tr("httpGetError"));
+    ui->noDataTipLab->setText(QObject::tr("httpGetError"));
+    ui->lbPageTitle->setText(QObject::tr("pages:"));
+    ui->skipBtn->setText(QObject::tr("pages:"));
+    for (QLabel *value : {ui->lblAccountName, ui->lbVisitNum, ui->lbPatientName, ui->lbBirthday, ui->lbWeight,
+                          ui->lbHeight, ui->lbProfession, ui->lbPhone})
+        value->clear();
+    ui->textEdit->clear();
+    ui->refreshButton->setText(QObject::tr("refresh"));
+}
+
+void CUserManagerModule::initStyle()
+{
+    ui->backWidget->setStyleSheet(QStringLiteral("QWidget#backWidget{background-color:#fafafa;}"));
+    ui->separaterLable->setStyleSheet(QStringLiteral("QLabel#separaterLable{background-color:#b3b3b3;}"));
+    ui->userGroupWidget->setStyleSheet(
+        QStringLiteral("QWidget#userGroupWidget{border: 1px solid #c3c3c3; background-color: #ffffff;}"));
+    ui->btnAdd->setStyleSheet(QStringLiteral(
+        "QPushButton#btnAdd{border-image:url(Resources/Images/UserManage/add_nomal.png)} "
+        "QPushButton#btnAdd:hover{border-image:url(Resources/Images/UserManage/add_hover.png)}   "));
+    ui->patientStackedWidget->setStyleSheet(QStringLiteral(
+        "QStackedWidget{border-width: 1px 0px 1px 0px; border-style: solid; border-color:#c3c3c3; "
+        "background-color: #ffffff;}"));
+    ui->noPatientPage->setStyleSheet(
+        QStringLiteral("QWidget#noPatientPage{border: 1px solid #c3c3c3; background-color: #ffffff;}"));
+    ui->noPatientTipLab->setStyleSheet(QStringLiteral("QLabel#noPatientTipLab{font-size:14px;color:#333333;}"));
+    ui->noDataPage->setStyleSheet(
+        QStringLiteral("QWidget#noDataPage{border: 1px solid #c3c3c3; background-color: #ffffff;}"));
+    ui->noDataTipLab->setStyleSheet(QStringLiteral("QLabel#noDataTipLab{font-size:14px;color:#333333;}"));
+    ui->listScrollArea->setStyleSheet(CommonFun::getVScrollBarHoverStyle());
+    ui->refreshButton->setStyleSheet(QStringLiteral(
+        "QPushButton{border:0px;font-size:12px;color:#333333;}QPushButton:hover{border:0px;color:#34afef;} "
+        "QPushButton:pressed{border:0px;color:#34afef;}"));
+    ui->refreshButton->setIcon(QIcon(QStringLiteral("Resources/Images/Common/fresh.png")));
+    ui->refreshButton->setIconSize(QSize(16, 16));
+    ui->searchListView->setStyleSheet(QStringLiteral("QListView#searchListView{background-color: #fafafa; border:0px;}"));
+    ui->titleWidget->setStyleSheet(QStringLiteral(
+        "QWidget#titleWidget{border-width: 0px 1px 1px 0px; border-style: solid; border-color:#c3c3c3; "
+        "background-color: #ffffff;}"));
+    const QString column = QStringLiteral(
+        "QWidget#%1{border-width: 1px 0px 0px 1px; border-style: solid; border-color:#c3c3c3; background:transparent;}"
+        "QLabel{font: 12px 'Microsoft YaHei';color:#333333;}");
+    ui->titleWidget_1->setStyleSheet(column.arg(QStringLiteral("titleWidget_1")));
+    ui->titleWidget_2->setStyleSheet(column.arg(QStringLiteral("titleWidget_2")));
+    ui->titleWidget_3->setStyleSheet(column.arg(QStringLiteral("titleWidget_3")));
+    ui->titleWidget_4->setStyleSheet(column.arg(QStringLiteral("titleWidget_4")));
+    ui->textEdit->setStyleSheet(QStringLiteral(
+        "QTextEdit#textEdit{background:transparent;border:none;font: 12px 'Microsoft YaHei';color:#666666;}"));
+    ui->textEdit->viewport()->setCursor(Qt::ArrowCursor);
+    ui->textEdit->setEnabled(false);
+    ui->listView->setStyleSheet(QStringLiteral("QListWidget#listWidget{background-color: #fafafa; border:0px;}"));
+    const QString pager = QStringLiteral(
+        "QWidget#pageWidget{border-image:url(%1)}  QLabel{color: #ffffff;font-size:14px;}  "
+        "QPushButton{color:#ffffff; font: 14px 'Microsoft YaHei';}  "
+        "QPushButton:checked{color:#ffffff;background-color:#2eb5ed;border:0px;}  "
+        "QPushButton:hover{color:#ffffff;background-color:#2eb5ed;border:0px;}  "
+        "QPushButton:disabled{color:#b8dff3;}");
+    ui->pageWidget->setStyleSheet(pager.arg(QStringLiteral("Resources/Images/MainWindow/page_background.png")));
+    // The search pager is drawn by the same rules; its selector names its own widget so that the
+    // background reaches it.
+    ui->searchPageWidget->setStyleSheet(
+        QString(pager).replace(QStringLiteral("#pageWidget"), QStringLiteral("#searchPageWidget"))
+            .arg(QStringLiteral("Resources/Images/Common/page_background.png")));
+    ui->skipLineEdit->setStyleSheet(
+        QStringLiteral("QLineEdit#skipLineEdit{border:0px;border-radius:2px;background-color:#ffffff;}"));
+    ui->skipBtn->setStyleSheet(QStringLiteral(
+        "QPushButton{border:0px;font-size:14px;color:#ffffff;}QPushButton:hover{border:0px;color:#ffffff;} "
+        "QPushButton:pressed{border:0px;color:#ffffff;}"));
+}
+
+void CUserManagerModule::initData()
+{
+    for (QPushButton *b : {ui->firstPageBtn, ui->secondPageBtn, ui->thirdPageBrn, ui->fourthPageBtn, ui->lastPageBtn})
+        b->setCheckable(true);
+    const QPixmap smile(QStringLiteral("Resources/Images/Common/smile.png"));
+    ui->noPatientLab->setPixmap(smile);
+    ui->noDataLab->setPixmap(smile);
+    searchText.clear();
+    panelStretch = new QSpacerItem(1, 1, QSizePolicy::Expanding, QSizePolicy::Expanding);
+    ui->patientStackedWidget->setCurrentWidget(ui->listPatientAndGroupPage);
+    ui->dataStackedWidget->setCurrentWidget(ui->dataPage);
+
+    panelContainer = new QWidget(ui->listScrollArea);
+    panelContainer->setObjectName(QStringLiteral("panelContainer"));
+    panelContainer->setFixedWidth(scaleValue(240));
+    panelLayout = new QVBoxLayout;
+    panelLayout->setObjectName(QStringLiteral("panelLayout"));
+    panelLayout->setContentsMargins(0, scaleValue(10), 0, 0);
+    panelLayout->setSpacing(3);
+    panelLayout->setDirection(QBoxLayout::TopToBottom);
+    panelContainer->setLayout(panelLayout);
+    panelContainer->show();
+    panelContainer->setStyleSheet(QStringLiteral("QWidget{background-color: #ffffff;}"));
+    ui->listScrollArea->setWidget(panelContainer);
+
+    ui->listView->addAnalysis(Analysis(), true);
+    hisCurPage = hisPageCount = 0;
+    searchCurPage = searchPageCount = searchTotal = 0;
+    updateHisPageBar();
+    decideAccount();
+}
+
+void CUserManagerModule::initConnect()
+{
+    connect(ui->lineEdit, &SearchLineEdit::signal_textChanged, this, &CUserManagerModule::slot_lineEditTextChanged);
+    connect(ui->searchListView, &CUserGroupListView::signal_showPatientInfo, this, &CUserManagerModule::slot_showPatientInfo);
+    connect(ui->btnAdd, &QPushButton::clicked, this, &CUserManagerModule::slot_btnAddClicked);
+    connect(addUserAction, &QAction::triggered, this, &CUserManagerModule::slot_addUser);
+    connect(addGroupAction, &QAction::triggered, this, &CUserManagerModule::slot_addGroup);
+    connect(ui->firstPageBtn, &QPushButton::clicked, this, &CUserManagerModule::slot_firstPageBtnClicked);
+    connect(ui->secondPageBtn, &QPushButton::clicked, this, &CUserManagerModule::slot_secondPageBtnClicked);
+    connect(ui->thirdPageBrn, &QPushButton::clicked, this, &CUserManagerModule::slot_thirdPageBtnClicked);
+    connect(ui->fourthPageBtn, &QPushButton::clicked, this, &CUserManagerModule::slot_fourthPageBtnClicked);
+    connect(ui->lastPageBtn, &QPushButton::clicked, this, &CUserManagerModule::slot_lastPageBtnClicked);
+    connect(ui->previousPageBtn, &QPushButton::clicked, this, &CUserManagerModule::slot_previousPageBtnClicked);
+    connect(ui->nextPageBtn, &QPushButton::clicked, this, &CUserManagerModule::slot_nextPageBtnClicked);
+    connect(ui->skipBtn, &QPushButton::clicked, this, &CUserManagerModule::slot_skipBtnClicked);
+    connect(ui->previousSearchPageBtn, &QPushButton::clicked, this, &CUserManagerModule::slot_previousSearchPageBtnClicked);
+    connect(ui->nextSearchPageBtn, &QPushButton::clicked, this, &CUserManagerModule::slot_nextSearchPageBtnClicked);
+    connect(ui->refreshButton, &QPushButton::clicked, this, &CUserManagerModule::slot_refreshClicked);
+    connect(ui->listView, &CAnalysisListView::signal_updataSleepLogSucess, this, &CUserManagerModule::slot_updataSleepLogSucess);
+}
+
+// ---- The account decision and the panels ----
+
+void CUserManagerModule::decideAccount()
+{
+    const int ticket = m_startUp.next();
+    switch (PatientPageRules::accountStep(glo_isParent, !glo_accountNames.isEmpty())) {
+    case AccountStep::QueryGroups:
+        queryPatientGroup();
+        break;
+    case AccountStep::BuildAccountPanels:
+        slot_queryAccountChilderFinish(glo_accountNames);
+        break;
+    case AccountStep::QueryChildren:
+        queryAccountChilder();
+        break;
+    case AccountStep::AskIsParent: {
+        auto *request = new HttpAccountInfo(nullptr);
+        request->setProperty(kTicket, ticket);
+        connect(request, &HttpAccountInfo::signal_getIsParentFinish, this, &CUserManagerModule::slot_getIsParentFinish);
+        request->getIsParent();
+        break;
+    }
+    }
+}
+
+bool CUserManagerModule::answersLatestStartUp() const
+{
+    const QObject *request = sender();
+    const QVariant ticket = request ? request->property(kTicket) : QVariant();
+    return !ticket.isValid() || m_startUp.isLatest(ticket.toInt());
+}
+
+void CUserManagerModule::slot_getIsParentFinish(bool bSuccess)
+{
+    if (!answersLatestStartUp())
+        return;
+    if (!bSuccess) {
+        qDebug() << Q_FUNC_INFO << "get IsParent failed";
+        // Without the account state nothing can be listed: the error page offers the refresh.
+        showNoPatientPage();
+        return;
+    }
+    if (glo_isParent == QLatin1String("1")) {
+        if (!glo_accountNames.isEmpty())
+            slot_queryAccountChilderFinish(glo_accountNames);
+        else
+            queryAccountChilder();
+    } else {
+        queryPatientGroup();
+    }
+}
+
+void CUserManagerModule::queryAccountChilder()
+{
+    if (glo_isParent != QLatin1String("1") || !glo_accountNames.isEmpty())
+        return;
+    auto *request = new HttpReportList(nullptr);
+    const int ticket = m_startUp.next();
+    request->setProperty(kTicket, ticket);
+    // The child-account request answers only when it succeeds, and frees itself either way: one that
+    // goes without an answer has failed, and the page then offers its refresh instead of staying blank.
+    auto answered = std::make_shared<bool>(false);
+    connect(request, &HttpReportList::signal_queryChilderFinish, this, [answered]() { *answered = true; });
+    connect(request, &HttpReportList::signal_queryChilderFinish, this, &CUserManagerModule::slot_queryAccountChilderFinish);
+    connect(request, &QObject::destroyed, this, [this, ticket, answered]() {
+        if (!*answered && m_startUp.isLatest(ticket)) {
+            qDebug() << Q_FUNC_INFO << "child accounts not had";
+            showNoPatientPage();
+        }
+    });
+    request->queryChilder();
+}
+
+void CUserManagerModule::slot_queryAccountChilderFinish(QList<QString> accounts)
+{
+    if (!answersLatestStartUp())
+        return;
+    if (glo_isParent != QLatin1String("1"))
+        return;
+    if (accounts.isEmpty()) {
+        // No account to show a panel for: the error page with its refresh, not an empty column.
+        showNoPatientPage();
+        return;
+    }
+    if (glo_accountNames != accounts)
+        glo_accountNames = accounts;
+    clearPanels();
+    ui->patientStackedWidget->setCurrentWidget(ui->listPatientAndGroupPage);
+    const int width = ui->listPatientAndGroupPage->width();
+    for (int i = 0; i < accounts.size(); ++i) {
+        auto *panel = new AccountGroupWidget(nullptr);
+        connect(panel, &AccountGroupWidget::signal_showPatientInfo, this, &CUserManagerModule::slot_showPatientInfo);
+        panel->setFixedWidth(width);
+        panel->setAccount(accounts.at(i));
+        panelLayout->insertWidget(i, panel);
+        m_accountPanels.append(panel);
+    }
+    panelLayout->insertSpacerItem(accounts.size(), panelStretch);
+}
+
+void CUserManagerModule::queryPatientGroup()
+{
+    auto *request = new HttpUserGroupManage(nullptr);
+    request->setProperty(kTicket, m_startUp.next());
+    connect(request, &HttpUserGroupManage::signal_queryPatientGroupFinish, this,
+            &CUserManagerModule::slot_queryPatientGroupFinish);
+    request->queryPatientGroup(QString());
+}
+
+void CUserManagerModule::slot_queryPatientGroupFinish(bool bSuccess, QList<PatientGroup> groups)
+{
+    if (!answersLatestStartUp())
+        return;
+    if (!bSuccess) {
+        groupList.clear();
+        clearPanels();
+        showNoPatientPage();
+        return;
+    }
+    groupList = groups;
+    glo_groupList = groups;
+    clearPanels();
+    ui->patientStackedWidget->setCurrentWidget(ui->listPatientAndGroupPage);
+    for (int i = 0; i < groups.size(); ++i) {
+        PatientGroup shown = groups.at(i);
+        if (shown.isSystem()) {
+            shown.setPatientGroupName(QObject::tr("defaultGroup"));
+            glo_groupList[i] = shown;
+        }
+        CUserGroup *widget = newGroupWidget(shown);
+        panelLayout->insertWidget(i, widget);
+        m_groupWidgets.append(widget);
+    }
+    panelLayout->insertSpacerItem(groups.size(), panelStretch);
+}
+
+CUserGroup *CUserManagerModule::newGroupWidget(const PatientGroup &group)
+{
+    auto *widget = new CUserGroup(nullptr);
+    connect(widget, &CUserGroup::signal_showPatientInfo, this, &CUserManagerModule::slot_showPatientInfo);
+    connect(widget, &CUserGroup::signal_addGroupSuccess, this,
+            [this](PatientGroup g) { slot_addGroupSuccess(g, QString()); });
+    connect(widget, &CUserGroup::signal_addUserSuccess, this, [this](QString id) { slot_addUserSuccess(id, QString()); });
+    connect(widget, &CUserGroup::signal_updateGroupSuccess, this, &CUserManagerModule::slot_updateGroupSuccess);
+    connect(widget, &CUserGroup::signal_deleteGroupSucess, this, &CUserManagerModule::slot_deleteGroupSuccess);
+    connect(widget, &CUserGroup::signal_userMoveSuccess, this, &CUserManagerModule::slot_userMoveSucess);
+    widget->setPatientGroup(group);
+    widget->setFixedWidth(ui->listPatientAndGroupPage->width());
+    return widget;
+}
+
+void CUserManagerModule::clearPanels()
+{
+    if (panelLayout->indexOf(panelStretch) >= 0)
+        panelLayout->removeItem(panelStretch);
+    while (QLayoutItem *item = panelLayout->takeAt(0)) {
+        if (QWidget *w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
+        delete item;
+    }
+    m_groupWidgets.clear();
+    m_accountPanels.clear();
+}
+
+void CUserManagerModule::showNoPatientPage()
+{
+    ui->patientStackedWidget->setCurrentWidget(ui->noPatientPage);
+}
+
+int CUserManagerModule::groupIndex(const QString &groupId) const
+{
+    for (int i = 0; i < groupList.size() && i < m_groupWidgets.size(); ++i)
+        if (groupList.at(i).getPatientGroupId() == groupId)
+            return i;
+    return -1;
+}
+
+void CUserManagerModule::slot_refreshClicked()
+{
+    // Everything shown is built again from the account decision: nothing of the panels stays, and a
+    // search that led here is ended.
+    clearPanels();
+    groupList.clear();
+    searchText.clear();
+    m_searchRequest.dropAll();
+    {
+        const QSignalBlocker blocker(ui->lineEdit);
+        ui->lineEdit->setText(QString());
+    }
+    ui->patientStackedWidget->setCurrentWidget(ui->listPatientAndGroupPage);
+    decideAccount();
+}
+
+// ---- The add menu and the change reactions ----
+
+void CUserManagerModule::slot_btnAddClicked()
+{
+    addMenu->exec(QCursor::pos());
+}
+
+void CUserManagerModule::slot_addUser()
+{
+    auto *editor = new EditUser(this);
+    connect(editor, &EditUser::signal_addUserSuccess, this,
+            [this](QString groupId, QString account) { slot_addUserSuccess(groupId, account); });
+    editor->showDialog(PatientInfo(), QObject::tr("addUser"), true, true);
+}
+
+void CUserManagerModule::slot_addGroup()
+{
+    auto *editor = new EditGroup(this);
+    connect(editor, &EditGroup::signal_addGroupSuccess, this,
+            [this](PatientGroup group, QString account) { slot_addGroupSuccess(group, account); });
+    editor->showDialog(PatientGroup(), QObject::tr("addGroup"), true, true);
+}
+
+void CUserManagerModule::slot_addGroupSuccess(PatientGroup group, QString strAccount)
+{
+    if (glo_isParent != QLatin1String("1")) {
+        const int n = groupList.size();
+        groupList.append(group);
+        glo_groupList.append(group);
+        CUserGroup *widget = newGroupWidget(group);
+        if (panelLayout->indexOf(panelStretch) >= 0)
+            panelLayout->removeItem(panelStretch);
+        panelLayout->insertWidget(n, widget);
+        m_groupWidgets.append(widget);
+        panelLayout->insertSpacerItem(n + 1, panelStretch);
+        return;
+    }
+    const QString account = strAccount.isEmpty() ? CurrentUser::getAccount() : strAccount;
+    if (glo_accountGroup.contains(account))
+        glo_accountGroup[account].append(group);
+    for (AccountGroupWidget *panel : qAsConst(m_accountPanels))
+        if (panel->account() == account)
+            panel->addGroup(group);
+}
+
+void CUserManagerModule::slot_addUserSuccess(QString strGroupId, QString strAccount)
+{
+    if (!searchText.isEmpty()) {
+        searchPatient(searchCurPage, 16, searchText);
+        return;
+    }
+    if (glo_isParent != QLatin1String("1")) {
+        for (int i = 0; i < groupList.size() && i < m_groupWidgets.size(); ++i)
+            if (groupList.at(i).getPatientGroupId() == strGroupId)
+                m_groupWidgets.at(i)->refreshMembers();
+        return;
+    }
+    const QString account = strAccount.isEmpty() ? CurrentUser::getAccount() : strAccount;
+    for (AccountGroupWidget *panel : qAsConst(m_accountPanels))
+        if (panel->account() == account)
+            panel->addUser(strGroupId);
+}
+
+void CUserManagerModule::slot_updateGroupSuccess(PatientGroup group)
+{
+    const int i = groupIndex(group.getPatientGroupId());
+    if (i < 0)
+        return;
+    group.setIsSystem(groupList.at(i).isSystem());
+    m_groupWidgets.at(i)->setPatientGroup(group);
+    groupList[i] = group;
+    for (PatientGroup &cached : glo_groupList)
+        if (cached.getPatientGroupId() == group.getPatientGroupId())
+            cached = group;
+}
+
+void CUserManagerModule::slot_deleteGroupSuccess(PatientGroup group)
+{
+    const int i = groupIndex(group.getPatientGroupId());
+    if (i < 0)
+        return;
+    CUserGroup *widget = m_groupWidgets.takeAt(i);
+    panelLayout->removeWidget(widget);
+    widget->hide();
+    widget->deleteLater();
+    groupList.removeAt(i);
+    for (int k = 0; k < glo_groupList.size(); ++k) {
+        if (glo_groupList.at(k).getPatientGroupId() == group.getPatientGroupId()) {
+            glo_groupList.removeAt(k);
+            break;
+        }
+    }
+    // The deleted group's members are now in the default group: an open default group reloads.
+    for (int k = 0; k < groupList.size() && k < m_groupWidgets.size(); ++k)
+        if (groupList.at(k).isSystem() && m_groupWidgets.at(k)->isExpanded())
+            m_groupWidgets.at(k)->refreshMembers();
+}
+
+void CUserManagerModule::slot_userMoveSucess(QString strGroupId)
+{
+    const int i = groupIndex(strGroupId);
+    if (i >= 0)
+        m_groupWidgets.at(i)->refreshMembers();
+}
+
+// ---- Events ----
+
+bool CUserManagerModule::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ui->listScrollArea) {
+        if (event->type() == QEvent::Enter)
+            ui->listScrollArea->setStyleSheet(CommonFun::getVScrollBarStyle());
+        else if (event->type() == QEvent::Leave)
+            ui->listScrollArea->setStyleSheet(CommonFun::getVScrollBarHoverStyle());
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void CUserManagerModule::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && windowState() == Qt::WindowNoState) {
+        update();
+    } else if (event->type() == QEvent::LanguageChange) {
+        ui->retranslateUi(this);
+        initText();
+        addGroupAction->setText(QObject::tr("addGroup"));
+        addUserAction->setText(QObject::tr("addUser"));
+    }
+}

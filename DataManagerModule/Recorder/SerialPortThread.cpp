@@ -125,7 +125,6 @@ void SerialPortThread::runCommand()
         return;
     const int length = replyLength(m_commandType);
     QByteArray reply = gatherReply(length);
-    const QString ownName = m_serialPort->portName();
     closePort();
     if (reply.isEmpty()) {
         qDebug() << "no reply; commandType =" << m_commandType << m_portName;
@@ -141,7 +140,7 @@ void SerialPortThread::runCommand()
             emit signal_commandFailed(m_portName, m_commandType, QStringLiteral("invalid"));
             return;
         }
-        emit returnBrevikCmdData(block, ownName, m_commandType);
+        emit returnBrevikCmdData(block, m_portName, m_commandType);
         return;
     }
     case ReadSize: {
@@ -195,9 +194,29 @@ void SerialPortThread::runFetch()
 
     bool stopped = false;
     qint64 chunks = 0;
+    // Waits for data in short slices, so a stop request (the program closing) ends the fetch at once
+    // rather than after the whole silence.
+    auto waitForData = [&]() {
+        QElapsedTimer silence;
+        silence.start();
+        while (!stopped) {
+            if (m_stopCheck && m_stopCheck()) {
+                stopped = true;
+                break;
+            }
+            const qint64 left = m_silenceTimeout - silence.elapsed();
+            if (left <= 0)
+                break;
+            if (m_serialPort->waitForReadyRead(int(std::min<qint64>(left, 200))))
+                return true;
+            if (m_serialPort->error() == QSerialPort::ResourceError)
+                break;
+        }
+        return false;
+    };
     QElapsedTimer sinceProgress;
     sinceProgress.start();
-    bool more = m_serialPort->waitForReadyRead(m_silenceTimeout);
+    bool more = waitForData();
     while (more) {
         if (m_stopCheck && m_stopCheck()) {
             stopped = true;
@@ -212,7 +231,7 @@ void SerialPortThread::runFetch()
             sinceProgress.restart();
             emit emitUpdateFetchProgress(m_portName, session.furtherIds(), session.bytesFed(), m_firstUniqureId);
         }
-        more = m_serialPort->bytesAvailable() > 0 || m_serialPort->waitForReadyRead(m_silenceTimeout);
+        more = m_serialPort->bytesAvailable() > 0 || waitForData();
     }
     const bool linkLost = m_serialPort->error() == QSerialPort::ResourceError;
     closePort();

@@ -833,6 +833,12 @@ private slots:
         setBusy(busy);
         const bool wasBusy = anyBusy();
         glo_isParent = QStringLiteral("0");
+        // What the pages cached of this account's children and groups.
+        PatientGroup cachedGroup;
+        cachedGroup.setPatientGroupId(QStringLiteral("g1"));
+        glo_accountNames = {QStringLiteral("parent"), QStringLiteral("child")};
+        glo_accountGroup.insert(QStringLiteral("child"), {cachedGroup});
+        glo_groupList = {cachedGroup};
         QSignalSpy switched(m_window.data(), SIGNAL(signal_switchAccount()));
         QString parentWhenSwitched = QStringLiteral("<none>");
         connect(m_window.data(), &mainWindow::signal_switchAccount, this,
@@ -844,6 +850,10 @@ private slots:
         if (!wasBusy) {
             QCOMPARE(switched.count(), 1);
             QCOMPARE(parentWhenSwitched, QStringLiteral("2"));
+            // The next account sees none of this one's children or groups.
+            QVERIFY(glo_accountNames.isEmpty());
+            QVERIFY(glo_accountGroup.isEmpty());
+            QVERIFY(glo_groupList.isEmpty());
             QVERIFY(!m_window->closeWarnWidget());
             return;
         }
@@ -853,6 +863,9 @@ private slots:
         QCOMPARE(m_window->closeWarnWidget()->text(),
                  mainWindow::closeMessage(busy.downloading, busy.extracting, busy.uploading));
         QVERIFY(m_window->isVisible());
+        // The account stays signed in and keeps what the pages know of it.
+        QCOMPARE(glo_groupList.size(), 1);
+        QCOMPARE(glo_accountNames.size(), 2);
         // The account's parent state, forgotten on the way, is asked for again.
         QTRY_COMPARE_WITH_TIMEOUT(glo_isParent, QStringLiteral("0"), 5000);
     }

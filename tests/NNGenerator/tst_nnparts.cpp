@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cstdio>
 #include <vector>
 
 Q_DECLARE_METATYPE(std::vector<int>)
@@ -68,6 +69,16 @@ QString candText(const std::vector<PointData> &list)
     return parts.join(QLatin1Char(' '));
 }
 
+// Every field of two candidates agrees.
+bool sameCandidate(const PointData &a, const PointData &b)
+{
+    return a.getIndex() == b.getIndex() && a.getTotalIndex() == b.getTotalIndex() && a.getValue() == b.getValue()
+        && a.getFlag() == b.getFlag() && a.getNextMinIndex() == b.getNextMinIndex()
+        && a.getPrevMinIndex() == b.getPrevMinIndex() && a.getNextMinValueDiff() == b.getNextMinValueDiff()
+        && a.getPrevMinValueDiff() == b.getPrevMinValueDiff() && a.getNextMinIndexDiff() == b.getNextMinIndexDiff()
+        && a.getPrevMinIndexDiff() == b.getPrevMinIndexDiff();
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(QVector<CandSpec>)
@@ -93,10 +104,14 @@ private slots:
 
     void lineFormat_data();
     void lineFormat();
+    void lineFormatAsPrintf_data();
+    void lineFormatAsPrintf();
     void coverageBounds_data();
     void coverageBounds();
 
     void windowReading();
+    void overlappingWindowsGiveTheSameCandidates_data();
+    void overlappingWindowsGiveTheSameCandidates();
     void cutRecordingFailsAndKeepsOldFile();
 };
 
@@ -323,6 +338,40 @@ void TstNNParts::lineFormat_data()
     // Past 2^24 samples single precision loses the last sample; the time must not.
     QTest::newRow("24 h at 512 Hz") << qint64(44236799) << qint64(437) << 1023 << 512 << QByteArray("86399.9980 0.8535 1023\n");
     QTest::newRow("19 h at 256 Hz") << qint64(17510401) << qint64(200) << 600 << 256 << QByteArray("68400.0039 0.7812 600\n");
+    // Exactly half way between two four-decimal numbers: to the even one, as printf rounds.
+    QTest::newRow("tie down, 512 Hz") << qint64(16) << qint64(48) << 0 << 512 << QByteArray("0.0312 0.0938 0\n");
+    QTest::newRow("tie down, 128 Hz") << qint64(128 + 4) << qint64(12) << 5 << 128 << QByteArray("1.0312 0.0938 5\n");
+    QTest::newRow("carry into the seconds") << qint64(511) << qint64(1023) << 1 << 512 << QByteArray("0.9980 1.9980 1\n");
+}
+
+void TstNNParts::lineFormatAsPrintf_data()
+{
+    QTest::addColumn<int>("rate");
+    QTest::addColumn<qint64>("from");   // first sample number tried; 20000 follow
+    QTest::newRow("128 Hz") << 128 << qint64(0);
+    QTest::newRow("256 Hz") << 256 << qint64(0);
+    QTest::newRow("512 Hz") << 512 << qint64(0);
+    QTest::newRow("512 Hz, negative") << 512 << qint64(-10000);
+    QTest::newRow("512 Hz, 48 days in") << 512 << qint64(2147473647);
+    QTest::newRow("128 Hz, past 2^40") << 128 << (qint64(1) << 40);
+}
+
+void TstNNParts::lineFormatAsPrintf()
+{
+    // The line must read exactly as "%.4f %.4f %d" of the times in seconds would.
+    QFETCH(int, rate);
+    QFETCH(qint64, from);
+    char ours[NNWorker::kLineMax];
+    char theirs[128];
+    for (qint64 k = from; k < from + 20000; ++k) {
+        const qint64 interval = (k * 7919) % (3 * rate) - rate / 2;
+        const int value = int(k % 2048) - 1024;
+        const int n = NNWorker::formatLine(ours, sizeof ours, k, interval, value, rate);
+        const int m = std::snprintf(theirs, sizeof theirs, "%.4f %.4f %d\n", double(k) / double(rate),
+                                    double(interval) / double(rate), value);
+        if (QByteArray(ours, n) != QByteArray(theirs, m))
+            QCOMPARE(QByteArray(ours, n), QByteArray(theirs, m));
+    }
 }
 
 void TstNNParts::lineFormat()
@@ -417,6 +466,63 @@ void TstNNParts::windowReading()
         QVERIFY(w.windowSamples() == expected);
         QCOMPARE(w.finishGenerate(), 1);
     }
+}
+
+void TstNNParts::overlappingWindowsGiveTheSameCandidates_data()
+{
+    // Windows loaded one after the other; each must give the candidates that a search of its
+    // own samples alone gives, whatever the window before it held.
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QVector<qint64>>("starts");   // in seconds * 1000
+    QTest::addColumn<int>("seconds");              // window length
+
+    QTest::newRow("next window, then a little back")
+        << 10 << QVector<qint64>{0, 600000, 599200, 598100, 1200000, 1199999} << 600;
+    QTest::newRow("a little forward, again and again")
+        << 10 << QVector<qint64>{0, 1500, 3000, 250000, 250001, 599000} << 600;
+    QTest::newRow("far back, far forward") << 9 << QVector<qint64>{700000, 100000, 650000, 0, 1250000} << 600;
+    QTest::newRow("back by more than the room in front") << 10 << QVector<qint64>{600000, 500000, 400000} << 600;
+    QTest::newRow("short windows, 8 bits") << 1 << QVector<qint64>{0, 1000, 500, 2000, 1999, 10} << 3;
+    QTest::newRow("the recording's end") << 10 << QVector<qint64>{1000000, 1290000, 1289500, 1280000} << 600;
+}
+
+void TstNNParts::overlappingWindowsGiveTheSameCandidates()
+{
+    QFETCH(int, code);
+    QFETCH(QVector<qint64>, starts);
+    QFETCH(int, seconds);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("moves.bin"));
+    SynthEcg ecg(code);
+    ecg.setSeconds(1300);
+    ecg.addRhythm(0.5, 1299.0, 0.8, 0.05);
+    ecg.addFlat(900 * ecg.rate(), 905 * ecg.rate(), 512);
+    ecg.setNoise(3.0);
+    QVERIFY(ecg.writeBin(path));
+    const NNParams p = params(code);
+
+    NNWorker w;
+    QCOMPARE(w.initGenerate(path, 2), 0);
+    std::vector<PointData> expected;
+    std::vector<int> scratch;
+    for (qint64 ms : starts) {
+        const qint64 first = ms * p.rate / 1000;
+        QVERIFY(w.loadWindow(first, qint64(seconds) * p.rate));
+        QCOMPARE(w.windowStart(), first);
+        const std::vector<int> samples = w.windowSamples();
+        std::vector<int> rendered(samples.size());
+        ecg.render(first, qint64(rendered.size()), rendered.data());
+        QVERIFY(samples == rendered);
+        NNWorker::findCandidates(samples.data(), int(samples.size()), first, p.T3, expected, scratch);
+        const std::vector<PointData> &got = w.candidates();
+        QCOMPARE(got.size(), expected.size());
+        for (size_t k = 0; k < got.size(); ++k) {
+            const QString where = QStringLiteral("window at %1 ms, candidate %2").arg(ms).arg(k);
+            QVERIFY2(sameCandidate(got[k], expected[k]), qPrintable(where));
+        }
+    }
+    QCOMPARE(w.finishGenerate(), 1);
 }
 
 void TstNNParts::cutRecordingFailsAndKeepsOldFile()

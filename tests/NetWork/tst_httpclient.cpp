@@ -438,10 +438,10 @@ private slots:
             QCOMPARE(QByteArray::fromStdString(sent[1].files[0].content), content);
             QCOMPARE(qs(sent[1].files[0].filename), QStringLiteral("renew.zip"));
         }
-        // The resent request was accepted by the service (its answer reached a callback).
-        QVERIFY(o->successes == 1 || !o->error.isEmpty());
-        if (kind != Upload)
-            QCOMPARE(o->successes, 1);
+        // The resent request was accepted by the service: its answer reached the success callback
+        // once, for every kind (the upload too).
+        QVERIFY2(o->error.isEmpty(), qPrintable(o->error));
+        QCOMPARE(o->successes, 1);
     }
 
     void secondRefusalFails_data()

@@ -82,6 +82,8 @@ void TestLogging::lineFormat_data()
     // The build machine's folders stay out of the log.
     QTest::newRow("under the project's root") << QByteArray(DOVRANE_SOURCE_DIR "/Shell/mainWindow.cpp") << 7 << "x"
                                               << "12-24 09:05:03.007 [Shell/mainWindow.cpp 7] x\r\n";
+    QTest::newRow("relative to the build folder") << QByteArray("../../../tests/Startup/x.cpp") << 4 << "z"
+                                                  << "12-24 09:05:03.007 [tests/Startup/x.cpp 4] z\r\n";
     QTest::newRow("elsewhere kept whole") << QByteArray("/usr/include/qt5/QtCore/qstring.h") << 3 << "y"
                                           << "12-24 09:05:03.007 [/usr/include/qt5/QtCore/qstring.h 3] y\r\n";
 }

@@ -1,5 +1,5 @@
 // page-pictures: renders the sleep-log questionnaire, the analysis history list and the patient page
-// offscreen into PNG files, so that a change can be looked at without a display.
+// (filled by an in-process stand-in service) offscreen into PNG files, so that a change can be looked at without a display.
 //
 //   QT_QPA_PLATFORM=offscreen build/bin/page-pictures LANGUAGE OUTPUT_FOLDER
 //
@@ -7,12 +7,29 @@
 
 #include "CommonFun/AppState.h"
 #include "CommonFun/CommonFun.h"
+#include "CommonFun/CurrentUser.h"
 #include "DB/Analysis.h"
+#include "NetWork/GlobalConst.h"
+#include "NetWork/HttpLogin.h"
+#include "NetWork/HttpUserManage.h"
+#include "NetWork/ServerConfig.h"
+#include "Platform/Platform.h"
 #include "ReportManagerModule/CAnalysisListView.h"
 #include "ReportManagerModule/ReSleepLog.h"
+#include "Shell/SearchLineEdit.h"
+#include "UserManagerModule/AccountGroupWidget.h"
+#include "UserManagerModule/CUserGroup.h"
+#include "UserManagerModule/CUserManagerModule.h"
+#include "UserManagerModule/UserManagerModuleForm.h"
+
+#include "DemoData.h"
+#include "StandinServer.h"
 
 #include <QApplication>
+#include <QEventLoop>
+#include <QStackedWidget>
 #include <QStandardItemModel>
+#include <QTemporaryDir>
 #include <QDir>
 #include <QTextStream>
 #include <QTimer>
@@ -77,6 +94,108 @@ Analysis sample(int i, bool isRecord)
     return a;
 }
 
+// Runs the event loop for a while, so that the stand-in's answers arrive.
+void settle(int ms = 600)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+bool signIn(const QString &account)
+{
+    auto *login = new HttpLogin;
+    bool ok = false;
+    QEventLoop loop;
+    QObject::connect(login, &HttpLogin::signal_userLoginFinish, &loop,
+                     [&](bool result, int, QString token, QString refresh) {
+                         ok = result;
+                         if (result) {
+                             CurrentUser::setAccount(account);
+                             CurrentUser::setToken(token);
+                             CurrentUser::setFreshToken(CurrentUser::encodeRefreshToken(refresh));
+                         }
+                         loop.quit();
+                     });
+    login->userLogin(account, QString::fromLatin1(standin::demo::kPassword), false);
+    loop.exec();
+    return ok;
+}
+
+// The patient page of an ordinary and of a parent demo account: groups, search, details with the
+// history, and the page shown when the account state cannot be had.
+void patientPages(const QString &prefix)
+{
+    QTemporaryDir documents;
+    Platform::setDocumentsLocation(documents.path());
+    CommonFun::setDataPath(documents.path() + QStringLiteral("/data"));
+    standin::Options options;
+    options.analysisDelayMs = 0;
+    standin::Server server(options);
+    if (!server.start()) {
+        QTextStream(stderr) << "the stand-in service did not start\n";
+        return;
+    }
+    ServerConfig::setBaseUrl(QString::fromStdString(server.baseUrl()));
+
+    resetAccountGlobals();
+    signIn(QString::fromLatin1(standin::demo::kOrdinaryAccount));
+    {
+        CUserManagerModule page;
+        page.resize(1523, 729);
+        page.show();
+        settle();
+        if (!page.groupWidgets().isEmpty()) {
+            CUserGroup *group = page.groupWidgets().first();
+            group->slot_expandOrContractList();
+            settle();
+        }
+        auto *request = new HttpUserManage;
+        QList<PatientInfo> members;
+        QEventLoop loop;
+        QObject::connect(request, &HttpUserManage::signal_queryPatientInfoListByGroupIdOrPatientNameFinish, &loop,
+                         [&](bool, int, int, int, QList<PatientInfo> list) { members = list; loop.quit(); });
+        request->queryPatientInfoListByGroupId(1, 10, page.shownGroups().value(0).getPatientGroupId(), QString());
+        loop.exec();
+        if (!members.isEmpty()) {
+            PatientInfo first = members.first();
+            page.slot_showPatientInfo(first);
+            settle();
+        }
+        save(&page, prefix + QStringLiteral("patients-ordinary.png"));
+        page.form()->lineEdit->setText(QStringLiteral("王"));
+        settle();
+        save(&page, prefix + QStringLiteral("patients-search.png"));
+    }
+
+    resetAccountGlobals();
+    signIn(QString::fromLatin1(standin::demo::kParentAccount));
+    {
+        CUserManagerModule page;
+        page.resize(1523, 729);
+        page.show();
+        settle();
+        if (!page.accountPanels().isEmpty()) {
+            page.accountPanels().first()->slot_BtnExpendClicked();
+            settle();
+        }
+        save(&page, prefix + QStringLiteral("patients-parent.png"));
+    }
+
+    resetAccountGlobals();
+    standin::Fault refused;
+    refused.httpStatus = 500;
+    refused.body = "{\"status\":500,\"msg\":\"down\"}";
+    server.injectFault("/sleep/sysAccount/getAccountInfo", refused);
+    {
+        CUserManagerModule page;
+        page.resize(1523, 729);
+        page.show();
+        settle();
+        save(&page, prefix + QStringLiteral("patients-unavailable.png"));
+    }
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -120,5 +239,7 @@ int main(int argc, char *argv[])
         list.addAnalysis(sample(i, i % 2 == 0), false);
     list.setCurrentIndex(list.listModel()->index(2, 0));
     save(&list, prefix + QStringLiteral("history.png"));
+
+    patientPages(prefix);
     return 0;
 }

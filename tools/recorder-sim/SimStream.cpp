@@ -156,6 +156,10 @@ bool SimStreamSource::build(const QList<SimRecording> &recordings, int gap, QStr
 {
     m_segments.clear();
     m_size = 0;
+    if (recordings.isEmpty()) {
+        rewind();
+        return true;    // an empty recorder sends nothing
+    }
     auto addBytes = [this](const QByteArray &bytes) {
         Segment s;
         s.bytes = bytes;

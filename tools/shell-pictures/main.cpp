@@ -1,10 +1,15 @@
-// shell-pictures: renders the account pop-up, the upgrade prompt with its failure box, the settings
-// page and the close warning as PNG files, the way a screen without a compositor shows them.
+// shell-pictures: renders the account pop-up, the quota page that could not be filled, the upgrade prompt with its failure box, the settings
+// page, the close warning and the login dialog with its account list as PNG files, the way a screen without a compositor shows them.
 //   QT_QPA_PLATFORM=offscreen shell-pictures <zh_CN|zh_TW|uk> <output folder>
 // Run it from the program folder (build/bin), where Resources/ lies.
 
 #include "CommonFun/CommonFun.h"
+#include "CommonFun/CurrentUser.h"
+#include "DB/UsersInfoDB.h"
+#include "LoginUI/AccountListView.h"
+#include "LoginUI/LoginDialog.h"
 #include "Platform/Platform.h"
+#include "Shell/AccountInfoWidget.h"
 #include "Shell/CUpgradeTipWidget.h"
 #include "Shell/CloseWarnWidget.h"
 #include "Shell/InfoWidget.h"
@@ -12,6 +17,7 @@
 #include "Shell/SettingWidget.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QDir>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -80,6 +86,13 @@ int main(int argc, char **argv)
         saveScreen(QStringLiteral("account-popup-") + language, {&popup});
     }
     {
+        AccountInfoWidget quota;
+        quota.move(100, 100);
+        quota.showFailure();
+        app.processEvents();
+        saveScreen(QStringLiteral("quota-failed-") + language, {&quota});
+    }
+    {
         CommonFun::setDataPath(QStringLiteral("/srv/clinic-north/sleep-department/recordings-archive/2026/VelmoraFiles"));
         SettingWidget settings;
         settings.move(100, 100);
@@ -110,6 +123,33 @@ int main(int argc, char **argv)
             box.close();
         });
         box.showMessage(QObject::tr("notice"), QObject::tr("upgradeFailedTip"), MyMessageBox::Warning);
+    }
+    {
+        // Two remembered accounts, then a typed part of their names opens the list.
+        for (const QString &name : {QStringLiteral("demo.clinic"), QStringLiteral("demo.parent")}) {
+            UsersInfoDB::initDataBase();
+            CurrentUser::setAccount(name);
+            CurrentUser::setAutoLogin(false);
+            CurrentUser::setRememberPW(false);
+            CurrentUser::setLoginTime(QStringLiteral("2026-03-01 08:00:00"));
+            UsersInfoDB::saveUserInfo();
+            UsersInfoDB::closeDataBase();
+        }
+        LoginDialog login;
+        login.move(100, 100);
+        login.show();
+        app.processEvents();
+        auto *account = login.findChild<QLineEdit *>(QStringLiteral("usrName"));
+        account->setText(QStringLiteral("demo"));
+        QTimer::singleShot(400, [&]() {
+            QList<QWidget *> windows{&login};
+            if (auto *list = login.findChild<AccountListView *>())
+                windows << list;
+            saveScreen(QStringLiteral("account-list-") + language, windows);
+            app.quit();
+        });
+        app.exec();
+        UsersInfoDB::closeDataBase();
     }
     return 0;
 }

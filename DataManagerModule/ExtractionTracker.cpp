@@ -1,0 +1,104 @@
+#include "DataManagerModule/ExtractionTracker.h"
+
+void ExtractionTracker::commandEnded(const QString &port)
+{
+    if (--m_busy[port] <= 0)
+        m_busy.remove(port);
+}
+
+void ExtractionTracker::setSizePurpose(const QString &port, SizePurpose purpose, bool showDialog)
+{
+    m_purpose[port] = purpose;
+    m_showDialog[port] = showDialog;
+}
+
+ExtractionTracker::SizePurpose ExtractionTracker::sizePurpose(const QString &port) const
+{
+    return m_purpose.value(port, SizePurpose::Extract);
+}
+
+void ExtractionTracker::fetchStarted(const QString &port, const QString &firstId)
+{
+    Fetch f;
+    f.firstId = firstId;
+    m_fetches[port] = f;
+}
+
+void ExtractionTracker::furtherRecording(const QString &port, const QString &id)
+{
+    auto it = m_fetches.find(port);
+    if (it != m_fetches.end() && !it->furtherIds.contains(id) && id != it->firstId)
+        it->furtherIds << id;
+}
+
+void ExtractionTracker::recordStored(const QString &port, bool ok)
+{
+    auto it = m_fetches.find(port);
+    if (it != m_fetches.end() && !ok)
+        it->storeFailed = true;
+}
+
+void ExtractionTracker::workerResult(const QString &port, const QStringList &completeIds, const QStringList &failedIds)
+{
+    auto it = m_fetches.find(port);
+    if (it == m_fetches.end())
+        return;
+    it->workerReported = true;
+    it->completeIds = completeIds;
+    it->failedIds = failedIds;
+    for (const QString &id : completeIds + failedIds)
+        furtherRecording(port, id);
+}
+
+QStringList ExtractionTracker::idsOf(const QString &port) const
+{
+    const auto it = m_fetches.constFind(port);
+    if (it == m_fetches.constEnd())
+        return QStringList();
+    return QStringList{it->firstId} + it->furtherIds;
+}
+
+bool ExtractionTracker::mayErase(const QString &port) const
+{
+    const auto it = m_fetches.constFind(port);
+    if (it == m_fetches.constEnd() || !it->running || !it->workerReported || it->storeFailed
+        || !it->failedIds.isEmpty() || it->completeIds.isEmpty())
+        return false;
+    for (const QString &id : idsOf(port)) {
+        if (!it->completeIds.contains(id))
+            return false;
+    }
+    return true;
+}
+
+void ExtractionTracker::stop(const QString &port)
+{
+    auto it = m_fetches.find(port);
+    if (it != m_fetches.end())
+        it->running = false;
+}
+
+bool ExtractionTracker::isRunning(const QString &port) const
+{
+    const auto it = m_fetches.constFind(port);
+    return it != m_fetches.constEnd() && it->running;
+}
+
+bool ExtractionTracker::anyRunning() const
+{
+    for (const Fetch &f : m_fetches) {
+        if (f.running)
+            return true;
+    }
+    return false;
+}
+
+QStringList ExtractionTracker::runningPorts() const
+{
+    QStringList ports;
+    for (auto it = m_fetches.constBegin(); it != m_fetches.constEnd(); ++it) {
+        if (it->running)
+            ports << it.key();
+    }
+    return ports;
+}

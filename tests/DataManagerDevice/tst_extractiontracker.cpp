@@ -1,0 +1,119 @@
+// The erase-only-when-safe rule and the per-recorder bookkeeping of fetches and commands.
+#include "DataManagerModule/ExtractionTracker.h"
+
+#include <QtTest>
+
+class TstExtractionTracker : public QObject
+{
+    Q_OBJECT
+private slots:
+    void mayErase_data();
+    void mayErase();
+    void idsSurviveTheEndOfTheFetch();
+    void busyPorts();
+    void sizePurpose();
+    void diskTooFull_data();
+    void diskTooFull();
+};
+
+void TstExtractionTracker::diskTooFull_data()
+{
+    QTest::addColumn<qint64>("freeMb");
+    QTest::addColumn<bool>("full");
+    QTest::newRow("cannot be read") << qint64(-1) << false;
+    QTest::newRow("empty volume") << qint64(0) << true;
+    QTest::newRow("199 MB") << qint64(199) << true;
+    QTest::newRow("200 MB") << qint64(200) << false;
+}
+
+void TstExtractionTracker::diskTooFull()
+{
+    QFETCH(qint64, freeMb);
+    QFETCH(bool, full);
+    QCOMPARE(ExtractionTracker::diskTooFull(freeMb), full);
+}
+
+void TstExtractionTracker::mayErase_data()
+{
+    QTest::addColumn<QStringList>("further");
+    QTest::addColumn<bool>("reported");
+    QTest::addColumn<QStringList>("complete");
+    QTest::addColumn<QStringList>("failed");
+    QTest::addColumn<bool>("storeFailed");
+    QTest::addColumn<bool>("stopped");
+    QTest::addColumn<bool>("erase");
+    QTest::newRow("one recording, complete") << QStringList() << true << QStringList{"A1"} << QStringList() << false << false << true;
+    QTest::newRow("three recordings, complete") << QStringList{"A2", "A3"} << true << QStringList{"A1", "A2", "A3"}
+                                                << QStringList() << false << false << true;
+    QTest::newRow("no worker report") << QStringList() << false << QStringList() << QStringList() << false << false << false;
+    QTest::newRow("a further recording failed") << QStringList{"A2"} << true << QStringList{"A1"} << QStringList{"A2"}
+                                                << false << false << false;
+    QTest::newRow("a recording the worker did not list") << QStringList{"A2"} << true << QStringList{"A1"}
+                                                         << QStringList() << false << false << false;
+    QTest::newRow("a database row not stored") << QStringList() << true << QStringList{"A1"} << QStringList() << true
+                                               << false << false;
+    QTest::newRow("unplugged or closed meanwhile") << QStringList() << true << QStringList{"A1"} << QStringList()
+                                                   << false << true << false;
+}
+
+void TstExtractionTracker::mayErase()
+{
+    QFETCH(QStringList, further);
+    QFETCH(bool, reported);
+    QFETCH(QStringList, complete);
+    QFETCH(QStringList, failed);
+    QFETCH(bool, storeFailed);
+    QFETCH(bool, stopped);
+    QFETCH(bool, erase);
+    ExtractionTracker t;
+    t.fetchStarted("p", "A1");
+    for (const QString &id : further)
+        t.furtherRecording("p", id);
+    t.recordStored("p", true);
+    if (storeFailed)
+        t.recordStored("p", false);
+    if (reported)
+        t.workerResult("p", complete, failed);
+    if (stopped)
+        t.stop("p");
+    QCOMPARE(t.mayErase("p"), erase);
+    QVERIFY(!t.mayErase("other"));
+}
+
+void TstExtractionTracker::idsSurviveTheEndOfTheFetch()
+{
+    ExtractionTracker t;
+    t.fetchStarted("p", "A1");
+    t.furtherRecording("p", "A2");
+    t.workerResult("p", {"A1"}, {"A2", "A3"});     // A3: known only from the worker's report
+    QVERIFY(t.isRunning("p") && t.anyRunning());
+    t.stop("p");
+    QVERIFY(!t.anyRunning());
+    QCOMPARE(t.idsOf("p"), (QStringList{"A1", "A2", "A3"}));
+    t.forget("p");
+    QVERIFY(t.idsOf("p").isEmpty());
+}
+
+void TstExtractionTracker::busyPorts()
+{
+    ExtractionTracker t;
+    t.commandStarted("p");
+    t.commandStarted("p");
+    QVERIFY(t.isBusy("p"));
+    t.commandEnded("p");
+    QVERIFY(t.isBusy("p"));
+    t.commandEnded("p");
+    QVERIFY(!t.isBusy("p") && !t.isBusy("q"));
+}
+
+void TstExtractionTracker::sizePurpose()
+{
+    ExtractionTracker t;
+    QCOMPARE(t.sizePurpose("p"), ExtractionTracker::SizePurpose::Extract);
+    t.setSizePurpose("p", ExtractionTracker::SizePurpose::Initialise, true);
+    QCOMPARE(t.sizePurpose("p"), ExtractionTracker::SizePurpose::Initialise);
+    QVERIFY(t.showDialogAfterInit("p"));
+}
+
+QTEST_APPLESS_MAIN(TstExtractionTracker)
+#include "tst_extractiontracker.moc"

@@ -1,0 +1,549 @@
+// The recording page with a recorder on a pseudo-terminal and the stand-in service: detection,
+// extraction end to end, the erase-only-when-safe rule, initialisation and the clock, refusals,
+// unplugging and the forced close.
+#include "DataManagerModule/CDeviceTreeView.h"
+#include "DataManagerModule/DataManagerModule.h"
+#include "DataManagerModule/DataManagerModuleForm.h"
+#include "DataManagerModule/Recorder/RecorderProtocol.h"
+#include "DataManagerModule/Recorder/SerialPortThread.h"
+#include "DB/UsersInfoDB.h"
+#include "Platform/RecorderPorts.h"
+#include "RecorderSim.h"
+#include "Requests/RequestTestSupport.h"
+#include "Shell/MyMessageBox.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+
+#include <csignal>
+#include <sys/resource.h>
+
+using namespace RecorderProtocol;
+
+namespace {
+
+const QByteArray kDevice = "SIM00001";
+
+QByteArray samplesOf(int code, int blocks, int seed)
+{
+    QByteArray s(SimStream::blockSampleBytes(code) * blocks, '\0');
+    for (int i = 0; i < s.size(); ++i)
+        s[i] = char((i * 11 + seed) & (code >= 4 && i % 2 ? 0x03 : 0xFF));
+    return s;
+}
+
+QList<SimRecording> recordings(int count, int blocks = 3)
+{
+    QList<SimRecording> list;
+    for (int i = 0; i < count; ++i) {
+        SimRecording r;
+        r.header.code = i % 2 ? 8 : 10;
+        r.header.start = QStringLiteral("2020010%1220000").arg(i + 1, 1, 10);
+        r.header.start = QStringLiteral("2020010") + QString::number(i + 1) + QStringLiteral("220000");
+        r.header.end = QStringLiteral("2020010") + QString::number(i + 2) + QStringLiteral("063000");
+        r.samples = samplesOf(r.header.code, blocks, i);
+        list << r;
+    }
+    return list;
+}
+
+struct Box
+{
+    QString text;
+    int type;
+    bool cancel;
+};
+
+} // namespace
+
+class TstRecorderPage : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+    void plugInListsTheRecorder();
+    void openFailureNamesTheOperation();
+    void extractEndToEnd_data();
+    void extractEndToEnd();
+    void unplugAtEveryBlock_data();
+    void unplugAtEveryBlock();
+    void writeFailureKeepsTheRecorder_data();
+    void writeFailureKeepsTheRecorder();
+    void sizeUnreadableIsNotNoData();
+    void emptyRecorderSaysNoData();
+    void initialise_data();
+    void initialise();
+    void secondCommandRefusedWhileFetching();
+    void extractionAfterLanguageChange();
+    void forcedCloseWaitsForTheFetch();
+    void picturesDuringAFetch_data();
+    void picturesDuringAFetch();
+
+private:
+    // Starts a simulator and makes its port the one listed recorder.
+    RecorderSim *plug(const QList<SimRecording> &recs, const std::function<void(RecorderSim &)> &faults = {});
+    void unplug();
+    DataManagerModule *makePage();
+    void tickAll();
+    bool waitIdle(int ms = 20000);
+    QList<EcgData> rows() const { return UsersInfoDB::getExtractDataList(0, 1000); }
+
+    reqtest::Fixture m_fx;
+    std::shared_ptr<Platform::FixedSerialPortLister> m_lister;
+    std::unique_ptr<RecorderSim> m_sim;
+    std::unique_ptr<DataManagerModule> m_page;
+    QList<Box> m_boxes;
+    int m_answer = MyMessageBox::Ok;
+};
+
+void TstRecorderPage::initTestCase()
+{
+    QDir::setCurrent(QStringLiteral(DOVRANE_BIN_DIR));
+    QVERIFY(m_fx.start());
+    QVERIFY(m_fx.signIn(QString::fromLatin1(standin::demo::kOrdinaryAccount)));
+    QVERIFY(UsersInfoDB::initDataBase());
+    SerialPortThread::setDefaultTimeouts(600, 500);
+    DataManagerModule::setForcedCloseWait(5000);
+    m_lister = std::make_shared<Platform::FixedSerialPortLister>();
+    Platform::setSerialPortLister(m_lister);
+    MyMessageBox::setAnswerHook([this](MyMessageBox &box) {
+        m_boxes.append({box.text(), box.messageType(), box.isCancelVisible()});
+        return m_answer;
+    });
+}
+
+void TstRecorderPage::cleanupTestCase()
+{
+    MyMessageBox::setAnswerHook({});
+    Platform::setSerialPortLister(nullptr);
+    UsersInfoDB::closeDataBase();
+}
+
+void TstRecorderPage::init()
+{
+    for (const EcgData &d : rows())
+        UsersInfoDB::deleteExtractData(d.getUniqureId());
+    QDir(CommonFun::getEcgDatapath()).removeRecursively();
+    CommonFun::getEcgDatapath();
+    m_boxes.clear();
+    m_answer = MyMessageBox::Ok;
+    m_fx.appState.setExtractEnabled(true);
+    m_fx.appState.setExtracting(false);
+}
+
+void TstRecorderPage::cleanup()
+{
+    m_page.reset();
+    QTRY_COMPARE_WITH_TIMEOUT(SerialPortThread::runningCount(), 0, 20000);
+    m_sim.reset();
+    m_lister->setPaths({});
+}
+
+RecorderSim *TstRecorderPage::plug(const QList<SimRecording> &recs, const std::function<void(RecorderSim &)> &faults)
+{
+    m_sim = std::make_unique<RecorderSim>();
+    m_sim->setDeviceId(kDevice);
+    m_sim->setRecordings(recs);
+    if (faults)
+        faults(*m_sim);
+    if (!m_sim->start())
+        return nullptr;
+    m_lister->setPaths({m_sim->portPath()});
+    return m_sim.get();
+}
+
+void TstRecorderPage::unplug()
+{
+    m_sim->unplug();
+    m_lister->setPaths({});
+}
+
+DataManagerModule *TstRecorderPage::makePage()
+{
+    m_page = std::make_unique<DataManagerModule>();
+    m_page->usbMonitor()->setInterval(50);
+    m_page->resize(1280, 800);
+    return m_page.get();
+}
+
+void TstRecorderPage::tickAll()
+{
+    QMap<QString, DeviceEntry> entries;
+    for (const UsbDeviceInfo &info : m_page->getDeviceMap()) {
+        DeviceEntry e;
+        e.setPortName(info.getPortName());
+        e.setGroupName(info.getDeviceName());
+        e.setDeviceId(info.getDeviceId());
+        e.setChecked(true);
+        entries.insert(info.getPortName(), e);
+    }
+    m_page->form()->deviceTreeView->setDeviceEntries(entries);
+}
+
+bool TstRecorderPage::waitIdle(int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) {
+        QTest::qWait(50);
+        if (SerialPortThread::runningCount() == 0 && !m_page->extractionTracker().anyRunning())
+            return true;
+    }
+    return false;
+}
+
+void TstRecorderPage::plugInListsTheRecorder()
+{
+    // Plugged in before the page opens: found by the first scan.
+    QVERIFY(plug(recordings(1)));
+    DataManagerModule *page = makePage();
+    QTRY_VERIFY_WITH_TIMEOUT(page->getDeviceMap().contains(m_sim->portPath()), 5000);
+    const UsbDeviceInfo info = page->getDeviceMap().value(m_sim->portPath());
+    QCOMPARE(info.getDeviceId(), QString::fromLatin1(kDevice));
+    QCOMPARE(info.getData().size(), 64);
+    QVERIFY(page->form()->deviceTreeView->deviceItem(m_sim->portPath()) != nullptr);
+    // Removal takes it away; plugging in again while the page is open brings it back.
+    unplug();
+    QTRY_VERIFY_WITH_TIMEOUT(page->getDeviceMap().isEmpty(), 5000);
+    QVERIFY(plug(recordings(1)));
+    QTRY_VERIFY_WITH_TIMEOUT(page->getDeviceMap().contains(m_sim->portPath()), 5000);
+    QCOMPARE(m_sim->frameCount(0x1D), 1);
+}
+
+void TstRecorderPage::openFailureNamesTheOperation()
+{
+    m_lister->setPaths({QDir::temp().filePath("no-such-recorder-port")});
+    DataManagerModule *page = makePage();
+    QTRY_VERIFY_WITH_TIMEOUT(!m_boxes.isEmpty(), 5000);
+    QCOMPARE(m_boxes.first().text, QObject::tr("Get device infomation failure") + "(error:o)");
+    QCOMPARE(m_boxes.first().type, int(MyMessageBox::Warning));
+    QVERIFY(page->getDeviceMap().isEmpty());
+}
+
+void TstRecorderPage::extractEndToEnd_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::newRow("one recording") << 1;
+    QTest::newRow("two recordings") << 2;
+    QTest::newRow("three recordings") << 3;
+}
+
+void TstRecorderPage::extractEndToEnd()
+{
+    QFETCH(int, count);
+    // Enough blocks, sent with small pauses, that progress shows while the fetch runs.
+    QVERIFY(plug(recordings(count, 60), [](RecorderSim &s) {
+        s.faults().chunkSize = 2 * kBlockSize;
+        s.faults().chunkPauseMs = 8;
+    }));
+    DataManagerModule *page = makePage();
+    QTRY_VERIFY_WITH_TIMEOUT(page->getDeviceMap().size() == 1, 5000);
+    tickAll();
+    page->slot_extractDeviceData();
+    QTRY_VERIFY_WITH_TIMEOUT(m_fx.appState.isExtracting(), 5000);
+    const QString firstId = page->getDeviceMap().first().getExtractId();
+    QVERIFY(firstId.startsWith(QString::fromLatin1(kDevice)));
+    QTRY_VERIFY_WITH_TIMEOUT(page->getEcgDataMap().value(firstId).getProgress() > 0
+                                 && page->getEcgDataMap().value(firstId).getStatus() == kStatusExtracting, 10000);
+    QVERIFY(page->getEcgDataMap().value(firstId).getProgress() < 100);
+    // Fetched, stored, erased, clock set from the service's time.
+    QTRY_VERIFY_WITH_TIMEOUT(m_sim->clockChecks().size() == 1, 20000);
+    QVERIFY(m_sim->isCleaned());
+    const RecorderSim::ClockCheck clock = m_sim->clockChecks().first();
+    QVERIFY2(clock.ok, qPrintable(clock.problem));
+    QVERIFY(qAbs(clock.time.secsTo(QDateTime::currentDateTime())) < 30);
+    QVERIFY(m_fx.countTo("/sleep/appVersion/time") >= 1);
+    QVERIFY(waitIdle());
+    const QList<EcgData> stored = rows();
+    QCOMPARE(stored.size(), count);
+    for (const EcgData &d : stored) {
+        QCOMPARE(d.getStatus(), kStatusExtracted);
+        QVERIFY(QFile::exists(d.getBinFilePath()));
+        QVERIFY(d.getBinFilePath().startsWith(CommonFun::getEcgDatapath() + "/SIM00001/"));
+        QVERIFY(!d.getCollectSTime().isEmpty() && !d.getCollectETime().isEmpty());
+    }
+    QVERIFY(!m_fx.appState.isExtracting());
+    QVERIFY(m_boxes.isEmpty());     // after a fetch the clean and the clock say nothing
+}
+
+void TstRecorderPage::unplugAtEveryBlock_data()
+{
+    QTest::addColumn<int>("blocks");
+    // Two recordings: FF, header, 3 data, FF, header, 3 data, six FF = 15 blocks.
+    for (int n = 0; n < 15; ++n)
+        QTest::addRow("after %d blocks", n) << n;
+}
+
+void TstRecorderPage::unplugAtEveryBlock()
+{
+    QFETCH(int, blocks);
+    QVERIFY(plug(recordings(2), [blocks](RecorderSim &s) { s.faults().dropLinkAfterBlocks = blocks; }));
+    DataManagerModule *page = makePage();
+    QTRY_VERIFY_WITH_TIMEOUT(page->getDeviceMap().size() == 1, 5000);
+    tickAll();
+    page->slot_extractDeviceData();
+    QTRY_VERIFY_WITH_TIMEOUT(!m_sim->isPlugged(), 10000);
+    m_lister->setPaths({});
+    QVERIFY(waitIdle());
+    QTRY_VERIFY_WITH_TIMEOUT(page->getDeviceMap().isEmpty(), 5000);
+    QCOMPARE(m_sim->frameCount(0xEF), 0);
+    const QList<EcgData> stored = rows();
+    QVERIFY(!stored.isEmpty());
+    for (const EcgData &d : stored)
+        QCOMPARE(d.getStatus(), kStatusExtractFailed);
+    QVERIFY(!m_fx.appState.isExtracting());
+    // Said once, whether the unplug or the broken link was noticed first.
+    QCOMPARE(m_boxes.size(), 1);
+    QCOMPARE(m_boxes.first().type, int(MyMessageBox::Warning));
+    // Plugged in again: the recorder still holds everything and the second fetch gets it all.
+    const int before = stored.size();
+    QVERIFY(plug(recordings(2)));
+    QTRY_VERIFY_WITH_TIMEOUT(page->getDeviceMap().size() == 1, 5000);
+    tickAll();
+    page->slot_extractDeviceData();
+    QTRY_VERIFY_WITH_TIMEOUT(m_sim->isCleaned(), 20000);
+    QVERIFY(waitIdle());
+    int extracted = 0;
+    for (const EcgData &d : rows())
+        extracted += d.getStatus() == kStatusExtracted;
+    QCOMPARE(extracted, 2);
+    QCOMPARE(rows().size(), before + 2);
+}
+
+void TstRecorderPage::writeFailureKeepsTheRecorder_data()
+{
+    QTest::addColumn<bool>("sizeLimit");
+    QTest::newRow("recorder folder cannot be made") << false;
+    QTest::newRow("disk full") << true;
+}
+
+void TstRecorderPage::writeFailureKeepsTheRecorder()
+{
+    QFETCH(bool, sizeLimit);
+    QVERIFY(plug(recordings(2, 40)));
+    if (!sizeLimit) {
+        QFile blocker(CommonFun::getEcgDatapath() + "/SIM00001");
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+    }
+    DataManagerModule *page = makePage();
+    QTRY_VERIFY_WITH_TIMEOUT(page->getDeviceMap().size() == 1, 5000);
+    tickAll();
+    rlimit old;
+    getrlimit(RLIMIT_FSIZE, &old);
+    if (sizeLimit) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = old;
+        small.rlim_cur = 8192;
+        setrlimit(RLIMIT_FSIZE, &small);
+    }
+    page->slot_extractDeviceData();
+    QTRY_VERIFY_WITH_TIMEOUT(m_fx.appState.isExtracting(), 5000);
+    const bool idle = waitIdle();
+    setrlimit(RLIMIT_FSIZE, &old);
+    QVERIFY(idle);
+    QCOMPARE(m_sim->frameCount(0xEF), 0);
+    QVERIFY(!m_sim->isCleaned());
+    for (const EcgData &d : rows())
+        QCOMPARE(d.getStatus(), kStatusExtractFailed);
+    QCOMPARE(m_boxes.size(), 1);
+    QCOMPARE(m_boxes.first().type, int(MyMessageBox::Warning));
+    QVERIFY(!m_fx.appState.isExtracting());
+}
+
+void TstRecorderPage::sizeUnreadableIsNotNoData()
+{
+    QVERIFY(plug(recordings(1), [](RecorderSim &s) { s.faults().badSizeChecksum = true; }));
+    DataManagerModule *page = makePage();
+    QTRY_VERIFY_WITH_TIMEOUT(page->getDeviceMap().size() == 1, 5000);
+    tickAll();
+    page->slot_extractDeviceData();
+    QTRY_VERIFY_WITH_TIMEOUT(m_boxes.size() == 1, 5000);
+    QCOMPARE(m_boxes.first().text, QObject::tr("The amount of data on the recorder could not be read; please try again."));
+    QVERIFY(rows().isEmpty());
+}
+
+void TstRecorderPage::emptyRecorderSaysNoData()
+{
+    QVERIFY(plug({}));
+    DataManagerModule *page = makePage();
+    QTRY_VERIFY_WITH_TIMEOUT(page->getDeviceMap().size() == 1, 5000);
+    tickAll();
+    page->slot_extractDeviceData();
+    QTRY_VERIFY_WITH_TIMEOUT(m_boxes.size() == 1, 5000);
+    QCOMPARE(m_boxes.first().text, QStringLiteral("SIM00001") + QObject::tr("The instrument has no data"));
+    QVERIFY(rows().isEmpty());
+}
+
+void TstRecorderPage::initialise_data()
+{
+    QTest::addColumn<bool>("withData");
+    QTest::addColumn<bool>("confirmErase");
+    QTest::addColumn<int>("fault");     // 0 none, 1 clean refused, 2 clock refused
+    QTest::addColumn<bool>("cleaned");
+    QTest::addColumn<QList<int>>("boxTypes");
+    const int q = MyMessageBox::Question, w = MyMessageBox::Warning, ok = MyMessageBox::Success;
+    QTest::newRow("empty recorder") << false << true << 0 << true << QList<int>{q, ok};
+    QTest::newRow("data, erase confirmed") << true << true << 0 << true << QList<int>{q, w, ok};
+    QTest::newRow("data, erase declined") << true << false << 0 << false << QList<int>{q, w};
+    QTest::newRow("clean refused") << false << true << 1 << false << QList<int>{q, w};
+    QTest::newRow("clock refused") << false << true << 2 << true << QList<int>{q, w};
+}
+
+void TstRecorderPage::initialise()
+{
+    QFETCH(bool, withData);
+    QFETCH(bool, confirmErase);
+    QFETCH(int, fault);
+    QFETCH(bool, cleaned);
+    QFETCH(QList<int>, boxTypes);
+    QVERIFY(plug(withData ? recordings(1) : QList<SimRecording>{}, [fault](RecorderSim &s) {
+        s.faults().refuseClean = fault == 1;
+        s.faults().refuseClock = fault == 2;
+    }));
+    DataManagerModule *page = makePage();
+    QTRY_VERIFY_WITH_TIMEOUT(page->getDeviceMap().size() == 1, 5000);
+    tickAll();
+    // The first box (are you sure) is answered OK; the erase warning as the row says.
+    MyMessageBox::setAnswerHook([this, confirmErase](MyMessageBox &box) {
+        m_boxes.append({box.text(), box.messageType(), box.isCancelVisible()});
+        return m_boxes.size() == 2 && box.isCancelVisible() && !confirmErase ? int(MyMessageBox::Cancel)
+                                                                             : int(MyMessageBox::Ok);
+    });
+    page->slot_initDeviceData();
+    QTRY_VERIFY_WITH_TIMEOUT(m_boxes.size() == boxTypes.size(), 10000);
+    QVERIFY(waitIdle());
+    QTest::qWait(200);
+    MyMessageBox::setAnswerHook([this](MyMessageBox &box) {
+        m_boxes.append({box.text(), box.messageType(), box.isCancelVisible()});
+        return m_answer;
+    });
+    QList<int> types;
+    for (const Box &b : m_boxes)
+        types << b.type;
+    QCOMPARE(types, boxTypes);
+    QCOMPARE(m_sim->isCleaned(), cleaned);
+    if (cleaned) {
+        QCOMPARE(m_sim->clockChecks().size(), 1);
+        QVERIFY(m_sim->clockChecks().first().ok);
+    }
+}
+
+void TstRecorderPage::secondCommandRefusedWhileFetching()
+{
+    QVERIFY(plug(recordings(1, 200), [](RecorderSim &s) {
+        s.faults().chunkSize = kBlockSize;
+        s.faults().chunkPauseMs = 5;
+    }));
+    DataManagerModule *page = makePage();
+    QTRY_VERIFY_WITH_TIMEOUT(page->getDeviceMap().size() == 1, 5000);
+    tickAll();
+    page->slot_extractDeviceData();
+    QTRY_VERIFY_WITH_TIMEOUT(page->extractionTracker().anyRunning(), 5000);
+    page->slot_extractDeviceData();
+    page->slot_initDeviceData();
+    QTRY_VERIFY_WITH_TIMEOUT(m_sim->isCleaned(), 20000);
+    QVERIFY(waitIdle());
+    const QString busy = QObject::tr("The recorder is busy; try again when its current task has ended.");
+    int refusals = 0;
+    for (const Box &b : m_boxes)
+        refusals += b.text == busy;
+    QCOMPARE(refusals, 2);
+    QCOMPARE(rows().size(), 1);
+    QCOMPARE(m_sim->frameCount(0x1F), 1);
+    QCOMPARE(m_sim->frameCount(0xEF), 1);
+}
+
+void TstRecorderPage::extractionAfterLanguageChange()
+{
+    QVERIFY(plug(recordings(1)));
+    DataManagerModule *page = makePage();
+    QTRY_VERIFY_WITH_TIMEOUT(page->getDeviceMap().size() == 1, 5000);
+    const UsbDeviceInfo info = page->getDeviceMap().first();
+    // The tree keeps the name the recorder was listed with; the current language's name differs.
+    QTranslator chinese;
+    QVERIFY(chinese.load(QStringLiteral(DOVRANE_BIN_DIR "/Resources/Languages/nalo_zh_CN.qm")));
+    QCoreApplication::installTranslator(&chinese);
+    page->slot_extractUSBDevice(info.getPortName(), info.getDeviceName());
+    QCoreApplication::removeTranslator(&chinese);
+    QTRY_VERIFY_WITH_TIMEOUT(m_sim->isCleaned(), 20000);
+    QVERIFY(waitIdle());
+    QCOMPARE(rows().size(), 1);
+    QCOMPARE(rows().first().getStatus(), kStatusExtracted);
+}
+
+void TstRecorderPage::forcedCloseWaitsForTheFetch()
+{
+    QVERIFY(plug(recordings(2, 300), [](RecorderSim &s) {
+        s.faults().chunkSize = kBlockSize;
+        s.faults().chunkPauseMs = 5;
+    }));
+    DataManagerModule *page = makePage();
+    QTRY_VERIFY_WITH_TIMEOUT(page->getDeviceMap().size() == 1, 5000);
+    tickAll();
+    page->slot_extractDeviceData();
+    QTRY_VERIFY_WITH_TIMEOUT(m_sim->streamBytesSent() > 10 * kBlockSize, 10000);
+    page->slot_disconnectExtractingDevice();
+    QCOMPARE(SerialPortThread::runningCount(), 0);
+    QVERIFY(!m_fx.appState.isExtracting());
+    QTest::qWait(300);
+    QCOMPARE(m_sim->frameCount(0xEF), 0);
+    const QList<EcgData> stored = rows();
+    QVERIFY(!stored.isEmpty());
+    for (const EcgData &d : stored)
+        QCOMPARE(d.getStatus(), kStatusExtractFailed);
+}
+
+void TstRecorderPage::picturesDuringAFetch_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::newRow("zh_CN") << "zh_CN";
+    QTest::newRow("uk") << "uk";
+}
+
+// Pictures of the page while a fetch runs, for a person to look at: written only when
+// DOVRANE_PICTURES_DIR names a folder.
+void TstRecorderPage::picturesDuringAFetch()
+{
+    QFETCH(QString, language);
+    const QString folder = qEnvironmentVariable("DOVRANE_PICTURES_DIR");
+    if (folder.isEmpty())
+        QSKIP("DOVRANE_PICTURES_DIR is not set");
+    QTranslator translator;
+    QVERIFY(translator.load(QStringLiteral(DOVRANE_BIN_DIR "/Resources/Languages/nalo_") + language + ".qm"));
+    QCoreApplication::installTranslator(&translator);
+    UsersInfoDB::addExtractData([] {
+        EcgData d;
+        d.setUniqureId("SIM000011577000000000");
+        d.setDeviceNo("SIM00001");
+        d.setExtractTime("2024-05-06 08:00:00");
+        d.setStatus(kStatusExtracted);
+        d.setCollectSTime("2024-05-05 22:00:00");
+        d.setCollectETime("2024-05-06 06:30:00");
+        d.setAnalyzeSTime("2024-05-05 22:00:00");
+        d.setAnalyzeETime("2024-05-06 06:30:00");
+        return d;
+    }());
+    QVERIFY(plug(recordings(2, 400), [](RecorderSim &s) {
+        s.faults().chunkSize = kBlockSize;
+        s.faults().chunkPauseMs = 4;
+    }));
+    DataManagerModule *page = makePage();
+    page->show();
+    QTRY_VERIFY_WITH_TIMEOUT(page->getDeviceMap().size() == 1, 5000);
+    tickAll();
+    page->slot_extractDeviceData();
+    QTRY_VERIFY_WITH_TIMEOUT(!page->getDeviceMap().first().getExtractId().isEmpty(), 5000);
+    const QString firstId = page->getDeviceMap().first().getExtractId();
+    QTRY_VERIFY_WITH_TIMEOUT(page->getEcgDataMap().value(firstId).getProgress() >= 30, 20000);
+    QVERIFY(page->grab().save(folder + "/recorder-fetch-" + language + ".png"));
+    page->slot_disconnectExtractingDevice();
+    QCoreApplication::removeTranslator(&translator);
+}
+
+QTEST_MAIN(TstRecorderPage)
+#include "tst_recorderpage.moc"

@@ -1,0 +1,276 @@
+// The report page against the stand-in service: the list and its paging, the account box of a
+// parent account, the fail page, selection, and answers that arrive too late to be shown.
+
+#include "ReportPageTestSupport.h"
+
+#include "NetWork/GlobalConst.h"
+#include "ReportManagerModule/CReportDataItem.h"
+#include "ReportManagerModule/CReportManagerModule.h"
+#include "Shell/DateCalendar.h"
+#include "Shell/SearchLineEdit.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QtTest>
+
+#include <memory>
+
+using namespace reqtest;
+using namespace reporttest;
+
+namespace {
+const char *const kList = "/sleep/report/listAllReportHasChild";
+
+QStringList idsOf(const CReportManagerModule &page)
+{
+    QStringList ids;
+    for (int i = 0; i < page.rowCount(); ++i)
+        ids << page.row(i)->reportData().getDataId();
+    return ids;
+}
+
+QString panelOf(const CReportManagerModule &page)
+{
+    return page.findChild<QStackedWidget *>(QStringLiteral("dataStackedWidget"))->currentWidget()->objectName();
+}
+} // namespace
+
+class TestReportPage : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void ordinaryAccountListsItsRecordings();
+    void pagingThroughTheList();
+    void parentAccountChoosesAccounts();
+    void failPageAndBack();
+    void selectAll();
+    void lateAnswersAreDropped_data();
+    void lateAnswersAreDropped();
+
+private:
+    std::unique_ptr<CReportManagerModule> openPage();
+    Params lastListRequest() const { return formPairs(fx.last(kList).body); }
+
+    Fixture fx;
+};
+
+void TestReportPage::initTestCase()
+{
+    QVERIFY(fx.start());
+}
+
+void TestReportPage::init()
+{
+    fx.server->clearFaults();
+    fx.server->clearRequests();
+    glo_isParent = QStringLiteral("2");
+    glo_accountNames.clear();
+    QVERIFY(fx.signIn(QString::fromLatin1(standin::demo::kOrdinaryAccount)));
+}
+
+void TestReportPage::cleanup()
+{
+    glo_isParent = QStringLiteral("2");
+    glo_accountNames.clear();
+}
+
+std::unique_ptr<CReportManagerModule> TestReportPage::openPage()
+{
+    auto page = std::make_unique<CReportManagerModule>();
+    page->resize(1296, 729);
+    return page;
+}
+
+void TestReportPage::ordinaryAccountListsItsRecordings()
+{
+    auto page = openPage();
+    QTRY_VERIFY_WITH_TIMEOUT(page->rowCount() > 0, 5000);
+    QVERIFY(page->pageSize() >= 1);
+    QCOMPARE(page->rowCount(), qMin(page->pageSize(), 18));
+    QCOMPARE(page->totalPages(), (18 + page->pageSize() - 1) / page->pageSize());
+    QCOMPARE(glo_isParent, QStringLiteral("0"));
+    const Params sent = lastListRequest();
+    QCOMPARE(value(sent, QStringLiteral("accountName")), QString::fromLatin1(standin::demo::kOrdinaryAccount));
+    QCOMPARE(value(sent, QStringLiteral("needChild")), QStringLiteral("1"));
+    QCOMPARE(value(sent, QStringLiteral("pageNum")), QStringLiteral("1"));
+    QCOMPARE(value(sent, QStringLiteral("pageSize")), QString::number(page->pageSize()));
+    QVERIFY(page->findChild<QComboBox *>(QStringLiteral("comboBox"))->isHidden());
+    QCOMPARE(panelOf(*page), QStringLiteral("dataPage"));
+    QCOMPARE(page->findChild<DateCalendar *>(QStringLiteral("dateWidget"))->placeholderText(),
+             QObject::tr("pleaseSelectCollectStartTime"));
+}
+
+void TestReportPage::pagingThroughTheList()
+{
+    auto page = openPage();
+    QTRY_VERIFY_WITH_TIMEOUT(page->rowCount() > 0, 5000);
+    if (page->totalPages() < 2)
+        QSKIP("the screen holds every recording on one page");
+    const QStringList first = idsOf(*page);
+    QTest::mouseClick(page->findChild<QPushButton *>(QStringLiteral("nextPageBtn")), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(value(lastListRequest(), QStringLiteral("pageNum")), QStringLiteral("2"), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(page->rowCount() > 0 && idsOf(*page) != first, 5000);
+    QCOMPARE(page->currentPage(), 2);
+    QCOMPARE(page->findChild<QLabel *>(QStringLiteral("totalCountLab"))->text(),
+             QStringLiteral("2/%1").arg(page->totalPages()));
+    QVERIFY(page->findChild<QPushButton *>(QStringLiteral("secondPageBtn"))->isChecked());
+
+    // Clicking the page shown asks nothing.
+    const int asked = fx.countTo(kList);
+    QTest::mouseClick(page->findChild<QPushButton *>(QStringLiteral("secondPageBtn")), Qt::LeftButton);
+    QTest::qWait(100);
+    QCOMPARE(fx.countTo(kList), asked);
+    QVERIFY(page->findChild<QPushButton *>(QStringLiteral("secondPageBtn"))->isChecked());
+
+    // Refresh goes back to the first page.
+    page->refreshReportList();
+    QTRY_COMPARE_WITH_TIMEOUT(idsOf(*page), first, 5000);
+    QCOMPARE(page->currentPage(), 1);
+}
+
+void TestReportPage::parentAccountChoosesAccounts()
+{
+    QVERIFY(fx.signIn(QString::fromLatin1(standin::demo::kParentAccount)));
+    auto page = openPage();
+    auto *box = page->findChild<QComboBox *>(QStringLiteral("comboBox"));
+    QTRY_VERIFY_WITH_TIMEOUT(box->count() > 1, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(page->rowCount() > 0, 5000);
+    QVERIFY(!box->isHidden());
+    QCOMPARE(box->itemText(0), QStringLiteral("--") + QObject::tr("all account") + QStringLiteral("--"));
+    QVERIFY(glo_accountNames.contains(QString::fromLatin1(standin::demo::kChildAccount1)));
+    // The first fill shows the placeholder and asks nothing more.
+    QCOMPARE(box->currentText(), QString());
+    QTest::qWait(150);
+    QCOMPARE(fx.countTo(kList), 1);
+    // Rows of the parent account name the account.
+    QVERIFY(page->row(0)->findChild<QLabel *>(QStringLiteral("userNameLab"))->toolTip().contains(QStringLiteral(" /")));
+
+    box->setCurrentIndex(box->findText(QString::fromLatin1(standin::demo::kChildAccount1)));
+    QTRY_COMPARE_WITH_TIMEOUT(fx.countTo(kList), 2, 5000);
+    Params sent = lastListRequest();
+    QCOMPARE(value(sent, QStringLiteral("accountName")), QString::fromLatin1(standin::demo::kChildAccount1));
+    QCOMPARE(value(sent, QStringLiteral("needChild")), QStringLiteral("0"));
+    QCOMPARE(value(sent, QStringLiteral("isParent")), QStringLiteral("1"));
+    QTRY_COMPARE_WITH_TIMEOUT(page->rowCount(), 3, 5000);
+    for (int i = 0; i < page->rowCount(); ++i)
+        QCOMPARE(page->row(i)->reportData().getAccountName(), QString::fromLatin1(standin::demo::kChildAccount1));
+
+    box->setCurrentIndex(0);
+    QTRY_COMPARE_WITH_TIMEOUT(fx.countTo(kList), 3, 5000);
+    sent = lastListRequest();
+    QCOMPARE(value(sent, QStringLiteral("accountName")), QString::fromLatin1(standin::demo::kParentAccount));
+    QCOMPARE(value(sent, QStringLiteral("needChild")), QStringLiteral("1"));
+}
+
+void TestReportPage::failPageAndBack()
+{
+    auto page = openPage();
+    QTRY_VERIFY_WITH_TIMEOUT(page->rowCount() > 0, 5000);
+    const int total = page->totalPages();
+    fx.inject(kList, Http500);
+    page->slot_freshBtnClick();
+    QTRY_COMPARE_WITH_TIMEOUT(panelOf(*page), QStringLiteral("failPage"), 5000);
+    QCOMPARE(page->rowCount(), 0);
+    QCOMPARE(page->totalPages(), total);
+    QCOMPARE(page->findChild<QLabel *>(QStringLiteral("failText"))->text(), QObject::tr("httpGetError"));
+    page->slot_freshBtnClick();
+    QTRY_COMPARE_WITH_TIMEOUT(panelOf(*page), QStringLiteral("dataPage"), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(page->rowCount() > 0, 5000);
+}
+
+void TestReportPage::selectAll()
+{
+    auto page = openPage();
+    QTRY_VERIFY_WITH_TIMEOUT(page->rowCount() > 0, 5000);
+    QCheckBox *all = page->titleRow()->checkBox();
+    int selectable = 0;
+    for (int i = 0; i < page->rowCount(); ++i)
+        selectable += page->row(i)->checkBox()->isEnabled() ? 1 : 0;
+    QVERIFY(selectable > 0);
+    QVERIFY(selectable < page->rowCount());   // the demo's first page holds rows still analysing
+
+    QTest::mouseClick(all, Qt::LeftButton);
+    QVERIFY(all->isChecked());
+    for (int i = 0; i < page->rowCount(); ++i) {
+        CReportDataItem *row = page->row(i);
+        QCOMPARE(row->checkBox()->isChecked(), row->checkBox()->isEnabled());
+        QCOMPARE(row->reportData().isChecked(), row->checkBox()->isEnabled());
+    }
+    // Unticking one row unticks the title; ticking it again ticks it.
+    for (int i = 0; i < page->rowCount(); ++i) {
+        if (!page->row(i)->checkBox()->isEnabled())
+            continue;
+        QTest::mouseClick(page->row(i)->checkBox(), Qt::LeftButton);
+        QVERIFY(!all->isChecked());
+        QTest::mouseClick(page->row(i)->checkBox(), Qt::LeftButton);
+        QVERIFY(all->isChecked());
+        break;
+    }
+}
+
+void TestReportPage::lateAnswersAreDropped_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("name typed") << "name";
+    QTest::newRow("date chosen") << "date";
+    QTest::newRow("next page") << "page";
+    QTest::newRow("account chosen") << "account";
+}
+
+void TestReportPage::lateAnswersAreDropped()
+{
+    QFETCH(QString, change);
+    if (change == QLatin1String("account"))
+        QVERIFY(fx.signIn(QString::fromLatin1(standin::demo::kParentAccount)));
+    auto page = openPage();
+    QTRY_VERIFY_WITH_TIMEOUT(page->rowCount() > 0, 5000);
+    auto *box = page->findChild<QComboBox *>(QStringLiteral("comboBox"));
+    if (change == QLatin1String("account"))
+        QTRY_VERIFY_WITH_TIMEOUT(box->count() > 1, 5000);
+    if (change == QLatin1String("page") && page->totalPages() < 2)
+        QSKIP("the screen holds every recording on one page");
+
+    // The refresh is answered late; the change that follows is answered at once.
+    fx.server->injectFault(kList, delayed(900));
+    page->slot_freshBtnClick();
+    QTest::qWait(100);
+    if (change == QLatin1String("name")) {
+        page->findChild<SearchLineEdit *>(QStringLiteral("lineEdit"))->setText(QStringLiteral("Li Na"));
+    } else if (change == QLatin1String("date")) {
+        page->slot_collectDateLabChanged(QStringLiteral("2000-01-01"));
+    } else if (change == QLatin1String("page")) {
+        page->slot_nextPageBtnClicked();
+    } else {
+        box->setCurrentIndex(box->findText(QString::fromLatin1(standin::demo::kChildAccount2)));
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(fx.countTo(kList) >= 3, 5000);
+    QTest::qWait(300);
+    const QStringList current = idsOf(*page);
+    // The late answer arrives and changes nothing.
+    QTest::qWait(1000);
+    QCOMPARE(idsOf(*page), current);
+    if (change == QLatin1String("date"))
+        QVERIFY(current.isEmpty());
+    else
+        QVERIFY(!current.isEmpty());
+    if (change == QLatin1String("name"))
+        for (int i = 0; i < page->rowCount(); ++i)
+            QCOMPARE(page->row(i)->reportData().getPatientName(), QStringLiteral("Li Na"));
+    if (change == QLatin1String("account"))
+        for (int i = 0; i < page->rowCount(); ++i)
+            QCOMPARE(page->row(i)->reportData().getAccountName(), QString::fromLatin1(standin::demo::kChildAccount2));
+    if (change == QLatin1String("page"))
+        QCOMPARE(page->currentPage(), 2);
+}
+
+QTEST_MAIN(TestReportPage)
+#include "tst_reportpage.moc"

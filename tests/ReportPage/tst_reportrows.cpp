@@ -1,0 +1,293 @@
+// The report rows: the status table on the row, the report-kind box, the download button, the
+// open buttons and server texts shown as they are.
+
+#include "ReportPageTestSupport.h"
+
+#include "NetWork/GlobalConst.h"
+#include "ReportManagerModule/CReportDataItem.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextDocument>
+#include <QtTest>
+
+using namespace reporttest;
+
+namespace {
+
+ReportData record(const QString &status, int dq, const QString &dataId = QStringLiteral("7"))
+{
+    ReportData r;
+    r.setDataId(dataId);
+    r.setDataName(QStringLiteral("20260101220000-20260102060000"));
+    r.setPatientName(QStringLiteral("Li Na"));
+    r.setAccountName(QStringLiteral("demo.child1"));
+    r.setDataStatus(status);
+    r.setDataDq(dq);
+    r.setAnalysisStartTime(QStringLiteral("2026-01-01 22:10:00"));
+    r.setAnalysisEndTime(QStringLiteral("2026-01-02 05:50:00"));
+    r.computeAnalysisPeriod();
+    r.applyReportNameList({"s.pdf,1001", "b.pdf,1002", "h.pdf,1003", "v.pdf,2001", "y.pdf,2002"});
+    return r;
+}
+
+QString kinds(const CReportDataItem &row, bool enabled)
+{
+    QString out;
+    for (int k = 0; k < 5; ++k)
+        out += (enabled ? row.kindEnabled(k) : row.kindChecked(k)) ? '1' : '0';
+    return out;
+}
+
+QString openShown(const CReportDataItem &row)
+{
+    QString out;
+    for (int k = 0; k < 5; ++k)
+        out += row.openButton(k)->isHidden() ? '0' : '1';
+    return out;
+}
+
+} // namespace
+
+class TestReportRows : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void statusOnTheRow_data();
+    void statusOnTheRow();
+    void reportsOnDisk();
+    void kindBoxShowsTheSelectionOnly();
+    void downloadButton();
+    void openButtons();
+    void refreshAfterDownload();
+    void serverTextsArePlain_data();
+    void serverTextsArePlain();
+
+private:
+    QString folderOf(const ReportData &r) const
+    {
+        return CommonFun::getReportPath() + QLatin1Char('/') + r.getDataId() + QLatin1Char('/');
+    }
+    void putPdf(const ReportData &r, const char *code)
+    {
+        QDir().mkpath(folderOf(r));
+        QFile f(folderOf(r) + r.getDataName() + QLatin1Char('_') + QLatin1String(code) + QStringLiteral(".pdf"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("%PDF-1.4\n");
+    }
+
+    reqtest::Fixture fx;
+};
+
+void TestReportRows::initTestCase()
+{
+    QVERIFY(fx.documents.isValid());
+    Platform::setDocumentsLocation(fx.documents.path());
+    CommonFun::setDataPath(fx.documents.path() + QStringLiteral("/data"));
+    CommonFun::setAppState(&fx.appState);
+}
+
+void TestReportRows::init()
+{
+    glo_isParent = QStringLiteral("0");
+    QDir(CommonFun::getReportPath()).removeRecursively();
+}
+
+void TestReportRows::statusOnTheRow_data()
+{
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<int>("dq");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("selectable");
+    QTest::addColumn<QString>("enabledKinds");
+
+    QTest::newRow("analysing") << "1" << 90 << QObject::tr("analyzing...") << false << "00000";
+    QTest::newRow("analysed") << "2" << 90 << QObject::tr("analyzeComplete") << false << "00000";
+    QTest::newRow("done") << "3" << 50 << QObject::tr("ReportComplete") << true << "11111";
+    QTest::newRow("done, low quality") << "3" << 49 << QObject::tr("insufReliable") << false << "00001";
+    QTest::newRow("upload failed") << "10" << 90 << QObject::tr("upLoadFail") << false << "00000";
+    QTest::newRow("analysis failed") << "20" << 90 << QObject::tr("analyzeFail") << false << "00000";
+    QTest::newRow("report failed") << "30" << 90 << QObject::tr("reportFail") << false << "00000";
+    QTest::newRow("unknown status keeps the server's kinds") << "8" << 90 << "" << false << "11111";
+}
+
+void TestReportRows::statusOnTheRow()
+{
+    QFETCH(QString, status);
+    QFETCH(int, dq);
+    QFETCH(QString, text);
+    QFETCH(bool, selectable);
+    QFETCH(QString, enabledKinds);
+
+    CReportDataItem row;
+    row.addReportItem(record(status, dq));
+    QCOMPARE(row.findChild<QLabel *>(QStringLiteral("reportStatusLab"))->text(), text);
+    QCOMPARE(row.checkBox()->isEnabled(), selectable);
+    QCOMPARE(row.checkBox()->isCheckable(), selectable);
+    QCOMPARE(kinds(row, true), enabledKinds);
+    QCOMPARE(openShown(row), QStringLiteral("00000"));
+}
+
+void TestReportRows::reportsOnDisk()
+{
+    const ReportData r = record(QStringLiteral("3"), 80);
+    putPdf(r, "1001");
+    putPdf(r, "2001");
+    CReportDataItem row;
+    row.addReportItem(r);
+    QCOMPARE(kinds(row, true), QStringLiteral("01101"));
+    QCOMPARE(kinds(row, false), QStringLiteral("10010"));
+    QCOMPARE(openShown(row), QStringLiteral("10010"));
+    // Ticking every box leaves out what is on disk.
+    for (int k = 0; k < 5; ++k)
+        row.setKindSelected(k, true);
+    QCOMPARE(row.selectedReportNames(), QStringLiteral("b.pdf,h.pdf,y.pdf"));
+}
+
+void TestReportRows::kindBoxShowsTheSelectionOnly()
+{
+    CReportDataItem row;
+    row.addReportItem(record(QStringLiteral("3"), 80));
+    QLineEdit *edit = row.reportTypeEdit();
+    QVERIFY(edit->isReadOnly());
+    row.setKindSelected(0, true);
+    row.setKindSelected(3, true);
+    const QString both = QObject::tr("sleepReport") + QLatin1Char(';') + QObject::tr("HRVReport");
+    QCOMPARE(edit->text(), both);
+    QCOMPARE(row.selectedReportNames(), QStringLiteral("s.pdf,v.pdf"));
+
+    // Choosing an entry of the popup, or any other change of the text, is put back at once.
+    row.findChild<QComboBox *>(QStringLiteral("comboBox"))->setCurrentIndex(2);
+    QCOMPARE(edit->text(), both);
+    edit->setText(QStringLiteral("typed"));
+    QCOMPARE(edit->text(), both);
+
+    row.setKindSelected(0, false);
+    row.setKindSelected(3, false);
+    QCOMPARE(edit->text(), QString());
+    QCOMPARE(row.selectedReportNames(), QString());
+}
+
+void TestReportRows::downloadButton()
+{
+    BoxRecorder boxes;
+    CReportDataItem row;
+    const ReportData r = record(QStringLiteral("3"), 80);
+    row.addReportItem(r);
+    QSignalSpy asked(&row, &CReportDataItem::signal_itemDownloadClicked);
+
+    row.slot_downloadBtnClicked();
+    QCOMPARE(boxes.texts, QStringList{QObject::tr("Please select download report")});
+    QCOMPARE(asked.count(), 0);
+    QVERIFY(!row.isDownloading());
+
+    row.setKindSelected(1, true);
+    row.slot_downloadBtnClicked();
+    QCOMPARE(asked.count(), 1);
+    QCOMPARE(asked.first().at(0).toString(), r.getDataId());
+    QCOMPARE(asked.first().at(1).toString(), QStringLiteral("b.pdf"));
+    QCOMPARE(asked.first().at(2).toString(), QStringLiteral("20260101221000-20260102055000"));
+    QVERIFY(row.isDownloading());
+    QCOMPARE(boxes.texts.size(), 1);
+}
+
+void TestReportRows::openButtons()
+{
+    BoxRecorder boxes;
+    OpenCatcher opens;
+    const ReportData r = record(QStringLiteral("3"), 80);
+    putPdf(r, "1002");
+    CReportDataItem row;
+    row.addReportItem(r);
+    QVERIFY(!row.openButton(1)->isHidden());
+
+    QTest::mouseClick(row.openButton(1), Qt::LeftButton);
+    QCOMPARE(opens.urls.size(), 1);
+    QCOMPARE(opens.urls.first().toLocalFile(), folderOf(r) + r.getDataName() + QStringLiteral("_1002.pdf"));
+    QVERIFY(boxes.texts.isEmpty());
+
+    // Deleted after the row was built.
+    QVERIFY(QFile::remove(opens.urls.first().toLocalFile()));
+    row.slot_openBreathBtnClick();
+    QCOMPARE(opens.urls.size(), 1);
+    QCOMPARE(boxes.texts, QStringList{QObject::tr("File not exist")});
+
+    // A server name that would climb out of the report folder never opens anything.
+    ReportData unsafe = r;
+    unsafe.setDataName(QStringLiteral("../../escape"));
+    CReportDataItem other;
+    other.addReportItem(unsafe);
+    other.slot_openSleepBtnClick();
+    QCOMPARE(opens.urls.size(), 1);
+    QCOMPARE(boxes.texts.size(), 2);
+}
+
+void TestReportRows::refreshAfterDownload()
+{
+    const ReportData r = record(QStringLiteral("3"), 80);
+    CReportDataItem row;
+    row.addReportItem(r);
+    row.setKindSelected(0, true);
+    row.setKindSelected(2, true);
+    row.slot_downloadBtnClicked();
+    QVERIFY(row.isDownloading());
+
+    // Only the sleep report arrived.
+    putPdf(r, "1001");
+    row.refreshDownloadState(folderOf(r));
+    QVERIFY(!row.isDownloading());
+    QCOMPARE(openShown(row), QStringLiteral("10000"));
+    QCOMPARE(kinds(row, true), QStringLiteral("01111"));
+    // What is still ticked and not on disk stays chosen, and the box says so.
+    QCOMPARE(row.selectedReportNames(), QStringLiteral("h.pdf"));
+    QCOMPARE(row.reportTypeEdit()->text(), QObject::tr("subHealthReport"));
+}
+
+void TestReportRows::serverTextsArePlain_data()
+{
+    QTest::addColumn<QString>("isParent");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("markup in a name") << "0" << "<b>Li</b>" << "<b>Li</b>";
+    QTest::newRow("parent account: name /account") << "1" << "<i>x" << "<i>x /c1";
+    QTest::newRow("long name cut") << "0" << QString(40, QLatin1Char('W')) << "";
+}
+
+void TestReportRows::serverTextsArePlain()
+{
+    QFETCH(QString, isParent);
+    QFETCH(QString, name);
+    QFETCH(QString, shown);
+    glo_isParent = isParent;
+    ReportData r = record(QStringLiteral("3"), 80);
+    r.setPatientName(name);
+    r.setAccountName(QStringLiteral("c1"));
+    CReportDataItem row;
+    row.addReportItem(r);
+    auto *label = row.findChild<QLabel *>(QStringLiteral("userNameLab"));
+    QCOMPARE(label->textFormat(), Qt::PlainText);
+    const QString whole = isParent == QLatin1String("1") ? name + QStringLiteral(" /c1") : name;
+    if (shown.isEmpty()) {
+        QVERIFY(label->text().endsWith(QStringLiteral("...")));
+        QVERIFY(whole.startsWith(label->text().chopped(3)));
+        QCOMPARE(label->toolTip(), whole);
+    } else {
+        QCOMPARE(label->text(), shown);
+        // A tool tip would read the markup: it carries the text escaped.
+        QTextDocument doc;
+        doc.setHtml(label->toolTip());
+        QCOMPARE(doc.toPlainText(), whole);
+    }
+}
+
+QTEST_MAIN(TestReportRows)
+#include "tst_reportrows.moc"

@@ -1,0 +1,153 @@
+// Renders the report page offscreen against the in-process stand-in service and saves PNG
+// pictures: ordinary and parent accounts, the report-kind box, rows downloading and the fail
+// page, in Chinese and English.
+//
+// Usage: report-page-pictures OUTPUT_FOLDER   (run with QT_QPA_PLATFORM=offscreen)
+
+#include "CommonFun/AppState.h"
+#include "CommonFun/CommonFun.h"
+#include "CommonFun/CurrentUser.h"
+#include "NetWork/GlobalConst.h"
+#include "NetWork/HttpClient.h"
+#include "NetWork/HttpLogin.h"
+#include "NetWork/ServerConfig.h"
+#include "Platform/Platform.h"
+#include "Shell/FontSubstitution.h"
+#include "ReportManagerModule/CReportDataItem.h"
+#include "ReportManagerModule/CReportManagerModule.h"
+
+#include "DemoData.h"
+#include "StandinServer.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QListWidget>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QTranslator>
+
+namespace {
+
+void waitFor(const std::function<bool()> &done, int ms = 5000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < ms)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+void settle(int ms = 300)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+bool signIn(const QString &account)
+{
+    auto *login = new HttpLogin;
+    bool done = false, ok = false;
+    QString token, refresh;
+    QObject::connect(login, &HttpLogin::signal_userLoginFinish, [&](bool success, int, QString t, QString r) {
+        done = true;
+        ok = success;
+        token = t;
+        refresh = r;
+    });
+    login->userLogin(account, QString::fromLatin1(standin::demo::kPassword), false);
+    waitFor([&] { return done; });
+    if (!ok)
+        return false;
+    CurrentUser::setAccount(account);
+    CurrentUser::setToken(token);
+    CurrentUser::setFreshToken(CurrentUser::encodeRefreshToken(refresh));
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    installFontSubstitutions();
+    if (argc != 2) {
+        QTextStream(stderr) << "usage: report-page-pictures OUTPUT_FOLDER\n";
+        return 2;
+    }
+    const QString out = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
+    QDir().mkpath(out);
+    QDir::setCurrent(QStringLiteral(DOVRANE_BIN_DIR));
+
+    QTemporaryDir documents;
+    Platform::setDocumentsLocation(documents.path());
+    CommonFun::setDataPath(documents.path() + QStringLiteral("/data"));
+    AppState state;
+    CommonFun::setAppState(&state);
+    standin::Options options;
+    options.analysisDelayMs = 0;
+    standin::Server server(options);
+    if (!server.start()) {
+        QTextStream(stderr) << "the stand-in service does not start: " << QString::fromStdString(server.startError()) << "\n";
+        return 1;
+    }
+    ServerConfig::setBaseUrl(QString::fromStdString(server.baseUrl()));
+
+    for (const QString &language : {QStringLiteral("zh_CN"), QStringLiteral("uk")}) {
+        QTranslator translator;
+        translator.load(QStringLiteral("Resources/Languages/nalo_") + language + QStringLiteral(".qm"));
+        app.installTranslator(&translator);
+        for (const char *account : {standin::demo::kOrdinaryAccount, standin::demo::kParentAccount}) {
+            glo_isParent = QStringLiteral("2");
+            glo_accountNames.clear();
+            if (!signIn(QString::fromLatin1(account))) {
+                QTextStream(stderr) << "sign-in failed for " << account << "\n";
+                return 1;
+            }
+            const QString stem = out + QLatin1Char('/') + language + QLatin1Char('-') + QString::fromLatin1(account);
+            CReportManagerModule page;
+            page.resize(1296, 729);
+            page.show();
+            waitFor([&] { return page.rowCount() > 0; });
+            settle();
+            page.grab().save(stem + QStringLiteral(".png"));
+
+            // A row downloading and a row with its report-kind box open.
+            for (int i = 0; i < page.rowCount(); ++i) {
+                CReportDataItem *row = page.row(i);
+                if (row->checkBox()->isEnabled()) {
+                    row->setKindSelected(0, true);
+                    row->setKindSelected(3, true);
+                    auto *box = row->findChild<QComboBox *>(QStringLiteral("comboBox"));
+                    box->showPopup();
+                    settle();
+                    box->view()->window()->grab().save(stem + QStringLiteral("-kindbox.png"));
+                    box->hidePopup();
+                    break;
+                }
+            }
+            page.row(0)->setDownloading(true);
+            if (page.rowCount() > 2)
+                page.row(2)->setDownloading(true);
+            settle();
+            page.grab().save(stem + QStringLiteral("-spinners.png"));
+
+            standin::Fault fault;
+            fault.httpStatus = 500;
+            fault.body = "{\"status\":500,\"msg\":\"boom\"}";
+            server.injectFault("/sleep/report/listAllReportHasChild", fault);
+            page.refreshReportList();
+            auto *panels = page.findChild<QStackedWidget *>(QStringLiteral("dataStackedWidget"));
+            waitFor([&] { return panels->currentWidget()->objectName() == QLatin1String("failPage"); });
+            settle();
+            page.grab().save(stem + QStringLiteral("-fail.png"));
+        }
+        app.removeTranslator(&translator);
+    }
+    QTextStream(stdout) << "pictures in " << out << "\n";
+    return 0;
+}
