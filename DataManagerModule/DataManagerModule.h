@@ -193,7 +193,6 @@ private:
     bool isAnyDeviceExtracting() const;
     // Device file helpers: one command on its own worker thread, tracked as running on its port.
     SerialPortThread *newSerialCommand(const QString &portName, int type, const QByteArray &frame);
-    EcgData recordOf(const QString &uniqureId) const;
     bool storeRecord(const EcgData &ecg);
     void setFetchStatus(const QString &portName, int status);
     void failFetch(const QString &portName);

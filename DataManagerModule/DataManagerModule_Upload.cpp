@@ -46,15 +46,6 @@ void DataManagerModule::setPatientChooser(PatientChooser chooser)
     patientChooser() = std::move(chooser);
 }
 
-EcgData DataManagerModule::recordOf(const QString &uniqureId) const
-{
-    // The user may have paged away or searched since the work started: the stored row is the truth.
-    const auto it = ecgDataMap.constFind(uniqureId);
-    if (it != ecgDataMap.constEnd())
-        return it.value();
-    return UsersInfoDB::getExtractData(uniqureId);
-}
-
 // ---- analysis times -------------------------------------------------------------------------
 
 void DataManagerModule::slot_showDateTimeEditWidget(QString strUniqureId, QString strStartDateTime,
