@@ -438,15 +438,17 @@ EcgData UsersInfoDB::getExtractData(const QString &uniqureId)
     return data;
 }
 
-bool UsersInfoDB::updateExtractData(EcgData data)
+bool UsersInfoDB::updateExtractData(EcgData data, EverSuccessWrite everSuccess)
 {
     QString statement = QStringLiteral("UPDATE ") + kExtractTable
                         + QStringLiteral(" SET status = ?, patientName = ?, patientId = ?, ecgFilePath = ?, "
                                          "nnFilePath = ?, nnZipPath = ?, collectETime = ?, analyzeETime = ?, "
                                          "collectSTime = ?, analyzeSTime = ?, frequency = ?, isCombined = ?, "
                                          "progress = ?, totalSize = ?");
-    // An upload that once succeeded stays recorded as such.
-    if (data.isEverSuccess())
+    // An upload that once succeeded stays recorded as such, unless the caller writes the mark.
+    if (everSuccess == WriteEverSuccess)
+        statement += data.isEverSuccess() ? QStringLiteral(", isEverSuccess = 1") : QStringLiteral(", isEverSuccess = 0");
+    else if (data.isEverSuccess())
         statement += QStringLiteral(", isEverSuccess = 1");
     // Two accounts that fetch the same recording on one computer have rows with the same id:
     // only the signed-in account's row is changed.

@@ -52,10 +52,13 @@ public:
     // an extraction is running (the application state's extracting flag): then it is read as stored.
     static EcgData getExtractData(const QString &uniqureId);
     // Rewrites the signed-in account's row of that id: state, patient, paths, times, frequency,
-    // merge flag, progress, size, data-quality figure and bin path; an upload success once stored
-    // is never cleared.
+    // merge flag, progress, size, data-quality figure and bin path. An upload success once stored
+    // is kept (a record built afresh, as at extraction end, does not know it) unless `everSuccess`
+    // is WriteEverSuccess: then the record's own mark is written, set or cleared (a recording whose
+    // NN-interval file was replaced is no longer counted as uploaded).
     // deviceNo, extractTime, loginName and uniqureIdList keep their stored values.
-    static bool updateExtractData(EcgData data);
+    enum EverSuccessWrite { KeepStoredSuccess, WriteEverSuccess };
+    static bool updateExtractData(EcgData data, EverSuccessWrite everSuccess = KeepStoredSuccess);
     // Deletes the signed-in account's row of that id (and the list of recordings it was merged from).
     static bool deleteExtractData(const QString &uniqureId);
     // The ids of the recordings a merged recording of the signed-in account was made from, as

@@ -1,6 +1,8 @@
 #ifndef DATAMANAGERMODULE_H
 #define DATAMANAGERMODULE_H
 
+#include <functional>
+
 #include <QList>
 #include <QMap>
 #include <QSet>
@@ -10,6 +12,7 @@
 #include <QWidget>
 
 #include "DB/EcgData.h"
+#include "DB/PatientInfo.h"
 #include "DataManagerModule/ExtractionTracker.h"
 #include "DataManagerModule/RecordingsInWork.h"
 
@@ -92,6 +95,12 @@ public:
     NewECGViewer *ecgViewer() const { return m_ecgViewer; }
     // Merges still running.
     int runningMerges() const { return m_merges.size(); }
+
+    // Chooses the patient of a recording in place of the patient picker (tests); none: the picker.
+    using PatientChooser = std::function<PatientInfo(QWidget *page)>;
+    static void setPatientChooser(PatientChooser chooser);
+    // A record of the loaded page, or the stored row when the page no longer holds it.
+    EcgData recordOf(const QString &uniqureId) const;
 
 public slots:
     // Analysis times (upload file)
@@ -185,7 +194,6 @@ private:
     bool isAnyDeviceExtracting() const;
     // Device file helpers: one command on its own worker thread, tracked as running on its port.
     SerialPortThread *newSerialCommand(const QString &portName, int type, const QByteArray &frame);
-    EcgData recordOf(const QString &uniqureId) const;
     bool storeRecord(const EcgData &ecg);
     void setFetchStatus(const QString &portName, int status);
     void failFetch(const QString &portName);
@@ -197,6 +205,13 @@ private:
     void uploadAnalysisEcg(EcgData ecg);
     void uploadAnalysisMultiEcg(QList<EcgData> ecgList);
     void reUploadAnalysisEcg(EcgData ecg);
+    void startGeneration(const EcgData &ecg);
+    // Marks a recording as being uploaded (false when other work holds it) and unmarks it; the
+    // application's uploading flag follows the set of uploads in flight.
+    bool beginUpload(const QString &uniqureId);
+    void endUpload(const QString &uniqureId);
+    // Tells the user and returns true when a file the upload needs is missing.
+    bool refuseMissingFiles(const EcgData &ecg, bool needNN);
 
     // Merge (merge file)
     void combineDatas(QList<EcgData> ecgList);

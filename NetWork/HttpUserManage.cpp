@@ -33,6 +33,8 @@ PatientInfo pickerPatient(const JsonValue &item)
     p.setWeight(static_cast<float>(number(item, "weight")));
     p.setVisitNum(text(item, "visitNum"));
     p.setNationName(text(item, "nationName"));
+    // The picker's profession column shows it.
+    p.setOccupation(text(item, "occupation"));
     p.setPatientSex(flag(item, "patientSex") ? 1 : 0);
     return p;
 }

@@ -116,6 +116,54 @@
             <source>&gt;</source>
             <translation>&gt;</translation>
         </message>
+        <message>
+            <source>Please select time in collect start time and end time</source>
+            <translation>Please choose a time between the recording start and end</translation>
+        </message>
+        <message>
+            <source>Please select time in analysic start time and end time</source>
+            <translation>Please choose a time between the analysis start and end</translation>
+        </message>
+        <message>
+            <source>The recording is busy, please try again when its work has finished</source>
+            <translation>The recording is busy, please try again when its work has finished</translation>
+        </message>
+        <message>
+            <source>The recording's files are missing, it cannot be uploaded:</source>
+            <translation>The recording's files are missing, it cannot be uploaded:</translation>
+        </message>
+        <message>
+            <source>analysis time must be larger than 3 minutes</source>
+            <translation>The analysis must last longer than 3 minutes</translation>
+        </message>
+        <message>
+            <source>unselectedUser</source>
+            <translation>Please assign a patient to the recording</translation>
+        </message>
+        <message>
+            <source>uploadedecg</source>
+            <translation>The recording has already been uploaded</translation>
+        </message>
+        <message>
+            <source>Please select data before upload</source>
+            <translation>Please select the recordings to upload</translation>
+        </message>
+        <message>
+            <source>fetch upload special data</source>
+            <translation>Could not prepare the upload data</translation>
+        </message>
+        <message>
+            <source>generate nn failure</source>
+            <translation>Could not create the NN file</translation>
+        </message>
+        <message>
+            <source>upLoadFail</source>
+            <translation>Upload failed</translation>
+        </message>
+        <message>
+            <source>origin data not exist</source>
+            <translation>The original data does not exist</translation>
+        </message>
     </context>
     <context>
         <name>InfoWidget</name>
@@ -1478,6 +1526,84 @@
         <message>
             <source>yyyy-MM-dd HH:mm:ss</source>
             <translation>yyyy-MM-dd HH:mm:ss</translation>
+        </message>
+    </context>
+    <context>
+        <name>CPatientListItem</name>
+        <message>
+            <source>name</source>
+            <translation>Name</translation>
+        </message>
+        <message>
+            <source>sex</source>
+            <translation>Sex</translation>
+        </message>
+        <message>
+            <source>birthday</source>
+            <translation>Date of birth</translation>
+        </message>
+        <message>
+            <source>height(cm)</source>
+            <translation>Height </translation>
+        </message>
+        <message>
+            <source>weight(Kg)</source>
+            <translation>Weight </translation>
+        </message>
+        <message>
+            <source>nation</source>
+            <translation>Ethnicity</translation>
+        </message>
+        <message>
+            <source>profession</source>
+            <translation>Occupation</translation>
+        </message>
+        <message>
+            <source>groupName</source>
+            <translation>Group name</translation>
+        </message>
+        <message>
+            <source>noOfSeeADoctor</source>
+            <translation>Visit number</translation>
+        </message>
+        <message>
+            <source>men</source>
+            <translation>Male</translation>
+        </message>
+        <message>
+            <source>women</source>
+            <translation>Female</translation>
+        </message>
+    </context>
+    <context>
+        <name>CPatientListWidget</name>
+        <message>
+            <source>userList</source>
+            <translation>Patients</translation>
+        </message>
+        <message>
+            <source>close</source>
+            <translation>Close</translation>
+        </message>
+        <message>
+            <source>pages:</source>
+            <translation>Pages: </translation>
+        </message>
+        <message>
+            <source>skip</source>
+            <translation>Go</translation>
+        </message>
+        <message>
+            <source>sure</source>
+            <translation>OK</translation>
+        </message>
+        <message>
+            <source>deleteGroup</source>
+            <translation>Delete group</translation>
+        </message>
+        <message>
+            <source>httpGetError</source>
+            <translation>The network request failed</translation>
         </message>
     </context>
 </TS>

@@ -116,6 +116,54 @@
             <source>&gt;</source>
             <translation>&gt;</translation>
         </message>
+        <message>
+            <source>Please select time in collect start time and end time</source>
+            <translation>请选择采集起止时间内的时间</translation>
+        </message>
+        <message>
+            <source>Please select time in analysic start time and end time</source>
+            <translation>请选择分析起止时间内的时间</translation>
+        </message>
+        <message>
+            <source>The recording is busy, please try again when its work has finished</source>
+            <translation>该数据正在处理中,请在处理完成后重试</translation>
+        </message>
+        <message>
+            <source>The recording's files are missing, it cannot be uploaded:</source>
+            <translation>该数据的文件缺失,无法上传:</translation>
+        </message>
+        <message>
+            <source>analysis time must be larger than 3 minutes</source>
+            <translation>分析时长必须大于3分钟</translation>
+        </message>
+        <message>
+            <source>unselectedUser</source>
+            <translation>请为数据选择患者</translation>
+        </message>
+        <message>
+            <source>uploadedecg</source>
+            <translation>数据已上传</translation>
+        </message>
+        <message>
+            <source>Please select data before upload</source>
+            <translation>请先选择要上传的数据</translation>
+        </message>
+        <message>
+            <source>fetch upload special data</source>
+            <translation>获取上传数据失败</translation>
+        </message>
+        <message>
+            <source>generate nn failure</source>
+            <translation>生成NN文件失败</translation>
+        </message>
+        <message>
+            <source>upLoadFail</source>
+            <translation>上传失败</translation>
+        </message>
+        <message>
+            <source>origin data not exist</source>
+            <translation>原始数据不存在</translation>
+        </message>
     </context>
     <context>
         <name>InfoWidget</name>
@@ -1478,6 +1526,84 @@
         <message>
             <source>yyyy-MM-dd HH:mm:ss</source>
             <translation>yyyy-MM-dd HH:mm:ss</translation>
+        </message>
+    </context>
+    <context>
+        <name>CPatientListItem</name>
+        <message>
+            <source>name</source>
+            <translation>姓名</translation>
+        </message>
+        <message>
+            <source>sex</source>
+            <translation>性别</translation>
+        </message>
+        <message>
+            <source>birthday</source>
+            <translation>出生日期</translation>
+        </message>
+        <message>
+            <source>height(cm)</source>
+            <translation>身高</translation>
+        </message>
+        <message>
+            <source>weight(Kg)</source>
+            <translation>体重</translation>
+        </message>
+        <message>
+            <source>nation</source>
+            <translation>民族</translation>
+        </message>
+        <message>
+            <source>profession</source>
+            <translation>职业</translation>
+        </message>
+        <message>
+            <source>groupName</source>
+            <translation>分组名称</translation>
+        </message>
+        <message>
+            <source>noOfSeeADoctor</source>
+            <translation>就诊号</translation>
+        </message>
+        <message>
+            <source>men</source>
+            <translation>男</translation>
+        </message>
+        <message>
+            <source>women</source>
+            <translation>女</translation>
+        </message>
+    </context>
+    <context>
+        <name>CPatientListWidget</name>
+        <message>
+            <source>userList</source>
+            <translation>患者列表</translation>
+        </message>
+        <message>
+            <source>close</source>
+            <translation>关闭</translation>
+        </message>
+        <message>
+            <source>pages:</source>
+            <translation>页数：</translation>
+        </message>
+        <message>
+            <source>skip</source>
+            <translation>跳转</translation>
+        </message>
+        <message>
+            <source>sure</source>
+            <translation>确定</translation>
+        </message>
+        <message>
+            <source>deleteGroup</source>
+            <translation>删除分组</translation>
+        </message>
+        <message>
+            <source>httpGetError</source>
+            <translation>网络请求失败</translation>
         </message>
     </context>
 </TS>

@@ -116,6 +116,54 @@
             <source>&gt;</source>
             <translation>&gt;</translation>
         </message>
+        <message>
+            <source>Please select time in collect start time and end time</source>
+            <translation>請選擇採集起訖時間內的時間</translation>
+        </message>
+        <message>
+            <source>Please select time in analysic start time and end time</source>
+            <translation>請選擇分析起訖時間內的時間</translation>
+        </message>
+        <message>
+            <source>The recording is busy, please try again when its work has finished</source>
+            <translation>該數據正在處理中,請在處理完成後重試</translation>
+        </message>
+        <message>
+            <source>The recording's files are missing, it cannot be uploaded:</source>
+            <translation>該數據的文件缺失,無法上傳:</translation>
+        </message>
+        <message>
+            <source>analysis time must be larger than 3 minutes</source>
+            <translation>分析時長必須大於3分鐘</translation>
+        </message>
+        <message>
+            <source>unselectedUser</source>
+            <translation>請為資料選擇患者</translation>
+        </message>
+        <message>
+            <source>uploadedecg</source>
+            <translation>資料已上傳</translation>
+        </message>
+        <message>
+            <source>Please select data before upload</source>
+            <translation>請先選擇要上傳的資料</translation>
+        </message>
+        <message>
+            <source>fetch upload special data</source>
+            <translation>取得上傳資料失敗</translation>
+        </message>
+        <message>
+            <source>generate nn failure</source>
+            <translation>產生NN檔案失敗</translation>
+        </message>
+        <message>
+            <source>upLoadFail</source>
+            <translation>上傳失敗</translation>
+        </message>
+        <message>
+            <source>origin data not exist</source>
+            <translation>原始資料不存在</translation>
+        </message>
     </context>
     <context>
         <name>InfoWidget</name>
@@ -1478,6 +1526,84 @@
         <message>
             <source>yyyy-MM-dd HH:mm:ss</source>
             <translation>yyyy-MM-dd HH:mm:ss</translation>
+        </message>
+    </context>
+    <context>
+        <name>CPatientListItem</name>
+        <message>
+            <source>name</source>
+            <translation>姓名</translation>
+        </message>
+        <message>
+            <source>sex</source>
+            <translation>性別</translation>
+        </message>
+        <message>
+            <source>birthday</source>
+            <translation>出生日期</translation>
+        </message>
+        <message>
+            <source>height(cm)</source>
+            <translation>身高</translation>
+        </message>
+        <message>
+            <source>weight(Kg)</source>
+            <translation>體重</translation>
+        </message>
+        <message>
+            <source>nation</source>
+            <translation>民族</translation>
+        </message>
+        <message>
+            <source>profession</source>
+            <translation>職業</translation>
+        </message>
+        <message>
+            <source>groupName</source>
+            <translation>分組名稱</translation>
+        </message>
+        <message>
+            <source>noOfSeeADoctor</source>
+            <translation>就診號</translation>
+        </message>
+        <message>
+            <source>men</source>
+            <translation>男</translation>
+        </message>
+        <message>
+            <source>women</source>
+            <translation>女</translation>
+        </message>
+    </context>
+    <context>
+        <name>CPatientListWidget</name>
+        <message>
+            <source>userList</source>
+            <translation>患者列表</translation>
+        </message>
+        <message>
+            <source>close</source>
+            <translation>關閉</translation>
+        </message>
+        <message>
+            <source>pages:</source>
+            <translation>頁數：</translation>
+        </message>
+        <message>
+            <source>skip</source>
+            <translation>跳轉</translation>
+        </message>
+        <message>
+            <source>sure</source>
+            <translation>確定</translation>
+        </message>
+        <message>
+            <source>deleteGroup</source>
+            <translation>刪除分組</translation>
+        </message>
+        <message>
+            <source>httpGetError</source>
+            <translation>網路請求失敗</translation>
         </message>
     </context>
 </TS>

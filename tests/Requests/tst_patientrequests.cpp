@@ -352,8 +352,9 @@ void TestPatientRequests::patientFields()
     QCOMPARE(p.getWeight(), 60.0f);
     QCOMPARE(p.getNationName(), QStringLiteral("汉族"));
     QCOMPARE(p.getPatientPhone(), QStringLiteral("+86 1"));
-    // The picker's list carries fewer fields; the name query also names the patient's account.
-    QCOMPARE(p.getOccupation(), query == 0 ? QString() : QStringLiteral("R&D"));
+    // Every list carries the occupation (the picker shows it); the name query also names the
+    // patient's account.
+    QCOMPARE(p.getOccupation(), QStringLiteral("R&D"));
     QCOMPARE(p.getAccount(), query == 2 ? QStringLiteral("acc") : QString());
 }
 

@@ -1,0 +1,162 @@
+#include "DataManagerModule/Upload/UploadRules.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+
+namespace UploadRules {
+
+qint64 toMs(const QString &time)
+{
+    const QDateTime t = QDateTime::fromString(time, QLatin1String(kTimeFormat));
+    return t.isValid() ? t.toMSecsSinceEpoch() : -1;
+}
+
+bool analysisLongEnough(const EcgData &ecg)
+{
+    const qint64 start = toMs(ecg.getAnalyzeSTime());
+    const qint64 end = toMs(ecg.getAnalyzeETime());
+    if (start < 0 || end < 0)
+        return false;
+    return end - start >= kMinAnalysisMs;
+}
+
+bool mayUpload(int status)
+{
+    return status == kStatusReadyToUpload || status == kStatusUploadFailed || status == kStatusCombineSuccess;
+}
+
+SingleStart singleStart(const EcgData &ecg)
+{
+    if (!analysisLongEnough(ecg))
+        return SingleStart::TooShort;
+    if (ecg.getStatus() == kStatusReanalysable)
+        return SingleStart::Reanalyse;
+    if (!mayUpload(ecg.getStatus()) || ecg.isUploading())
+        return SingleStart::NotUploadable;
+    return ecg.getNnFilePath().isEmpty() ? SingleStart::Generate : SingleStart::Transfer;
+}
+
+BatchPlan planBatch(const QMap<QString, EcgData> &records)
+{
+    BatchPlan plan;
+    QStringList selected;
+    for (auto it = records.cbegin(); it != records.cend(); ++it) {
+        const EcgData &r = it.value();
+        if (!r.isChecked())
+            continue;
+        if (r.getPatientName().isEmpty()) {
+            plan.outcome = BatchPlan::NoPatient;
+            plan.offending = r.getUniqureId();
+            return plan;
+        }
+        if (r.getStatus() == kStatusUploaded) {
+            plan.outcome = BatchPlan::AlreadyUploaded;
+            plan.offending = r.getUniqureId();
+            return plan;
+        }
+        selected << it.key();
+    }
+    if (selected.isEmpty()) {
+        plan.outcome = BatchPlan::NothingTicked;
+        return plan;
+    }
+    QStringList taking;
+    for (const QString &id : selected) {
+        const EcgData &r = records[id];
+        // A recording already in flight is not sent twice.
+        if ((r.getStatus() != kStatusReadyToUpload && r.getStatus() != kStatusUploadFailed) || r.isUploading())
+            continue;
+        if (!analysisLongEnough(r)) {
+            plan.outcome = BatchPlan::TooShort;
+            plan.offending = id;
+            return plan;
+        }
+        taking << id;
+    }
+    plan.outcome = taking.isEmpty() ? BatchPlan::NoneUploadable : BatchPlan::Start;
+    plan.taking = taking;
+    return plan;
+}
+
+int statusAfterPatientChosen(int status)
+{
+    return (status < kStatusReadyToUpload || status == kStatusCombineSuccess) ? kStatusReadyToUpload : status;
+}
+
+TimeCheck checkAnalysisTime(const EcgData &ecg, const QString &newTime, bool isStart)
+{
+    const QString stored = isStart ? ecg.getAnalyzeSTime() : ecg.getAnalyzeETime();
+    const qint64 t = toMs(newTime);
+    const qint64 c0 = toMs(ecg.getCollectSTime());
+    const qint64 c1 = toMs(ecg.getCollectETime());
+    const qint64 a0 = toMs(ecg.getAnalyzeSTime());
+    const qint64 a1 = toMs(ecg.getAnalyzeETime());
+    if (isStart) {
+        if (t < 0 || c0 < 0 || c1 < 0 || a1 < 0 || !(c0 <= t && t < c1 && t < a1))
+            return TimeCheck::OutsideCollect;
+    } else {
+        if (t < 0 || c1 < 0 || a0 < 0 || !(a0 <= t && t <= c1))
+            return TimeCheck::OutsideAnalysis;
+    }
+    // Closing the editor without a change must not ask for a new analysis.
+    if (t == toMs(stored))
+        return TimeCheck::Unchanged;
+    return TimeCheck::Accepted;
+}
+
+EcgData withAnalysisTime(EcgData ecg, const QString &newTime, bool isStart)
+{
+    if (isStart)
+        ecg.setAnalyzeSTime(newTime);
+    else
+        ecg.setAnalyzeETime(newTime);
+    if (ecg.isEverSuccess())
+        ecg.setStatus(kStatusReanalysable);
+    return ecg;
+}
+
+EcgData withUploadResult(EcgData ecg, int status)
+{
+    ecg.setUploading(false);
+    if (status == kStatusUploaded)
+        ecg.setEverSuccess(true);
+    // Only the answers an upload can have are taken; anything else counts as a failure, so that
+    // no answer leaves the recording in "uploading".
+    if (status != kStatusUploaded && status != kStatusReadyToUpload)
+        status = kStatusUploadFailed;
+    ecg.setStatus(status);
+    return ecg;
+}
+
+EcgData withReplacedNN(EcgData ecg, const QString &nnFilePath)
+{
+    ecg.setNnFilePath(nnFilePath);
+    ecg.setNnZipPath(QString());
+    ecg.setStatus(kStatusReadyToUpload);
+    ecg.setEverSuccess(false);
+    return ecg;
+}
+
+QStringList missingFiles(const EcgData &ecg, bool needNN)
+{
+    QStringList missing;
+    const QString bin = ecg.getBinFilePath();
+    if (bin.isEmpty() || !QFileInfo(bin).isFile())
+        missing << (bin.isEmpty() ? QStringLiteral(".bin") : bin);
+    if (!needNN)
+        return missing;
+    const QString nn = ecg.getNnFilePath();
+    const QFileInfo nnInfo(nn);
+    if (nn.isEmpty() || !nnInfo.isFile()) {
+        missing << (nn.isEmpty() ? QStringLiteral(".nn") : nn);
+        return missing;
+    }
+    // The uploader zips the ".bp" file named like the NN-interval file, beside it.
+    const QString bp = nnInfo.absolutePath() + QLatin1Char('/') + nnInfo.fileName().split(QLatin1Char('.')).first()
+                       + QStringLiteral(".bp");
+    if (!QFileInfo(bp).isFile())
+        missing << bp;
+    return missing;
+}
+
+} // namespace UploadRules
