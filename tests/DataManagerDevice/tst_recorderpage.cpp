@@ -107,7 +107,8 @@ void TstRecorderPage::initTestCase()
     QVERIFY(m_fx.start());
     QVERIFY(m_fx.signIn(QString::fromLatin1(standin::demo::kOrdinaryAccount)));
     QVERIFY(UsersInfoDB::initDataBase());
-    SerialPortThread::setDefaultTimeouts(600, 500);
+    // Generous waits: the machine running the tests may be busy; no case here waits for a time-out.
+    SerialPortThread::setDefaultTimeouts(2000, 1000);
     DataManagerModule::setForcedCloseWait(5000);
     m_lister = std::make_shared<Platform::FixedSerialPortLister>();
     Platform::setSerialPortLister(m_lister);

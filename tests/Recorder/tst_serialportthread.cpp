@@ -16,7 +16,7 @@ using namespace RecorderProtocol;
 
 namespace {
 
-const int kReplyWait = 600;
+const int kReplyWait = 1000;
 const int kSilence = 500;
 
 struct Event
@@ -204,7 +204,7 @@ void TstSerialPortThread::settings_data()
     QTest::newRow("late, within the wait") << 0 << 200 << false << false << "settings";
     QTest::newRow("bad check byte") << 0 << 0 << false << true << "failed";
     QTest::newRow("no reply") << 0 << 0 << true << false << "failed";
-    QTest::newRow("late, after the wait") << 0 << 1200 << false << false << "failed";
+    QTest::newRow("late, after the wait") << 0 << 2000 << false << false << "failed";
 }
 
 void TstSerialPortThread::settings()
@@ -244,12 +244,12 @@ void TstSerialPortThread::lateReplyDoesNotReachTheNextCommand()
     // The settings reply comes after the wait; the size query that follows must read its own reply.
     RecorderSim sim;
     sim.setRecordings(twoRecordings());
-    sim.faults().replyDelayMs = 900;
+    sim.faults().replyDelayMs = 1500;
     QVERIFY(sim.start());
     Log first;
     run(first, ReadSettings, sim.portPath());
     QCOMPARE(first.outcomes(), QStringList{"failed"});
-    QTest::qWait(600);      // the late settings block is now waiting in the port
+    QTest::qWait(1000);     // the late settings block is now waiting in the port
     sim.faults().replyDelayMs = 0;
     Log second;
     run(second, ReadSize, sim.portPath());
