@@ -34,6 +34,10 @@ const QString kExtractDefinition = QStringLiteral(
     "nnFilePath VARCHAR(200), nnZipPath VARCHAR(200), frequency INTEGER, loginName VARCHAR(30), progress INTEGER, "
     "totalSize INTEGER, uniqureIdList VARCHAR(500), isCombined INTEGER, isEverSuccess INTEGER, "
     "hardDataDq VARCHAR(10), binFilePath VARCHAR(200))");
+// Which recordings a merged recording was made from, so that deleting it can give them back.
+const QString kSourcesTable = QStringLiteral("UsersCombinedSources");
+const QString kSourcesDefinition =
+    QStringLiteral("(loginName VARCHAR(30), uniqureId VARCHAR(100), sourceId VARCHAR(100))");
 const QString kCountDefinition = QStringLiteral("(account VARCHAR(30) PRIMARY KEY, count INTEGER)");
 
 const QString kExtractColumns = QStringLiteral(
@@ -224,6 +228,12 @@ bool UsersInfoDB::initDataBase()
         return false;
     }
 
+    // The recording list reads one page of an account's rows at a time, newest first.
+    execText(QStringLiteral("CREATE INDEX IF NOT EXISTS UsersExtractDataByAccount ON ") + kExtractTable
+             + QStringLiteral(" (loginName, id)"));
+    if (!tableExists(kSourcesTable) && !createTable(kSourcesTable, kSourcesDefinition))
+        return false;
+
     if (!tableExists(kCountTable) && !createTable(kCountTable, kCountDefinition))
         return false;
 
@@ -375,6 +385,15 @@ bool UsersInfoDB::addExtractData(EcgData data)
     query.addBindValue(data.getBinFilePath());
     if (!exec(query))
         return false;
+    for (const QString &source : data.getCombinedSourceList()) {
+        QSqlQuery sourceQuery(connection());
+        prepare(sourceQuery, QStringLiteral("INSERT INTO ") + kSourcesTable
+                                 + QStringLiteral(" (loginName, uniqureId, sourceId) VALUES(?,?,?)"));
+        sourceQuery.addBindValue(CurrentUser::getAccount());
+        sourceQuery.addBindValue(data.getUniqureId());
+        sourceQuery.addBindValue(source);
+        exec(sourceQuery);
+    }
     const qint64 size = countAccountRows();
     qDebug() << "size====" << size;
     syncCounter(size);
@@ -466,10 +485,30 @@ bool UsersInfoDB::deleteExtractData(const QString &uniqureId)
     query.addBindValue(CurrentUser::getAccount());
     if (!exec(query))
         return false;
+    QSqlQuery sources(connection());
+    prepare(sources, QStringLiteral("DELETE FROM ") + kSourcesTable + QStringLiteral(" WHERE uniqureId = ? and loginName = ?"));
+    sources.addBindValue(uniqureId);
+    sources.addBindValue(CurrentUser::getAccount());
+    exec(sources);
     const qint64 size = countAccountRows();
     qDebug() << "size=" << size;
     syncCounter(size);
     return true;
+}
+
+QStringList UsersInfoDB::getCombinedSources(const QString &uniqureId)
+{
+    QStringList sources;
+    QSqlQuery query(connection());
+    prepare(query, QStringLiteral("SELECT sourceId FROM ") + kSourcesTable
+                  + QStringLiteral(" WHERE uniqureId = ? AND loginName = ? ORDER BY rowid"));
+    query.addBindValue(uniqureId);
+    query.addBindValue(CurrentUser::getAccount());
+    if (!exec(query))
+        return sources;
+    while (query.next())
+        sources << query.value(0).toString();
+    return sources;
 }
 
 qint64 UsersInfoDB::getExtractDataSize()

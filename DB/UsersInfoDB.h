@@ -42,7 +42,7 @@ public:
     // True without a statement for an empty account.
     static bool deleteUser(const QString &account);
 
-    // Adds a row for the signed-in account.
+    // Adds a row for the signed-in account; a merged recording's combinedSourceList is kept beside it.
     static bool addExtractData(EcgData data);
     // The signed-in account's recordings, newest first: skips `offset` rows, returns at most `count`.
     // A caller paging by page number passes offset = pageIndex * pageSize.
@@ -59,8 +59,11 @@ public:
     // deviceNo, extractTime, loginName and uniqureIdList keep their stored values.
     enum EverSuccessWrite { KeepStoredSuccess, WriteEverSuccess };
     static bool updateExtractData(EcgData data, EverSuccessWrite everSuccess = KeepStoredSuccess);
-    // Deletes the signed-in account's row of that id.
+    // Deletes the signed-in account's row of that id (and the list of recordings it was merged from).
     static bool deleteExtractData(const QString &uniqureId);
+    // The ids of the recordings a merged recording of the signed-in account was made from, as
+    // addExtractData stored them from its combinedSourceList; empty for any other recording.
+    static QStringList getCombinedSources(const QString &uniqureId);
     // Number of the signed-in account's recordings (0 when the count fails).
     static qint64 getExtractDataSize();
     // Start-up repair of work the last run left unfinished, over all of the signed-in account's rows:

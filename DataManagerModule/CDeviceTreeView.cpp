@@ -2,12 +2,14 @@
 
 #include "CommonFun/CommonFun.h"
 #include "CommonFun/ScreenScaling.h"
+#include "DataManagerModule/CDeviceTreeDelegate.h"
 #include "DataManagerModule/ListRoles.h"
 #include "Shell/CCustomStyle.h"
 #include "Shell/CMenuEx.h"
 
 #include <QAction>
 #include <QHeaderView>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QStandardItemModel>
 
@@ -22,6 +24,7 @@ CDeviceTreeView::CDeviceTreeView(QWidget *parent)
     m_model = new QStandardItemModel(this);
     m_model->setSortRole(DeviceTreeRole::SortKey);
     setModel(m_model);
+    setItemDelegateForColumn(0, new CDeviceTreeDelegate(this));
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setRootIsDecorated(false);
     setDragDropMode(QAbstractItemView::NoDragDrop);
@@ -151,21 +154,75 @@ void CDeviceTreeView::removeDeviceRow(QString portName)
 
 void CDeviceTreeView::slot_menuClicked(QAction *action)
 {
-    Q_UNUSED(action)
+    const QModelIndex index = currentIndex();
+    QStandardItem *item = index.isValid() ? m_model->itemFromIndex(index) : nullptr;
+    if (!item || !action || action != m_extractAction)
+        return;
+    const QString group = item->parent() ? item->parent()->data(DeviceTreeRole::GroupName).toString() : QString();
+    emit signal_extractUSBDevice(item->data(DeviceTreeRole::PortName).toString(), group);
+}
+
+QStandardItem *CDeviceTreeView::itemAt(const QPoint &pos) const
+{
+    const QModelIndex index = indexAt(pos);
+    return index.isValid() ? m_model->itemFromIndex(index) : nullptr;
 }
 
 void CDeviceTreeView::mouseReleaseEvent(QMouseEvent *event)
 {
+    QStandardItem *item = itemAt(event->pos());
+    if (!item)
+        return;
+    const bool isGroup = item->data(DeviceTreeRole::IsGroup).toBool();
+    const QRect row = visualRect(item->index());
+    if (event->button() == Qt::RightButton) {
+        if (!isGroup) {
+            setCurrentIndex(item->index());
+            m_menu->exec(event->globalPos());
+        }
+        return;
+    }
+    if (isGroup) {
+        const bool expanded = item->data(DeviceTreeRole::Expanded).toBool();
+        if (!CDeviceTreeDelegate::groupIconRect(row, expanded).contains(event->pos()))
+            return;
+        if (expanded)
+            collapse(item->index());
+        else
+            expand(item->index());
+        item->setData(!expanded, DeviceTreeRole::Expanded);
+    } else if (CDeviceTreeDelegate::checkBoxRect(row).contains(event->pos())) {
+        const bool checked = !item->data(DeviceTreeRole::Checked).toBool();
+        item->setData(checked, DeviceTreeRole::Checked);
+        DeviceEntry entry;
+        entry.setPortName(item->data(DeviceTreeRole::PortName).toString());
+        entry.setGroupName(item->parent() ? item->parent()->data(DeviceTreeRole::GroupName).toString() : QString());
+        entry.setDeviceId(item->data(DeviceTreeRole::DeviceId).toString());
+        entry.setChecked(checked);
+        m_deviceEntries.insert(entry.getPortName(), entry);
+    }
     QTreeView::mouseReleaseEvent(event);
 }
 
 void CDeviceTreeView::mouseDoubleClickEvent(QMouseEvent *event)
 {
+    QStandardItem *item = itemAt(event->pos());
+    if (!item || item->data(DeviceTreeRole::IsGroup).toBool())
+        return;
     QTreeView::mouseDoubleClickEvent(event);
 }
 
 void CDeviceTreeView::mouseMoveEvent(QMouseEvent *event)
 {
+    if (event->buttons() & Qt::LeftButton)
+        return;
+    QStandardItem *item = itemAt(event->pos());
+    if (item && item->data(DeviceTreeRole::IsGroup).toBool()) {
+        const bool expanded = item->data(DeviceTreeRole::Expanded).toBool();
+        const bool onIcon =
+            CDeviceTreeDelegate::groupIconRect(visualRect(item->index()), expanded).contains(event->pos());
+        setCursor(onIcon ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    }
     QTreeView::mouseMoveEvent(event);
 }
 

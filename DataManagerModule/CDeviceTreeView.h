@@ -53,6 +53,7 @@ protected:
     void leaveEvent(QEvent *event) override;
 
 private:
+    QStandardItem *itemAt(const QPoint &pos) const;
     int groupNumber(const QString &groupName);
     int deviceNumber(const QString &portName, const QString &groupName) const;
 

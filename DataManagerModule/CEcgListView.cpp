@@ -2,9 +2,18 @@
 
 #include "CommonFun/CommonFun.h"
 #include "CommonFun/ScreenScaling.h"
+#include "DataManagerModule/CEcgListDelegate.h"
+#include "DataManagerModule/EcgRowLayout.h"
 #include "DataManagerModule/ListRoles.h"
 
+#include <QMouseEvent>
 #include <QStandardItemModel>
+
+namespace {
+
+const char kListStyle[] = "QListView{border:0px solid #ffffff}";
+
+} // namespace
 
 CEcgListView::CEcgListView(QWidget *parent)
     : QListView(parent)
@@ -12,8 +21,9 @@ CEcgListView::CEcgListView(QWidget *parent)
     setAttribute(Qt::WA_MouseTracking);
     m_model = new QStandardItemModel(this);
     setModel(m_model);
+    setItemDelegate(new CEcgListDelegate(this));
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setStyleSheet(CommonFun::getVScrollBarHoverStyle() + QStringLiteral("QListView{border:0px solid #ffffff}"));
+    setStyleSheet(CommonFun::getVScrollBarHoverStyle() + QLatin1String(kListStyle));
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setDragDropMode(QAbstractItemView::NoDragDrop);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -86,22 +96,80 @@ void CEcgListView::updateEcgData(EcgData data, bool isTitle)
     item->setData(data.isCombined(), EcgListRole::Combined);
 }
 
+EcgRowLayout CEcgListView::layoutOf(const QModelIndex &index) const
+{
+    const bool title = index.data(EcgListRole::Title).toBool();
+    return EcgRowLayout(visualRect(index), QFontMetrics(EcgRowLayout::rowFont(font(), title)).height());
+}
+
 void CEcgListView::mouseReleaseEvent(QMouseEvent *event)
 {
+    const QModelIndex index = indexAt(event->pos());
+    if (!index.isValid() || !m_model->itemFromIndex(index) || event->button() == Qt::RightButton)
+        return;
+    const EcgRowData row = CEcgListDelegate::rowData(index);
+    const QString id = index.data(EcgListRole::UniqureId).toString();
+    switch (actionAt(layoutOf(index), row, event->pos())) {
+    case EcgRowAction::Swallow:
+        return;
+    case EcgRowAction::TitleCheck:
+        emit signal_checkStatusChanged(true, !row.checked, QString());
+        break;
+    case EcgRowAction::RowCheck:
+        emit signal_checkStatusChanged(false, !row.checked, id);
+        break;
+    case EcgRowAction::ChoosePatient:
+        emit signal_choseUser(id);
+        break;
+    case EcgRowAction::Upload:
+        emit signal_uploadAnalysis(id);
+        break;
+    case EcgRowAction::ShowEcg:
+        emit signal_showECGWidget(id);
+        break;
+    case EcgRowAction::EditAnalysisEnd:
+        emit signal_edit_AnalysisTime(id, index.data(EcgListRole::AnalyzeEnd).toString(),
+                                      index.data(EcgListRole::CollectEnd).toString(), false);
+        break;
+    case EcgRowAction::EditAnalysisStart:
+        emit signal_edit_AnalysisTime(id, index.data(EcgListRole::AnalyzeStart).toString(),
+                                      index.data(EcgListRole::CollectEnd).toString(), true);
+        break;
+    case EcgRowAction::None:
+        break;
+    }
     QListView::mouseReleaseEvent(event);
 }
 
 void CEcgListView::mouseMoveEvent(QMouseEvent *event)
 {
+    const QModelIndex index = indexAt(event->pos());
+    if (!index.isValid()) {
+        QListView::mouseMoveEvent(event);
+        return;
+    }
+    const EcgRowData row = CEcgListDelegate::rowData(index);
+    // A drag neither moves the selection nor changes the cursor.
+    if ((event->buttons() & Qt::LeftButton) || row.title)
+        return;
+    setCursor(Qt::ArrowCursor);
+    if (row.combined)
+        return;
+    if (pointerAt(layoutOf(index), row, event->pos()))
+        setCursor(Qt::PointingHandCursor);
     QListView::mouseMoveEvent(event);
 }
 
 void CEcgListView::enterEvent(QEvent *event)
 {
+    setStyleSheet(CommonFun::getVScrollBarStyle() + QLatin1String(kListStyle));
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     QListView::enterEvent(event);
 }
 
 void CEcgListView::leaveEvent(QEvent *event)
 {
+    setStyleSheet(CommonFun::getVScrollBarHoverStyle() + QLatin1String(kListStyle));
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QListView::leaveEvent(event);
 }

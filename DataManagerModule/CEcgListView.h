@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "DB/EcgData.h"
+#include "DataManagerModule/EcgRowLayout.h"
 
 class QStandardItem;
 class QStandardItemModel;
@@ -13,7 +14,7 @@ class QStandardItemModel;
 // The recording list of the recording page: one title row with the column captions and the select-all
 // box, then one row per recording of the loaded page. It only shows and reports: every click that
 // means something becomes a signal carrying the recording id; the page changes the record and calls
-// updateEcgData. Rows carry the record's fields in the roles of EcgListRoles (EcgRowLayout.h).
+// updateEcgData. Rows carry the record's fields in the roles of EcgListRole (ListRoles.h).
 class CEcgListView : public QListView
 {
     Q_OBJECT
@@ -48,6 +49,9 @@ protected:
     void leaveEvent(QEvent *event) override;
 
 private:
+    // The row's layout where the view shows it now.
+    EcgRowLayout layoutOf(const QModelIndex &index) const;
+
     QStandardItemModel *m_model = nullptr;
     QMap<QString, QStandardItem *> m_idItems;
     bool m_titleChecked = false;

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QStandardItemModel>
 
 namespace {
 
@@ -167,6 +168,21 @@ void DataManagerModule::wireSignals()
     connect(ui->ecgListView, &CEcgListView::signal_showECGWidget, this, &DataManagerModule::slot_showECGWidget);
     connect(MainSignalSender::instance(), &MainSignalSender::signal_forceCloseApp, this,
             &DataManagerModule::slot_disconnectExtractingDevice);
+    // The recorder column shows the tree while a recorder is listed, the no-device picture otherwise.
+    QStandardItemModel *tree = ui->deviceTreeView->treeModel();
+    connect(tree, &QAbstractItemModel::rowsInserted, this, &DataManagerModule::updateDeviceColumn);
+    connect(tree, &QAbstractItemModel::rowsRemoved, this, &DataManagerModule::updateDeviceColumn);
+    connect(tree, &QAbstractItemModel::modelReset, this, &DataManagerModule::updateDeviceColumn);
+    updateDeviceColumn();
+}
+
+void DataManagerModule::updateDeviceColumn()
+{
+    QStandardItemModel *tree = ui->deviceTreeView->treeModel();
+    bool anyRecorder = false;
+    for (int g = 0; g < tree->rowCount() && !anyRecorder; ++g)
+        anyRecorder = tree->item(g)->rowCount() > 0;
+    ui->deviceStackedWidget->setCurrentWidget(anyRecorder ? ui->deviceTreePage : ui->noDevicePage);
 }
 
 void DataManagerModule::changeEvent(QEvent *event)

@@ -175,6 +175,7 @@ private:
     void retranslateTexts();
     void applyStyles();
     void wireSignals();
+    void updateDeviceColumn();
 
     // Loading and paging (list file)
     void initData();

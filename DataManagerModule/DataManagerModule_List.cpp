@@ -285,6 +285,9 @@ void DataManagerModule::slot_delteLocalData()
     for (const QString &id : qAsConst(chosen)) {
         // The box ran an event loop: a queued result may have changed or removed the record meanwhile.
         const EcgData record = ecgDataMap.value(id);
+        QStringList sources = record.getCombinedSourceList();
+        if (sources.isEmpty())
+            sources = UsersInfoDB::getCombinedSources(id);
         if (!ecgDataMap.contains(id) || record.getStatus() == kStatusExtracting
             || record.getStatus() == kStatusUploading || record.getStatus() == kStatusCombining)
             continue;
@@ -293,7 +296,7 @@ void DataManagerModule::slot_delteLocalData()
         ecgDataMap.remove(id);
         --totalCount;
         // The recordings a merged recording was made from become ordinary recordings again.
-        for (const QString &sourceId : record.getCombinedSourceList()) {
+        for (const QString &sourceId : qAsConst(sources)) {
             if (deleting.contains(sourceId))
                 continue;
             EcgData source = ecgDataMap.contains(sourceId) ? ecgDataMap.value(sourceId)

@@ -17,12 +17,15 @@
 #include <QNetworkRequest>
 #include <QObject>
 #include <QPair>
-#include <QSaveFile>
 #include <QUrl>
 
 #include <memory>
 
 namespace {
+
+// A body that goes to a file is buffered and written in pieces of these sizes.
+const qint64 kDownloadBufferBytes = 1024 * 1024;
+const int kDownloadBlockBytes = 256 * 1024;
 
 int g_defaultTimeoutMs = 30000;
 int g_defaultTransferTimeoutMs = 120000;
@@ -37,6 +40,41 @@ bool isSecretName(const QString &name)
 }
 
 } // namespace
+
+// A downloaded body's file: written beside its place as "<name>.part" and moved into place whole
+// when the transfer ends well, so that the place never holds part of a body. Unlike QSaveFile it
+// does not force the bytes to the disk before the move: the files it carries are passing archives,
+// and waiting for the disk would stop the window from painting.
+class DownloadFile : public QFile
+{
+public:
+    DownloadFile(const QString &path, QObject *parent) : QFile(path + QStringLiteral(".part"), parent), m_target(path)
+    {
+    }
+    bool openForWriting() { return open(QIODevice::WriteOnly | QIODevice::Truncate); }
+    bool commit()
+    {
+        if (!isOpen())
+            return false;
+        const bool flushed = flush();
+        close();
+        if (!flushed || error() != QFileDevice::NoError)
+            return false;
+        if (QFileInfo::exists(m_target) && !QFile::remove(m_target))
+            return false;
+        return rename(m_target);
+    }
+    void cancelWriting()
+    {
+        if (isOpen())
+            close();
+        if (fileName() != m_target)
+            remove();
+    }
+
+private:
+    QString m_target;
+};
 
 // The state of one request. The builder owns one; each pending request travels with its own copy.
 class HttpClientPrivate
@@ -71,7 +109,7 @@ public:
     static void executeQuery(const Ptr &d);
     static void refreshToken(const Ptr &d);
 
-    static void handleReply(const Ptr &d, QNetworkReply *reply, QSaveFile *download, bool writeFailed);
+    static void handleReply(const Ptr &d, QNetworkReply *reply, DownloadFile *download, bool writeFailed);
     static void finishSuccess(const Ptr &d, const QByteArray &body);
     static void finishFail(const Ptr &d, const QString &text);
     static void failAuthentication(const Ptr &d);
@@ -223,23 +261,32 @@ void HttpClientPrivate::executeQuery(const Ptr &d)
 
     // A body to a file is written as it arrives, once the reply says it succeeds; the body of a
     // refusal stays in the reply to be read as usual.
-    QSaveFile *download = nullptr;
+    DownloadFile *download = nullptr;
     auto writeFailed = std::make_shared<bool>(false);
     if (!d->downloadPath.isEmpty()) {
-        download = new QSaveFile(d->downloadPath, reply);
-        if (!download->open(QIODevice::WriteOnly)) {
+        download = new DownloadFile(d->downloadPath, reply);
+        if (!download->openForWriting()) {
             qDebug().noquote() << "download file cannot be opened:" << d->downloadPath << download->errorString();
             *writeFailed = true;
         }
+        // A bounded buffer: the transfer waits for the file instead of piling tens of megabytes
+        // into memory that one read would then have to copy while the window cannot paint.
+        reply->setReadBufferSize(kDownloadBufferBytes);
         QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, download, writeFailed]() {
             const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
             if (*writeFailed || status < 200 || status >= 300)
                 return;
-            const QByteArray block = reply->readAll();
-            if (download->write(block) != block.size()) {
-                qDebug().noquote() << "download file cannot be written:" << download->errorString();
-                *writeFailed = true;
-                reply->abort();
+            QByteArray block(kDownloadBlockBytes, Qt::Uninitialized);
+            for (;;) {
+                const qint64 n = reply->read(block.data(), block.size());
+                if (n <= 0)
+                    break;
+                if (download->write(block.constData(), n) != n) {
+                    qDebug().noquote() << "download file cannot be written:" << download->errorString();
+                    *writeFailed = true;
+                    reply->abort();
+                    return;
+                }
             }
         });
     }
@@ -254,7 +301,7 @@ void HttpClientPrivate::executeQuery(const Ptr &d)
         QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
 }
 
-void HttpClientPrivate::handleReply(const Ptr &d, QNetworkReply *reply, QSaveFile *download, bool writeFailed)
+void HttpClientPrivate::handleReply(const Ptr &d, QNetworkReply *reply, DownloadFile *download, bool writeFailed)
 {
     if (writeFailed) {
         if (download)

@@ -5,6 +5,7 @@
 #include "NetWork/GlobalConst.h"
 #include "NetWork/HttpReportList.h"
 #include "ReportManagerModule/ReportRowForm.h"
+#include "ReportManagerModule/ReSleepLog.h"
 #include "ReportManagerModule/ReportRowRules.h"
 #include "Shell/MyMessageBox.h"
 
@@ -377,6 +378,11 @@ void CReportDataItem::initReportTypeBox()
         m_reportTypeList->setItemWidget(item, box);
     }
 
+    // The popup is as wide as its longest caption, even where the box itself is narrower.
+    int widest = 0;
+    for (int kind = 0; kind < kKindCount; ++kind)
+        widest = qMax(widest, kindBox(kind)->sizeHint().width());
+    m_reportTypeList->setMinimumWidth(widest + scaleValue(12));
     ui->comboBox->setModel(m_reportTypeList->model());
     ui->comboBox->setView(m_reportTypeList);
     ui->comboBox->setLineEdit(m_reportTypeEdit);
@@ -523,14 +529,24 @@ void CReportDataItem::slot_openYinYangBtnClick()
 
 void CReportDataItem::slot_sleepLogClick()
 {
-    // The sleep-log questionnaire is opened from here once it is part of the program.
+    // One question at a time: a second click before the answer would open a second form.
+    if (m_sleepLogPending)
+        return;
+    m_sleepLogPending = true;
+    auto *request = new HttpReportList;
+    connect(request, &HttpReportList::signal_seachSleepLogFinish, this, &CReportDataItem::slot_seachSleepLogFinish);
+    request->seachSleepLog(m_reportData.getDataId());
 }
 
 void CReportDataItem::slot_seachSleepLogFinish(bool ok, SleepLogData log)
 {
-    Q_UNUSED(log)
-    if (!ok)
+    m_sleepLogPending = false;
+    if (!ok) {
         showBox(this, QObject::tr("sleepLog"), QObject::tr("get infomation failed"), MyMessageBox::Warning);
+        return;
+    }
+    ReSleepLog *form = ReSleepLog::open(log, m_reportData.getDataId(), m_reportData.getPatientId(), false);
+    connect(form, &ReSleepLog::signal_updataSleepLogSucess, this, &CReportDataItem::slot_updataSleepLogSuccess);
 }
 
 void CReportDataItem::slot_updataSleepLogSuccess()

@@ -114,6 +114,7 @@ private:
     QString m_selectedText;
     QString m_selectedReportNames;
     bool m_updatingSelection = false;
+    bool m_sleepLogPending = false;   // the stored sleep log has been asked for
 };
 
 #endif // CREPORTDATAITEM_H

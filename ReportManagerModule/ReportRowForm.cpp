@@ -80,7 +80,7 @@ void ReportRowForm::setupUi(QWidget *row, Kind kind)
     if (kind == TitleRow) {
         reportType = cell(backWidget, innerLayout, "reportType", 135);
         operationLab = cell(backWidget, innerLayout, "operationLab", 70);
-        alDownloadLab = cell(backWidget, innerLayout, "alDownloadLab", 140);
+        alDownloadLab = cell(backWidget, innerLayout, "alDownloadLab", 180);
         lblMargin = cell(backWidget, innerLayout, "lblMargin", 6);
         for (QLabel *caption : backWidget->findChildren<QLabel *>())
             caption->setWordWrap(true);
@@ -104,7 +104,7 @@ void ReportRowForm::setupUi(QWidget *row, Kind kind)
         sleepLogBtn = smallButton(widget_2, inner, "sleepLogBtn", true);
         inner->addStretch(1);
 
-        widget_3 = box(backWidget, innerLayout, "widget_3", 140, inner, 5);
+        widget_3 = box(backWidget, innerLayout, "widget_3", 180, inner, 5);
         inner->addStretch(1);
         sleepBtn = smallButton(widget_3, inner, "sleepBtn", false);
         breathBtn = smallButton(widget_3, inner, "breathBtn", false);

@@ -438,6 +438,12 @@ void mainWindow::initMainWindow(QString userName)
 {
     m_userName = userName;
     ui->userNameLabel->setText(userName);
+    // A recording page built for the previous account shows that account's recordings: the page is
+    // made again for the account signing in now.
+    if (m_dataManager) {
+        delete m_dataManager;
+        ui->dataManagerBtn->setChecked(false);
+    }
     m_dataManager = nullptr;
     m_reportManager = nullptr;
     m_userManager = nullptr;

@@ -9,6 +9,7 @@
 #include "NetWork/HttpUserManage.h"
 #include "ReportManagerModule/AnalysisRowLayout.h"
 #include "ReportManagerModule/CAnalysisListView.h"
+#include "Shell/CMenuEx.h"
 #include "Shell/SearchLineEdit.h"
 #include "UserManagerModule/AccountGroupWidget.h"
 #include "UserManagerModule/CUserGroup.h"
@@ -16,6 +17,7 @@
 #include "UserManagerModule/CUserManagerModule.h"
 #include "UserManagerModule/UserManagerModuleForm.h"
 
+#include <QAction>
 #include <QDir>
 #include <QLabel>
 #include <QPointer>
@@ -84,6 +86,7 @@ private slots:
     void historyPaging();
     void savedSleepLogMarksItsRow();
     void switchingAccountShowsNothingOfTheFirst();
+    void addMenuOffersPatientThenGroup();
 
 private:
     CUserManagerModule *newPage();
@@ -550,6 +553,18 @@ void TestPatientPage::switchingAccountShowsNothingOfTheFirst()
     for (const PatientGroup &g : m_page->shownGroups())
         QVERIFY(g.getPatientGroupName() != QStringLiteral("Ward A"));
     QVERIFY(!glo_accountGroup.contains(kParent));
+}
+
+void TestPatientPage::addMenuOffersPatientThenGroup()
+{
+    glo_isParent = QStringLiteral("0");
+    newPage();
+    const QList<QAction *> entries = m_page->addMenuWidget()->actions();
+    QCOMPARE(entries.size(), 2);
+    QCOMPARE(entries.at(0)->text(), QObject::tr("addUser"));
+    QCOMPARE(entries.at(1)->text(), QObject::tr("addGroup"));
+    QVERIFY(!entries.at(0)->icon().isNull());
+    QVERIFY(!entries.at(1)->icon().isNull());
 }
 
 QTEST_MAIN(TestPatientPage)

@@ -6,9 +6,11 @@
 #include "NetWork/GlobalConst.h"
 #include "ReportManagerModule/CReportDataItem.h"
 #include "ReportManagerModule/CReportManagerModule.h"
+#include "ReportManagerModule/ReSleepLog.h"
 #include "Shell/DateCalendar.h"
 #include "Shell/SearchLineEdit.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -55,6 +57,7 @@ private slots:
     void selectAll();
     void lateAnswersAreDropped_data();
     void lateAnswersAreDropped();
+    void sleepLogButton();
 
 private:
     std::unique_ptr<CReportManagerModule> openPage();
@@ -270,6 +273,47 @@ void TestReportPage::lateAnswersAreDropped()
             QCOMPARE(page->row(i)->reportData().getAccountName(), QString::fromLatin1(standin::demo::kChildAccount2));
     if (change == QLatin1String("page"))
         QCOMPARE(page->currentPage(), 2);
+}
+
+void TestReportPage::sleepLogButton()
+{
+    BoxRecorder boxes;
+    auto page = openPage();
+    QTRY_VERIFY_WITH_TIMEOUT(page->rowCount() > 0, 5000);
+    CReportDataItem *row = page->row(page->rowCount() - 1);
+    const QString dataId = row->reportData().getDataId();
+    auto forms = []() {
+        QList<ReSleepLog *> out;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *form = qobject_cast<ReSleepLog *>(w))
+                if (form->isVisible())
+                    out << form;
+        return out;
+    };
+
+    // The service fails: a message, no form.
+    fx.inject("/sleep/patientInfo/sleepLog", Http500);
+    auto *button = row->findChild<QPushButton *>(QStringLiteral("sleepLogBtn"));
+    QTest::mouseClick(button, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(boxes.texts, QStringList{QObject::tr("get infomation failed")}, 5000);
+    QVERIFY(forms().isEmpty());
+
+    // Two quick clicks open one form, for this row's recording.
+    QTest::mouseClick(button, Qt::LeftButton);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(forms().size(), 1, 5000);
+    QTest::qWait(200);
+    QCOMPARE(forms().size(), 1);
+    ReSleepLog *form = forms().first();
+    QCOMPARE(form->sleepLogData().getDataId(), dataId);
+    QCOMPARE(form->sleepLogData().getPatientId(), row->reportData().getPatientId());
+    QVERIFY(!form->isVisitDateLocked());
+
+    // A saved log marks the row.
+    emit form->signal_updataSleepLogSucess();
+    QVERIFY(row->reportData().isRecord());
+    form->close();
+    QTRY_VERIFY_WITH_TIMEOUT(forms().isEmpty(), 2000);
 }
 
 QTEST_MAIN(TestReportPage)

@@ -15,6 +15,7 @@
 #include "Shell/FontSubstitution.h"
 #include "ReportManagerModule/CReportDataItem.h"
 #include "ReportManagerModule/CReportManagerModule.h"
+#include "Shell/MyMessageBox.h"
 
 #include "DemoData.h"
 #include "StandinServer.h"
@@ -96,6 +97,11 @@ int main(int argc, char **argv)
         return 1;
     }
     ServerConfig::setBaseUrl(QString::fromStdString(server.baseUrl()));
+    // A box would wait for a user: it is answered and its text printed.
+    MyMessageBox::setAnswerHook([](MyMessageBox &box) {
+        QTextStream(stderr) << "message: " << box.text() << "\n";
+        return int(MyMessageBox::Ok);
+    });
 
     for (const QString &language : {QStringLiteral("zh_CN"), QStringLiteral("uk")}) {
         QTranslator translator;
@@ -104,6 +110,7 @@ int main(int argc, char **argv)
         for (const char *account : {standin::demo::kOrdinaryAccount, standin::demo::kParentAccount}) {
             glo_isParent = QStringLiteral("2");
             glo_accountNames.clear();
+            QDir(CommonFun::getReportPath()).removeRecursively();
             if (!signIn(QString::fromLatin1(account))) {
                 QTextStream(stderr) << "sign-in failed for " << account << "\n";
                 return 1;
@@ -129,6 +136,18 @@ int main(int argc, char **argv)
                     box->hidePopup();
                     break;
                 }
+            }
+            // One row with reports on disk, the others idle or downloading.
+            for (int i = 0; i < page.rowCount(); ++i) {
+                CReportDataItem *row = page.row(i);
+                if (!row->checkBox()->isEnabled())
+                    continue;
+                row->setKindSelected(0, true);
+                row->setKindSelected(1, true);
+                row->setKindSelected(4, true);
+                row->slot_downloadBtnClicked();
+                waitFor([&] { return !row->isDownloading(); });
+                break;
             }
             page.row(0)->setDownloading(true);
             if (page.rowCount() > 2)
