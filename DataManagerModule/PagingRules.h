@@ -5,31 +5,14 @@
 #include <QString>
 
 #include "DB/EcgData.h"
+#include "Shell/PageBarRules.h"
 
 // The rules of the recording list's paging bar and page arithmetic, kept apart from the widgets.
 namespace PagingRules {
 
-// Which controls of the paging bar show, and which number button is ticked, for page `current` of
-// `total`. Buttons: first .. fourth show the fixed texts "1" .. "4"; the last button shows `lastText`.
-struct PageBar
-{
-    bool barVisible = false;
-    bool first = false;
-    bool second = false;
-    bool third = false;
-    bool dots = false;
-    bool fourth = false;
-    bool last = false;
-    bool skip = false;          // the skip box and its button
-    bool previousEnabled = false;
-    bool nextEnabled = false;
-    QString pageText;           // "current/total"
-    QString lastText;
-    // 0 none, 1 .. 4 the number buttons, 5 the last button
-    int checkedButton = 0;
-};
-
-PageBar pageBar(int current, int total);
+// The bar's table is shared with the other pages' paging bars.
+using PageBar = PageBarRules::PageBar;
+using PageBarRules::pageBar;
 
 // Pages needed for `count` rows of `pageSize` (at least 1 per page); 0 for no rows.
 int pageCount(qint64 count, int pageSize);

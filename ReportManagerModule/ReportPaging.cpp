@@ -1,39 +1,31 @@
 #include "ReportManagerModule/ReportPaging.h"
 
+#include "Shell/PageBarRules.h"
+
 #include <QtGlobal>
 
 namespace ReportPaging {
 
 BarState barState(int totalPages, int currentPage)
 {
+    // The page asked for is held to the page count; the table itself is every list page's.
+    const PageBarRules::PageBar bar = PageBarRules::pageBar(qMin(currentPage, totalPages), totalPages);
     BarState s;
-    const int t = totalPages;
-    if (t < 1)
+    s.visible = bar.barVisible;
+    if (!s.visible)
         return s;
-    const int d = qMin(currentPage, t);
-    s.visible = true;
-    s.countText = QString::number(d) + QLatin1Char('/') + QString::number(t);
-    s.previousEnabled = d != 1;
-    s.nextEnabled = d != t;
-    s.lastText = QString::number(t);
-    s.firstShown = true;
-    s.secondShown = t >= 2;
-    s.thirdShown = t >= 3;
-    s.fourthShown = t == 4 || t == 5;
-    s.lastShown = t >= 5;
-    s.dotsShown = t >= 6;
-    s.skipShown = t >= 2;
-
-    if (d == 1)
-        s.checked = First;
-    else if (d == 2)
-        s.checked = Second;
-    else if (d == 3)
-        s.checked = Third;
-    else if (d == 4)
-        s.checked = Fourth;
-    else if (d >= 5 && d == t)
-        s.checked = Last;
+    s.countText = bar.pageText;
+    s.previousEnabled = bar.previousEnabled;
+    s.nextEnabled = bar.nextEnabled;
+    s.lastText = bar.lastText;
+    s.firstShown = bar.first;
+    s.secondShown = bar.second;
+    s.thirdShown = bar.third;
+    s.fourthShown = bar.fourth;
+    s.lastShown = bar.last;
+    s.dotsShown = bar.dots;
+    s.skipShown = bar.skip;
+    s.checked = Button(bar.checkedButton);
     return s;
 }
 
