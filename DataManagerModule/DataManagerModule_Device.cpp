@@ -38,6 +38,24 @@ qint64 minutesBetween(const QString &start, const QString &end)
         return 0;
     return (e.toMSecsSinceEpoch() - s.toMSecsSinceEpoch()) / 60000;
 }
+
+// What the fetch reported of one recording on disk: its span (also the first analysis span), its
+// files, rate and data quality, and its length in minutes when the span is readable.
+void applyRecordingFiles(EcgData &ecg, const QMap<QString, QString> &map, const QString &start,
+                         const QString &end)
+{
+    ecg.setCollectSTime(start);
+    ecg.setAnalyzeSTime(start);
+    ecg.setCollectETime(end);
+    ecg.setAnalyzeETime(end);
+    ecg.setBinFilePath(map.value(QStringLiteral("binFilePath")));
+    ecg.setBpFilePath(map.value(QStringLiteral("bpFilePath")));
+    ecg.setFrequency(map.value(QStringLiteral("frequency")).toInt());
+    ecg.setHardDataDq(map.value(QStringLiteral("hardDataDq")));
+    const qint64 minutes = minutesBetween(start, end);
+    if (minutes > 0)
+        ecg.setDuration(int(minutes));
+}
 } // namespace
 
 // ---- helpers ----
@@ -448,18 +466,8 @@ void DataManagerModule::slot_receiveStartAndEndDate(bool isEnd, QString portName
     const QString end = displayDate(map.value(QStringLiteral("endDate")));
     if (!isMultiData && isStartTime) {
         EcgData ecg = recordOf(firstDataUniqureId);
-        ecg.setCollectSTime(start);
-        ecg.setAnalyzeSTime(start);
-        ecg.setCollectETime(end);
-        ecg.setAnalyzeETime(end);
-        ecg.setBinFilePath(map.value(QStringLiteral("binFilePath")));
-        ecg.setBpFilePath(map.value(QStringLiteral("bpFilePath")));
-        ecg.setFrequency(map.value(QStringLiteral("frequency")).toInt());
-        ecg.setHardDataDq(map.value(QStringLiteral("hardDataDq")));
+        applyRecordingFiles(ecg, map, start, end);
         qDebug() << "01 setBinPath: " << ecg.getBinFilePath();
-        const qint64 minutes = minutesBetween(start, end);
-        if (minutes > 0)
-            ecg.setDuration(int(minutes));
         m_extraction.recordStored(portName, storeRecord(ecg));
         return;
     }
@@ -467,21 +475,11 @@ void DataManagerModule::slot_receiveStartAndEndDate(bool isEnd, QString portName
         const EcgData first = recordOf(firstDataUniqureId);
         EcgData ecg = first;
         ecg.setUniqureId(uniqureId);
-        ecg.setCollectSTime(start);
-        ecg.setAnalyzeSTime(start);
-        ecg.setCollectETime(end);
-        ecg.setAnalyzeETime(end);
-        ecg.setBinFilePath(map.value(QStringLiteral("binFilePath")));
-        ecg.setBpFilePath(map.value(QStringLiteral("bpFilePath")));
-        ecg.setFrequency(map.value(QStringLiteral("frequency")).toInt());
-        ecg.setHardDataDq(map.value(QStringLiteral("hardDataDq")));
         ecg.setChecked(false);
         ecg.setPatientName(QString());
         ecg.setUniqureIdList(QStringList());
         ecg.setDuration(0);
-        const qint64 minutes = minutesBetween(start, end);
-        if (minutes > 0)
-            ecg.setDuration(int(minutes));
+        applyRecordingFiles(ecg, map, start, end);
         qDebug() << "03 setBinPath: " << ecg.getBinFilePath();
         m_extraction.furtherRecording(portName, uniqureId);
         auto firstIt = ecgDataMap.find(firstDataUniqureId);
