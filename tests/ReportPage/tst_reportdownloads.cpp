@@ -124,6 +124,7 @@ void TestReportDownloads::injectFault(DownloadFault fault, int times, CReportDat
         standin::Fault refused;
         refused.httpStatus = 400;
         refused.body = "{\"error\":\"invalid_grant\"}";
+        refused.times = times;
         fx.server->injectFault(kToken, refused);
         return;
     }
@@ -202,7 +203,9 @@ void TestReportDownloads::batch_data()
     QTest::newRow("server errors: no message") << Server500 << 2 << QStringList() << 1;
     QTest::newRow("not a zip: no message") << NotZip << 3 << QStringList() << 0;
     QTest::newRow("time-outs") << TimeOut << 3 << QStringList() << 0;
-    QTest::newRow("token renewal refused") << RenewalRefused << 1 << QStringList() << 0;
+    // Every renewal is refused: a batch request sent after a refused renewal may try to renew once
+    // more, and with a single refusal it would then download or not by the timing of its sending.
+    QTest::newRow("token renewal refused") << RenewalRefused << 3 << QStringList() << 0;
 }
 
 void TestReportDownloads::batch()
