@@ -231,6 +231,10 @@ bool UsersInfoDB::initDataBase()
     // The recording list reads one page of an account's rows at a time, newest first.
     execText(QStringLiteral("CREATE INDEX IF NOT EXISTS UsersExtractDataByAccount ON ") + kExtractTable
              + QStringLiteral(" (loginName, id)"));
+    // The start-up repair looks for an account's rows in a given state; without this index each of
+    // its statements reads the whole table.
+    execText(QStringLiteral("CREATE INDEX IF NOT EXISTS UsersExtractDataByAccountState ON ") + kExtractTable
+             + QStringLiteral(" (loginName, status)"));
     if (!tableExists(kSourcesTable) && !createTable(kSourcesTable, kSourcesDefinition))
         return false;
 
@@ -394,9 +398,13 @@ bool UsersInfoDB::addExtractData(EcgData data)
         sourceQuery.addBindValue(source);
         exec(sourceQuery);
     }
-    const qint64 size = countAccountRows();
-    qDebug() << "size====" << size;
-    syncCounter(size);
+    // The counter goes up by one: counting the account's rows after every insert would make adding a
+    // recording slower the more there are. A missing counter row is seeded from the rows.
+    QSqlQuery counter(connection());
+    prepare(counter, QStringLiteral("UPDATE ") + kCountTable + QStringLiteral(" SET count = count + 1 WHERE account = ?"));
+    counter.addBindValue(CurrentUser::getAccount());
+    if (exec(counter) && counter.numRowsAffected() == 0)
+        syncCounter(countAccountRows());
     return true;
 }
 
@@ -514,6 +522,9 @@ QStringList UsersInfoDB::getCombinedSources(const QString &uniqureId)
 qint64 UsersInfoDB::getExtractDataSize()
 {
     const qint64 size = countAccountRows();
+    // Adding a recording only adds one to the stored counter: set it right here, where the rows are
+    // counted anyway (an earlier version may have left it off).
+    syncCounter(size);
     return size < 0 ? 0 : size;
 }
 

@@ -279,6 +279,23 @@ void TestUsersInfoDB::olderFileIsUpgradedKeepingRows()
     QVERIFY(UsersInfoDB::updateExtractData(changed));
     QCOMPARE(UsersInfoDB::getExtractData(QStringLiteral("old1")).getBinFilePath(), QStringLiteral("/data/old1.bin"));
 
+    // The start-up repair finds an account's rows in a state through an index, also in a file made
+    // before that index existed: a full scan per statement costs most of the page's first showing
+    // at a hundred thousand recordings.
+    const QStringList repairConditions = {QStringLiteral("status = 6"), QStringLiteral("status = 10"),
+                                          QStringLiteral("status = 3 AND patientId IS NOT NULL AND patientId <> ''"),
+                                          QStringLiteral("status = 3")};
+    for (const QString &condition : repairConditions) {
+        QSqlQuery plan(openedConnection());
+        QVERIFY(plan.exec(QStringLiteral("EXPLAIN QUERY PLAN UPDATE UsersExtractData SET status = 8 "
+                                         "WHERE loginName = 'o''brien' AND ")
+                          + condition));
+        QString steps;
+        while (plan.next())
+            steps += plan.value(3).toString() + QLatin1Char('\n');
+        QVERIFY2(steps.contains(QStringLiteral("(loginName=? AND status=?)")), qPrintable(condition + ": " + steps));
+    }
+
     // A second open finds nothing to add.
     g_messages.clear();
     QVERIFY(UsersInfoDB::initDataBase());
@@ -713,6 +730,17 @@ void TestUsersInfoDB::countsPerAccount()
     QVERIFY(UsersInfoDB::addExtractData(makeRecord(QStringLiteral("A3"))));
     QCOMPARE(counterRow(QStringLiteral("o'brien")).toLongLong(), Q_INT64_C(4));
     QCOMPARE(counterRow(QStringLiteral("second")).toLongLong(), Q_INT64_C(99));
+
+    // Adding builds on the stored counter instead of counting the rows again (which grew with the
+    // table); an account without a counter row gets one from its rows.
+    QVERIFY(QSqlQuery(openedConnection()).exec(QStringLiteral("UPDATE accountToCount SET count = 40")));
+    QVERIFY(UsersInfoDB::addExtractData(makeRecord(QStringLiteral("A4"))));
+    QCOMPARE(counterRow(QStringLiteral("o'brien")).toLongLong(), Q_INT64_C(41));
+    QVERIFY(QSqlQuery(openedConnection()).exec(QStringLiteral("DELETE FROM accountToCount")));
+    QVERIFY(UsersInfoDB::addExtractData(makeRecord(QStringLiteral("A5"))));
+    QCOMPARE(counterRow(QStringLiteral("o'brien")).toLongLong(), Q_INT64_C(6));
+    QVERIFY(counterRow(QStringLiteral("second")).isNull());
+    QCOMPARE(UsersInfoDB::getExtractDataSize(), Q_INT64_C(6));
 }
 
 void TestUsersInfoDB::pagingNewestFirst()

@@ -109,7 +109,10 @@ int main(int argc, char **argv)
     fillTimer.start();
     fill(QStringLiteral("otherone"), rows);
     fill(QStringLiteral("benchacc"), rows);
-    out << "filled " << 2 * rows << " recordings of two accounts in " << fillTimer.elapsed() << " ms\n";
+    // Adding a recording takes the same time however many there are: the fill grows with the rows.
+    const qint64 fillMs = fillTimer.elapsed();
+    out << "filled " << 2 * rows << " recordings of two accounts in " << fillMs << " ms ("
+        << QString::number(fillMs * 1000.0 / (2.0 * rows), 'f', 1) << " ms per 1,000)\n";
 
     DataManagerModule *page = nullptr;
     const double build = measure(
