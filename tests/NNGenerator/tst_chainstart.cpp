@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -116,7 +117,8 @@ private slots:
 
     // The first beat is the largest candidate less than one span after the start beat (100): one
     // second (128 samples) in mode 2, 1.35 s (172 samples) in mode 1. A larger candidate just
-    // inside the span wins; one at the span's end is left out.
+    // inside the span wins; one at the span's end is left out. Nor may it lie within the third
+    // tier's minimum (33 samples) of the start beat: a larger candidate there is left out too.
     void firstBeatSpan_data()
     {
         QTest::addColumn<int>("mode");
@@ -126,6 +128,10 @@ private slots:
         QTest::newRow("mode 2, end of the span") << 2 << 228 << qint64(180);
         QTest::newRow("mode 1, last sample of the span") << 1 << 271 << qint64(271);
         QTest::newRow("mode 1, end of the span") << 1 << 272 << qint64(180);
+        QTest::newRow("mode 2, tier-3 minimum after the start") << 2 << 133 << qint64(180);
+        QTest::newRow("mode 2, one sample later") << 2 << 134 << qint64(134);
+        QTest::newRow("mode 1, tier-3 minimum after the start") << 1 << 133 << qint64(180);
+        QTest::newRow("mode 1, one sample later") << 1 << 134 << qint64(134);
     }
 
     void firstBeatSpan()
@@ -134,7 +140,7 @@ private slots:
         QFETCH(int, larger);
         QFETCH(qint64, first);
         Beats b{{100, 60, 20}, {180, 100, 40}, {larger, 150, 80}};
-        addTail(b, larger + 100, 150, 40, kSeconds);
+        addTail(b, std::max(larger, 180) + 100, 150, 40, kSeconds);
         QCOMPARE(text(firstBeats(b, mode, 3)).section(QLatin1Char(' '), 0, 0), QString::number(first));
     }
 
@@ -158,6 +164,37 @@ private slots:
         Beats b{{100, 60, 20}, {200, 150, 60}, {235, 40, 10}, {300, 130, 20}, {300 + after, 130, 20}};
         addTail(b, 600, 130, 20, kSeconds);
         QCOMPARE(text(firstBeats(b, 2, 3)), text(expected));
+    }
+
+    // The third class reaches up to 171 samples, both for the second beat after the first beat
+    // (200) and for the third beat after a second beat of that class. Here only the third class
+    // has a member (drop 40, or too close for the others), so a beat one sample beyond its reach
+    // leaves the chain start nothing: it begins again after the first beat's span.
+    void thirdClassReach_data()
+    {
+        QTest::addColumn<Beats>("beats");
+        QTest::addColumn<Firsts>("expected");
+        auto second = [](int at) {
+            Beats b{{100, 60, 20}, {200, 150, 60}, {at, 40, 10}};
+            addTail(b, at + 100, 130, 20, kSeconds);
+            return b;
+        };
+        auto third = [](int at) {
+            Beats b{{100, 60, 20}, {200, 150, 60}, {235, 40, 10}, {at, 130, 20}};
+            addTail(b, at + 100, 130, 20, kSeconds);
+            return b;
+        };
+        QTest::newRow("second beat 171 after the first") << second(371) << Firsts{200, 371, 471};
+        QTest::newRow("second beat 172 after the first") << second(372) << Firsts{472, 572, 672};
+        QTest::newRow("third beat 171 after the second") << third(406) << Firsts{200, 235, 406};
+        QTest::newRow("third beat 172 after the second") << third(407) << Firsts{507, 607, 707};
+    }
+
+    void thirdClassReach()
+    {
+        QFETCH(Beats, beats);
+        QFETCH(Firsts, expected);
+        QCOMPARE(text(firstBeats(beats, 2, 3)), text(expected));
     }
 };
 
