@@ -162,7 +162,8 @@ private:
     // Extrema near the window's edges, while its candidates are built.
     std::vector<int> m_edge;
     size_t m_edgeLen = 0;
-    std::vector<int> m_pendingOverflow;
+    // Maxima of the middle part still waiting for their next minimum.
+    std::vector<int> m_pendingMax;
 
     // Detection state.
     PointData m_last;

@@ -2,7 +2,14 @@
 
 #include "NNWorkerMath.h"
 
+#include <QtAlgorithms>
+
 #include <algorithm>
+#include <climits>
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
 
 // Candidate search: the maxima of a window that stand out from their neighbouring minima,
 // reusing those of the window before where the two overlap.
@@ -23,6 +30,72 @@ static void markBlock(const int *c, int n, signed char *marks)
         const int isMin = (x < prev) & ((x < next) | ((x == next) & (c[j + 2] >= x)));
         marks[j] = static_cast<signed char>(isMax - isMin);
     }
+}
+
+// The rises and falls between neighbouring samples: bit j of `up` when c[j + 1] > c[j], of
+// `down` when c[j + 1] < c[j], for j < count (at most 64; c[0..count] are read). For a whole
+// block of 64, *spread is set to the largest minus the smallest of c[0..63]; for a shorter one
+// to a value that never passes for a quiet block.
+struct PairBits
+{
+    quint64 up = 0;
+    quint64 down = 0;
+};
+
+static inline PairBits pairBits(const int *c, int count, int *spread)
+{
+    PairBits r;
+#if defined(__SSE2__) || defined(_M_X64)
+    if (count == 64) {
+        // Samples are at most ten bits: packing them to 16 bits keeps them exact.
+        __m128i hi = _mm_set1_epi16(-32768);
+        __m128i lo = _mm_set1_epi16(32767);
+        for (int j = 0; j < 64; j += 16) {
+            const __m128i a0 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(c + j));
+            const __m128i a1 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(c + j + 4));
+            const __m128i a2 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(c + j + 8));
+            const __m128i a3 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(c + j + 12));
+            const __m128i b0 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(c + j + 1));
+            const __m128i b1 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(c + j + 5));
+            const __m128i b2 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(c + j + 9));
+            const __m128i b3 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(c + j + 13));
+            const __m128i up = _mm_packs_epi16(_mm_packs_epi32(_mm_cmpgt_epi32(b0, a0), _mm_cmpgt_epi32(b1, a1)),
+                                               _mm_packs_epi32(_mm_cmpgt_epi32(b2, a2), _mm_cmpgt_epi32(b3, a3)));
+            const __m128i down = _mm_packs_epi16(_mm_packs_epi32(_mm_cmpgt_epi32(a0, b0), _mm_cmpgt_epi32(a1, b1)),
+                                                 _mm_packs_epi32(_mm_cmpgt_epi32(a2, b2), _mm_cmpgt_epi32(a3, b3)));
+            r.up |= quint64(unsigned(_mm_movemask_epi8(up))) << j;
+            r.down |= quint64(unsigned(_mm_movemask_epi8(down))) << j;
+            const __m128i v01 = _mm_packs_epi32(a0, a1);
+            const __m128i v23 = _mm_packs_epi32(a2, a3);
+            hi = _mm_max_epi16(hi, _mm_max_epi16(v01, v23));
+            lo = _mm_min_epi16(lo, _mm_min_epi16(v01, v23));
+        }
+        hi = _mm_max_epi16(hi, _mm_srli_si128(hi, 8));
+        hi = _mm_max_epi16(hi, _mm_srli_si128(hi, 4));
+        hi = _mm_max_epi16(hi, _mm_srli_si128(hi, 2));
+        lo = _mm_min_epi16(lo, _mm_srli_si128(lo, 8));
+        lo = _mm_min_epi16(lo, _mm_srli_si128(lo, 4));
+        lo = _mm_min_epi16(lo, _mm_srli_si128(lo, 2));
+        *spread = int(short(_mm_cvtsi128_si32(hi))) - int(short(_mm_cvtsi128_si32(lo)));
+        return r;
+    }
+#endif
+    for (int j = 0; j < count; ++j) {
+        r.up |= quint64(c[j + 1] > c[j]) << j;
+        r.down |= quint64(c[j + 1] < c[j]) << j;
+    }
+    if (count == 64) {
+        int hi = c[0];
+        int lo = c[0];
+        for (int j = 1; j < 64; ++j) {
+            hi = std::max(hi, c[j]);
+            lo = std::min(lo, c[j]);
+        }
+        *spread = hi - lo;
+    } else {
+        *spread = INT_MAX;
+    }
+    return r;
 }
 
 // Turns a run of extrema into candidates: each maximum that stands out by at least t3 from the
@@ -151,17 +224,18 @@ void NNWorker::addEdgeRange(int from, int to)
 
 void NNWorker::middleCandidates(int a, int b, std::vector<PointData> &out)
 {
-    // One pass over the samples between the two minima: each block's extrema are gathered
-    // without branches, then each maximum is judged against the minima on either side.
+    // One pass over the samples between the two minima, 64 at a time: the extrema of a block
+    // come as two bit masks, and each maximum is judged against the minima on either side.
+    // In a block whose samples lie closer together than |T3|, a maximum with a minimum of the
+    // same block on each side cannot stand out: only the maxima before its first minimum and
+    // after its last one are looked at.
     const int *s = m_s;
     const qint64 first = m_winStart;
     const int t3 = absi(m_p.T3);
     int lastMin = a;
-    int pending[2048];
-    int np = 0;
-    auto judge = [&](int m, int nextMin) {
+    auto judge = [&](int m, int prevMin, int nextMin) {
         const int nextDiff = s[nextMin] - s[m];
-        const int prevDiff = s[lastMin] - s[m];
+        const int prevDiff = s[prevMin] - s[m];
         if (absi(nextDiff) < t3 && absi(prevDiff) < t3)
             return;
         PointData c;
@@ -172,52 +246,71 @@ void NNWorker::middleCandidates(int a, int b, std::vector<PointData> &out)
         c.setNextMinIndex(nextMin);
         c.setNextMinValueDiff(nextDiff);
         c.setNextMinIndexDiff(nextMin - m);
-        c.setPrevMinIndex(lastMin);
+        c.setPrevMinIndex(prevMin);
         c.setPrevMinValueDiff(prevDiff);
-        c.setPrevMinIndexDiff(lastMin - m);
+        c.setPrevMinIndexDiff(prevMin - m);
         out.push_back(c);
     };
-    int ext[1024];
-    signed char marks[1024];
-    for (int v0 = a + 1; v0 < b; v0 += 1024) {
-        const int n = std::min(1024, b - v0);
-        markBlock(s + v0, n, marks);
-        int e = 0;
-        for (int j = 0; j < n; ++j) {
-            ext[e] = marks[j] > 0 ? v0 + j : ~(v0 + j);
-            e += marks[j] != 0;
+    // Maxima whose next minimum lies in a later block; they all follow lastMin.
+    std::vector<int> &pending = m_pendingMax;
+    pending.clear();
+
+    // Pairs are numbered by their first sample; the block at v0 needs the pairs from v0 - 2 to
+    // its last sample + 1, which lie between a - 1 and b.
+    int v0 = a + 1;
+    quint64 upBefore = quint64(s[v0] > s[v0 - 1]) << 63;
+    quint64 downBefore = (quint64(s[v0] < s[v0 - 1]) << 63) | (quint64(s[v0 - 1] < s[v0 - 2]) << 62);
+    int spread = 0;
+    PairBits cur = pairBits(s + v0, std::min(64, b + 1 - v0), &spread);
+    while (v0 < b) {
+        const int n = std::min(64, b - v0);
+        int nextSpread = 0;
+        const PairBits next = v0 + 64 <= b ? pairBits(s + v0 + 64, std::min(64, b + 1 - (v0 + 64)), &nextSpread)
+                                           : PairBits();
+        const quint64 valid = n == 64 ? ~quint64(0) : (quint64(1) << n) - 1;
+        const quint64 down1 = (cur.down << 1) | (downBefore >> 63);   // bit j: pair j - 1 falls
+        const quint64 down2 = (cur.down << 2) | (downBefore >> 62);   // pair j - 2 falls
+        const quint64 up1 = (cur.up << 1) | (upBefore >> 63);         // pair j - 1 rises
+        const quint64 downAfter = (cur.down >> 1) | (next.down << 63); // pair j + 1 falls
+        quint64 maxima = cur.down & (up1 | ~(down1 | down2)) & valid;
+        const quint64 minima = down1 & (cur.up | ~(cur.down | downAfter)) & valid;
+
+        if (minima != 0) {
+            const int firstMin = int(qCountTrailingZeroBits(minima));
+            const int lastMinBit = 63 - int(qCountLeadingZeroBits(minima));
+            for (int m : pending)
+                judge(m, lastMin, v0 + firstMin);
+            pending.clear();
+            if (spread < t3 && lastMinBit > firstMin) {
+                // Keep the maxima up to the first minimum and from the last one on.
+                const quint64 between = ((quint64(2) << lastMinBit) - 1) & ~((quint64(2) << firstMin) - 1);
+                maxima &= ~between;
+            }
         }
-        for (int k = 0; k < e; ++k) {
-            const int x = ext[k];
-            if (x >= 0) {
-                pending[np++] = x;
+        while (maxima != 0) {
+            const int k = int(qCountTrailingZeroBits(maxima));
+            maxima &= maxima - 1;
+            const quint64 below = minima & ((quint64(1) << k) - 1);
+            const quint64 above = k == 63 ? 0 : minima >> (k + 1);
+            if (above == 0) {
+                pending.push_back(v0 + k);   // also after every minimum of this block
                 continue;
             }
-            const int m = ~x;
-            if (!m_pendingOverflow.empty()) {
-                for (int earlier : m_pendingOverflow)
-                    judge(earlier, m);
-                m_pendingOverflow.clear();
-            }
-            for (int p = 0; p < np; ++p)
-                judge(pending[p], m);
-            np = 0;
-            lastMin = m;
+            const int prevMin = below != 0 ? v0 + 63 - int(qCountLeadingZeroBits(below)) : lastMin;
+            judge(v0 + k, prevMin, v0 + k + 1 + int(qCountTrailingZeroBits(above)));
         }
-        if (np > 1024) {
-            // Maxima without a minimum for this long: keep the list bounded (maxima and minima
-            // alternate on real and synthetic signals alike, so this is only a safeguard).
-            m_pendingOverflow.insert(m_pendingOverflow.end(), pending, pending + np);
-            np = 0;
-        }
+        if (minima != 0)
+            lastMin = v0 + 63 - int(qCountLeadingZeroBits(minima));
+
+        upBefore = cur.up;
+        downBefore = cur.down;
+        cur = next;
+        spread = nextSpread;
+        v0 += 64;
     }
-    if (!m_pendingOverflow.empty()) {
-        for (int m : m_pendingOverflow)
-            judge(m, b);
-        m_pendingOverflow.clear();
-    }
-    for (int p = 0; p < np; ++p)
-        judge(pending[p], b);
+    for (int m : pending)
+        judge(m, lastMin, b);
+    pending.clear();
 }
 
 void NNWorker::buildCandidates()

@@ -5,8 +5,52 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
+
 // Windows of samples: reading and decoding the recording, and keeping in memory what the next
 // window shares with the last one.
+
+namespace {
+
+// Decodes n samples: one byte each, or two bytes each holding ten bits (low byte first).
+void decodeSamples(const unsigned char *__restrict src, qint64 n, int width, int *__restrict out)
+{
+    qint64 i = 0;
+#if defined(__SSE2__) || defined(_M_X64)
+    // Eight or sixteen samples at a time; the same in every build type.
+    const __m128i zero = _mm_setzero_si128();
+    if (width == 1) {
+        for (; i + 16 <= n; i += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + i));
+            const __m128i lo = _mm_unpacklo_epi8(v, zero);
+            const __m128i hi = _mm_unpackhi_epi8(v, zero);
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i), _mm_unpacklo_epi16(lo, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i + 4), _mm_unpackhi_epi16(lo, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i + 8), _mm_unpacklo_epi16(hi, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i + 12), _mm_unpackhi_epi16(hi, zero));
+        }
+    } else {
+        // A little-endian 16-bit lane is low | high << 8: its ten low bits are the sample.
+        const __m128i tenBits = _mm_set1_epi16(0x03FF);
+        for (; i + 8 <= n; i += 8) {
+            const __m128i v = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i *>(src + 2 * i)), tenBits);
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i), _mm_unpacklo_epi16(v, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i + 4), _mm_unpackhi_epi16(v, zero));
+        }
+    }
+#endif
+    if (width == 1) {
+        for (; i < n; ++i)
+            out[i] = src[i];
+    } else {
+        for (; i < n; ++i)
+            out[i] = src[2 * i] | ((src[2 * i + 1] & 3) << 8);
+    }
+}
+
+} // namespace
 
 bool NNWorker::readRange(qint64 from, qint64 to, int *dst)
 {
@@ -30,15 +74,7 @@ bool NNWorker::readRange(qint64 from, qint64 to, int *dst)
         // The size was measured at set-up: fewer bytes now means the file was cut or failed.
         if (got != bytes)
             return false;
-        const unsigned char *__restrict src = reinterpret_cast<const unsigned char *>(m_raw.data());
-        int *__restrict out = dst + (at - from);
-        if (w == 1) {
-            for (qint64 i = 0; i < n; ++i)
-                out[i] = src[i];
-        } else {
-            for (qint64 i = 0; i < n; ++i)
-                out[i] = src[2 * i] | ((src[2 * i + 1] & 3) << 8);
-        }
+        decodeSamples(reinterpret_cast<const unsigned char *>(m_raw.data()), n, w, dst + (at - from));
         at += n;
     }
     return true;
