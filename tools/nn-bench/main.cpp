@@ -2,9 +2,11 @@
 // and one at 128 Hz, 8 bits, runs one generation on each in a separate process (nn-run, so
 // that its peak memory is the generation's own) and prints wall time, times real time and
 // peak memory. In the same run it times reading and decoding the same file alone (in blocks of
-// one window, as the generator reads) and prints the ratio of the generation to that. With
-// --runs N each is measured N times and the medians are printed.
+// one window, as the generator reads, decoded by a loop the compiler vectorises) and prints the
+// ratio of the generation to that. With --runs N each is measured N times and the medians are
+// printed.
 //   nn-bench [--hours H] [--keep FOLDER] [--runs N]
+#include "ReadFloor.h"
 #include "SynthEcg.h"
 
 #include <QCoreApplication>
@@ -42,15 +44,7 @@ double readAndDecodeMs(const QString &path, int code, qint64 *checksum)
         const qint64 n = got / width;
         if (n == 0)
             break;
-        const unsigned char *src = reinterpret_cast<const unsigned char *>(raw.data());
-        int *dst = samples.data();
-        if (width == 1) {
-            for (qint64 i = 0; i < n; ++i)
-                dst[i] = src[i];
-        } else {
-            for (qint64 i = 0; i < n; ++i)
-                dst[i] = src[2 * i] | ((src[2 * i + 1] & 3) << 8);
-        }
+        decodeFloor(reinterpret_cast<const unsigned char *>(raw.data()), n, width, samples.data());
         sum += samples[size_t(n / 2)];
     }
     *checksum = sum;
