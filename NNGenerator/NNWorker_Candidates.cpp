@@ -5,7 +5,6 @@
 #include <QtAlgorithms>
 
 #include <algorithm>
-#include <climits>
 
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
@@ -34,23 +33,29 @@ static void markBlock(const int *c, int n, signed char *marks)
 
 // The rises and falls between neighbouring samples: bit j of `up` when c[j + 1] > c[j], of
 // `down` when c[j + 1] < c[j], for j < count (at most 64; c[0..count] are read). For a whole
-// block of 64, *spread is set to the largest minus the smallest of c[0..63]; for a shorter one
-// to a value that never passes for a quiet block.
+// block of 64 (`ranges`), also the largest and smallest sample of each group of 16, c[16g] to
+// c[16g + 15].
 struct PairBits
 {
-    quint64 up = 0;
-    quint64 down = 0;
+    quint64 up;
+    quint64 down;
+    int hi[4];
+    int lo[4];
+    bool ranges;
 };
 
-static inline PairBits pairBits(const int *c, int count, int *spread)
+static inline void pairBits(const int *c, int count, PairBits &r)
 {
-    PairBits r;
+    r.up = 0;
+    r.down = 0;
+    r.ranges = false;
 #if defined(__SSE2__) || defined(_M_X64)
     if (count == 64) {
         // Samples are at most ten bits: packing them to 16 bits keeps them exact.
-        __m128i hi = _mm_set1_epi16(-32768);
-        __m128i lo = _mm_set1_epi16(32767);
-        for (int j = 0; j < 64; j += 16) {
+        __m128i hi[4];
+        __m128i lo[4];
+        for (int g = 0; g < 4; ++g) {
+            const int j = 16 * g;
             const __m128i a0 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(c + j));
             const __m128i a1 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(c + j + 4));
             const __m128i a2 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(c + j + 8));
@@ -67,17 +72,30 @@ static inline PairBits pairBits(const int *c, int count, int *spread)
             r.down |= quint64(unsigned(_mm_movemask_epi8(down))) << j;
             const __m128i v01 = _mm_packs_epi32(a0, a1);
             const __m128i v23 = _mm_packs_epi32(a2, a3);
-            hi = _mm_max_epi16(hi, _mm_max_epi16(v01, v23));
-            lo = _mm_min_epi16(lo, _mm_min_epi16(v01, v23));
+            hi[g] = _mm_max_epi16(v01, v23);
+            lo[g] = _mm_min_epi16(v01, v23);
         }
-        hi = _mm_max_epi16(hi, _mm_srli_si128(hi, 8));
-        hi = _mm_max_epi16(hi, _mm_srli_si128(hi, 4));
-        hi = _mm_max_epi16(hi, _mm_srli_si128(hi, 2));
-        lo = _mm_min_epi16(lo, _mm_srli_si128(lo, 8));
-        lo = _mm_min_epi16(lo, _mm_srli_si128(lo, 4));
-        lo = _mm_min_epi16(lo, _mm_srli_si128(lo, 2));
-        *spread = int(short(_mm_cvtsi128_si32(hi))) - int(short(_mm_cvtsi128_si32(lo)));
-        return r;
+        // Each group's eight lanes brought down to one, the four groups side by side.
+        auto reduce = [](const __m128i *v, bool largest) {
+            auto pick = [largest](__m128i x, __m128i y) { return largest ? _mm_max_epi16(x, y) : _mm_min_epi16(x, y); };
+            const __m128i t0 = pick(_mm_unpacklo_epi32(v[0], v[1]), _mm_unpackhi_epi32(v[0], v[1]));
+            const __m128i t1 = pick(_mm_unpacklo_epi32(v[2], v[3]), _mm_unpackhi_epi32(v[2], v[3]));
+            const __m128i u = pick(_mm_unpacklo_epi64(t0, t1), _mm_unpackhi_epi64(t0, t1));
+            // Lane 2g of the result is group g's; the odd lanes are not used.
+            return pick(u, _mm_srli_epi32(u, 16));
+        };
+        const __m128i h = reduce(hi, true);
+        const __m128i l = reduce(lo, false);
+        r.hi[0] = short(_mm_extract_epi16(h, 0));
+        r.hi[1] = short(_mm_extract_epi16(h, 2));
+        r.hi[2] = short(_mm_extract_epi16(h, 4));
+        r.hi[3] = short(_mm_extract_epi16(h, 6));
+        r.lo[0] = short(_mm_extract_epi16(l, 0));
+        r.lo[1] = short(_mm_extract_epi16(l, 2));
+        r.lo[2] = short(_mm_extract_epi16(l, 4));
+        r.lo[3] = short(_mm_extract_epi16(l, 6));
+        r.ranges = true;
+        return;
     }
 #endif
     for (int j = 0; j < count; ++j) {
@@ -85,17 +103,18 @@ static inline PairBits pairBits(const int *c, int count, int *spread)
         r.down |= quint64(c[j + 1] < c[j]) << j;
     }
     if (count == 64) {
-        int hi = c[0];
-        int lo = c[0];
-        for (int j = 1; j < 64; ++j) {
-            hi = std::max(hi, c[j]);
-            lo = std::min(lo, c[j]);
+        for (int g = 0; g < 4; ++g) {
+            r.hi[g] = *std::max_element(c + 16 * g, c + 16 * g + 16);
+            r.lo[g] = *std::min_element(c + 16 * g, c + 16 * g + 16);
         }
-        *spread = hi - lo;
-    } else {
-        *spread = INT_MAX;
+        r.ranges = true;
     }
-    return r;
+}
+
+// Bits strictly between bit x and bit y (x < y < 64).
+static inline quint64 bitsBetween(int x, int y)
+{
+    return ((quint64(1) << y) - 1) & ~((quint64(2) << x) - 1);
 }
 
 // Turns a run of extrema into candidates: each maximum that stands out by at least t3 from the
@@ -226,9 +245,9 @@ void NNWorker::middleCandidates(int a, int b, std::vector<PointData> &out)
 {
     // One pass over the samples between the two minima, 64 at a time: the extrema of a block
     // come as two bit masks, and each maximum is judged against the minima on either side.
-    // In a block whose samples lie closer together than |T3|, a maximum with a minimum of the
-    // same block on each side cannot stand out: only the maxima before its first minimum and
-    // after its last one are looked at.
+    // A maximum whose two minima lie in one stretch of samples closer together than |T3|
+    // cannot stand out: where two neighbouring minima lie in one group of 16 samples, or in two
+    // neighbouring groups, whose samples are that close, the maxima between them are passed by.
     const int *s = m_s;
     const qint64 first = m_winStart;
     const int t3 = absi(m_p.T3);
@@ -251,22 +270,36 @@ void NNWorker::middleCandidates(int a, int b, std::vector<PointData> &out)
         c.setPrevMinIndexDiff(prevMin - m);
         out.push_back(c);
     };
-    // Maxima whose next minimum lies in a later block; they all follow lastMin.
-    std::vector<int> &pending = m_pendingMax;
-    pending.clear();
+    // Maxima whose next minimum lies in a later block; they all follow lastMin. Earlier ones
+    // move to `overflow` when many blocks pass without a minimum.
+    int pending[128];
+    int np = 0;
+    std::vector<int> &overflow = m_pendingMax;
+    overflow.clear();
 
     // Pairs are numbered by their first sample; the block at v0 needs the pairs from v0 - 2 to
     // its last sample + 1, which lie between a - 1 and b.
     int v0 = a + 1;
     quint64 upBefore = quint64(s[v0] > s[v0 - 1]) << 63;
     quint64 downBefore = (quint64(s[v0] < s[v0 - 1]) << 63) | (quint64(s[v0 - 1] < s[v0 - 2]) << 62);
-    int spread = 0;
-    PairBits cur = pairBits(s + v0, std::min(64, b + 1 - v0), &spread);
+    // The last group of the block before, when lastMin lies in it.
+    bool lastGroupBefore = false;
+    int hiBefore = 0;
+    int loBefore = 0;
+    // The bits of this block and of the next one, filled in turn (no copies between them).
+    PairBits bits[2];
+    int at = 0;
+    pairBits(s + v0, std::min(64, b + 1 - v0), bits[0]);
     while (v0 < b) {
         const int n = std::min(64, b - v0);
-        int nextSpread = 0;
-        const PairBits next = v0 + 64 <= b ? pairBits(s + v0 + 64, std::min(64, b + 1 - (v0 + 64)), &nextSpread)
-                                           : PairBits();
+        const PairBits &cur = bits[at];
+        PairBits &next = bits[at ^ 1];
+        if (v0 + 64 <= b) {
+            pairBits(s + v0 + 64, std::min(64, b + 1 - (v0 + 64)), next);
+        } else {
+            next.up = next.down = 0;
+            next.ranges = false;
+        }
         const quint64 valid = n == 64 ? ~quint64(0) : (quint64(1) << n) - 1;
         const quint64 down1 = (cur.down << 1) | (downBefore >> 63);   // bit j: pair j - 1 falls
         const quint64 down2 = (cur.down << 2) | (downBefore >> 62);   // pair j - 2 falls
@@ -275,17 +308,59 @@ void NNWorker::middleCandidates(int a, int b, std::vector<PointData> &out)
         quint64 maxima = cur.down & (up1 | ~(down1 | down2)) & valid;
         const quint64 minima = down1 & (cur.up | ~(cur.down | downAfter)) & valid;
 
+        if (cur.ranges) {
+            // Written without branches: whether a group is quiet follows the signal, which
+            // no branch predictor can guess.
+            quint64 passed = 0;
+            quint64 dropPending = 0;
+            quint64 haveBefore = lastGroupBefore ? 1 : 0;   // the group before has a minimum,
+            int lastBefore = -1;                           // its last one (-1: lastMin)
+            int hiPrev = hiBefore;
+            int loPrev = loBefore;
+            for (int g = 0; g < 4; ++g) {
+                const quint32 mins = quint32(minima >> (16 * g)) & 0xFFFFu;
+                const quint64 has = mins != 0 ? 1 : 0;
+                // With no minimum in the group, f and l are placeholders that nothing uses.
+                const int f = (16 * g + int(qCountTrailingZeroBits(mins | 0x10000u))) & 63;
+                const int l = 16 * g + 31 - int(qCountLeadingZeroBits(mins | 1u));
+                const int hiG = cur.hi[g];
+                const int loG = cur.lo[g];
+                const quint64 joinQuiet =
+                    haveBefore & has & quint64(std::max(hiPrev, hiG) - std::min(loPrev, loG) < t3);
+                const quint64 joinBits = ((quint64(1) << f) - 1) & ~((quint64(1) << (lastBefore + 1)) - 1);
+                passed |= joinBits & (quint64(0) - joinQuiet);
+                dropPending |= joinQuiet & quint64(g == 0 ? 1 : 0);
+                const quint64 innerQuiet = has & quint64(f < l) & quint64(hiG - loG < t3);
+                const quint64 innerBits = ((quint64(1) << l) - 1) & ~((quint64(2) << f) - 1);
+                passed |= innerBits & (quint64(0) - innerQuiet);
+                haveBefore = has;
+                lastBefore = l;
+                hiPrev = hiG;
+                loPrev = loG;
+            }
+            if (dropPending)
+                np = 0;   // between lastMin and this block's first minimum, all quiet
+            maxima &= ~passed;
+            lastGroupBefore = haveBefore != 0;
+            hiBefore = cur.hi[3];
+            loBefore = cur.lo[3];
+        } else {
+            lastGroupBefore = false;
+        }
+
         if (minima != 0) {
             const int firstMin = int(qCountTrailingZeroBits(minima));
-            const int lastMinBit = 63 - int(qCountLeadingZeroBits(minima));
-            for (int m : pending)
+            for (int m : overflow)
                 judge(m, lastMin, v0 + firstMin);
-            pending.clear();
-            if (spread < t3 && lastMinBit > firstMin) {
-                // Keep the maxima up to the first minimum and from the last one on.
-                const quint64 between = ((quint64(2) << lastMinBit) - 1) & ~((quint64(2) << firstMin) - 1);
-                maxima &= ~between;
-            }
+            overflow.clear();
+            for (int p = 0; p < np; ++p)
+                judge(pending[p], lastMin, v0 + firstMin);
+            np = 0;
+        } else if (np > 64) {
+            // Maxima without a minimum for this long (only a safeguard: maxima and minima
+            // alternate on real and synthetic signals alike): keep the list bounded.
+            overflow.insert(overflow.end(), pending, pending + np);
+            np = 0;
         }
         while (maxima != 0) {
             const int k = int(qCountTrailingZeroBits(maxima));
@@ -293,7 +368,7 @@ void NNWorker::middleCandidates(int a, int b, std::vector<PointData> &out)
             const quint64 below = minima & ((quint64(1) << k) - 1);
             const quint64 above = k == 63 ? 0 : minima >> (k + 1);
             if (above == 0) {
-                pending.push_back(v0 + k);   // also after every minimum of this block
+                pending[np++] = v0 + k;   // also after every minimum of this block
                 continue;
             }
             const int prevMin = below != 0 ? v0 + 63 - int(qCountLeadingZeroBits(below)) : lastMin;
@@ -304,13 +379,14 @@ void NNWorker::middleCandidates(int a, int b, std::vector<PointData> &out)
 
         upBefore = cur.up;
         downBefore = cur.down;
-        cur = next;
-        spread = nextSpread;
+        at ^= 1;
         v0 += 64;
     }
-    for (int m : pending)
+    for (int m : overflow)
         judge(m, lastMin, b);
-    pending.clear();
+    overflow.clear();
+    for (int p = 0; p < np; ++p)
+        judge(pending[p], lastMin, b);
 }
 
 void NNWorker::buildCandidates()
@@ -459,7 +535,22 @@ void NNWorker::buildCandidates()
 
 int NNWorker::findPos(qint64 totalIndex) const
 {
-    auto it = std::lower_bound(m_cand.begin(), m_cand.end(), totalIndex,
+    // The beat looked for mostly lies a few candidates after the cursor: look there first.
+    auto from = m_cand.begin();
+    const size_t hint = size_t(std::max(m_cursor, 0));
+    if (hint < m_cand.size() && m_cand[hint].getTotalIndex() < totalIndex) {
+        const size_t end = std::min(m_cand.size(), hint + 16);
+        size_t i = hint + 1;
+        while (i < end && m_cand[i].getTotalIndex() < totalIndex)
+            ++i;
+        if (i < end) {
+            if (m_cand[i].getTotalIndex() != totalIndex)
+                return -1;
+            return int(i);
+        }
+        from += long(i);
+    }
+    auto it = std::lower_bound(from, m_cand.end(), totalIndex,
                                [](const PointData &c, qint64 t) { return c.getTotalIndex() < t; });
     if (it == m_cand.end() || it->getTotalIndex() != totalIndex)
         return -1;

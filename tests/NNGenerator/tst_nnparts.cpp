@@ -483,6 +483,8 @@ void TstNNParts::overlappingWindowsGiveTheSameCandidates_data()
     QTest::newRow("far back, far forward") << 9 << QVector<qint64>{700000, 100000, 650000, 0, 1250000} << 600;
     QTest::newRow("back by more than the room in front") << 10 << QVector<qint64>{600000, 500000, 400000} << 600;
     QTest::newRow("short windows, 8 bits") << 1 << QVector<qint64>{0, 1000, 500, 2000, 1999, 10} << 3;
+    // Eight bits at 128 Hz: runs of equal samples everywhere, and blocks of samples close together.
+    QTest::newRow("128 Hz, 8 bits") << 0 << QVector<qint64>{0, 300000, 299000, 900000, 899990} << 600;
     QTest::newRow("the recording's end") << 10 << QVector<qint64>{1000000, 1290000, 1289500, 1280000} << 600;
 }
 
