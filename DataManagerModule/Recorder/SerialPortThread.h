@@ -84,6 +84,7 @@ signals:
 
 private:
     bool openAndWrite();
+    void drainInput();
     void runCommand();
     void runFetch();
     QByteArray gatherReply(int length);
