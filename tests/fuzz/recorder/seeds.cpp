@@ -34,7 +34,7 @@ int main(int argc, char **argv)
         for (int i = 0; i < 3; ++i) {
             SimRecording r;
             r.header.code = i == 1 ? 8 : 10;
-            r.header.start = QStringLiteral("2020010%1220000").arg(i + 1);
+            r.header.start = QStringLiteral("2020010") + QString::number(i + 1) + QStringLiteral("220000");
             r.samples = QByteArray(SimStream::blockSampleBytes(r.header.code) * (2 + i), char(0x31 + i));
             three << r;
         }
