@@ -250,14 +250,18 @@ void SerialPortThread::runFetch()
         }
         const QByteArray chunk = m_serialPort->readAll();
         ++chunks;
+        // The bar gets the moment the last announced byte is read, so it never stands still short of
+        // it while the last recording is written and the end confirmed.
+        const qint64 readSoFar = session.bytesFed() + chunk.size();
+        if (!lastByteShown && m_totalSize > 0 && readSoFar >= m_totalSize) {
+            lastByteShown = true;
+            sinceProgress.restart();
+            emit emitUpdateFetchProgress(m_portName, session.furtherIds(), readSoFar, m_firstUniqureId);
+        }
         session.feed(chunk.constData(), chunk.size());
         if (session.folderMissing())
             break;
-        // The bar also gets the moment the last announced byte is in, so it never stands still short
-        // of it while the end is being confirmed.
-        const bool lastByteIn = !lastByteShown && allRead();
-        if (sinceProgress.elapsed() >= kProgressIntervalMs || lastByteIn) {
-            lastByteShown = lastByteShown || lastByteIn;
+        if (sinceProgress.elapsed() >= kProgressIntervalMs) {
             sinceProgress.restart();
             emit emitUpdateFetchProgress(m_portName, session.furtherIds(), session.bytesFed(), m_firstUniqureId);
         }
