@@ -57,8 +57,9 @@ public:
     void setPatientId(QString value) { m_patientId = value; }
     int getProgress() const { return m_progress; }
     void setProgress(int value) { m_progress = value; }
-    int getTotalSize() const { return m_totalSize; }
-    void setTotalSize(int value) { m_totalSize = value; }
+    // Bytes the recorder announced; a recorder may hold more than 2 GB.
+    qint64 getTotalSize() const { return m_totalSize; }
+    void setTotalSize(qint64 value) { m_totalSize = value; }
     int getDuration() const { return m_duration; }
     void setDuration(int value) { m_duration = value; }
     QString getNnFilePath() const { return m_nnFilePath; }
@@ -106,7 +107,7 @@ private:
     QString m_bpFilePath;                // not stored
     QString m_patientId;
     int m_progress = 0;
-    int m_totalSize = 0;
+    qint64 m_totalSize = 0;
     int m_duration = 0;                  // not stored: computed when read
     QString m_nnFilePath;
     QString m_nnZipPath;

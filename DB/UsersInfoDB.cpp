@@ -1,5 +1,7 @@
 #include "DB/UsersInfoDB.h"
 
+#include "Platform/FileSync.h"
+
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -139,7 +141,7 @@ EcgData readRecord(const QSqlQuery &query)
     data.setFrequency(query.value(12).toInt());
     data.setUniqureId(query.value(13).toString());
     data.setProgress(query.value(14).toInt());
-    data.setTotalSize(query.value(15).toInt());
+    data.setTotalSize(query.value(15).toLongLong());
     const QString idList = query.value(16).toString();
     if (!idList.isEmpty())
         data.setUniqureIdList(idList.split(QLatin1Char(',')));
@@ -587,4 +589,17 @@ bool UsersInfoDB::addFieldExtractTable(const QString &column, int width)
     qDebug().noquote() << QStringLiteral("add field: ") + column + QStringLiteral(" to table: ") + kExtractTable
                               + QStringLiteral(", result: ") + (result ? QStringLiteral("true") : QStringLiteral("false"));
     return result;
+}
+
+bool UsersInfoDB::syncToDisk()
+{
+    // A write-ahead log is copied into the file and synced; the file and its folder entry are then
+    // forced to the disk in any journal mode.
+    const QSqlDatabase db = connection();
+    if (!db.isOpen())
+        return false;
+    if (!execText(QStringLiteral("PRAGMA wal_checkpoint(FULL)")))
+        return false;
+    const QString file = db.databaseName();
+    return Platform::syncFile(file) && Platform::syncFolder(QFileInfo(file).absolutePath());
 }

@@ -75,6 +75,9 @@ public:
     static bool insertData(qint64 count);
     static bool updateData(int count);
 
+    // Forces every committed row to the disk (past the system's cache); false when it cannot.
+    static bool syncToDisk();
+
     // Adds a VARCHAR(width) column to the recordings table (used to upgrade older files).
     static bool addFieldExtractTable(const QString &column, int width);
 };

@@ -191,6 +191,8 @@ private:
     void sendCleanDeviceCmd(const UsbDeviceInfo &info, bool isShowDialog);
     void sycnDeviceTime(const QString &portName, bool isShowDialog);
     void buildSyncTimeFrame(const QString &reply, const QString &portName, bool isShowDialog);
+    // The clock was not set after an erase (no usable server time): tells a user who asked.
+    void clockNotSet(bool isShowDialog);
     bool isAnyDeviceExtracting() const;
     // Device file helpers: one command on its own worker thread, tracked as running on its port.
     SerialPortThread *newSerialCommand(const QString &portName, int type, const QByteArray &frame);

@@ -264,11 +264,15 @@ void DataManagerModule::slot_commandFailed(QString portName, int commandType, QS
     switch (commandType) {
     case ReadSettings:
         // No whole, checked settings block: the recorder is not listed.
-        slot_openDeviceFailure(portName, ReadSettings, QString());
+        m_settingsPending.remove(portName);
+        ui->deviceTreeView->removeDeviceRow(portName);
+        removeDevice(portName);
+        showNotice(QObject::tr("The recorder does not answer. Please unplug it, plug it in again and retry."),
+                   MyMessageBox::Warning);
         break;
     case ReadSize:
         // Never "no data": a recorder whose size cannot be read may be full.
-        showNotice(QObject::tr("The amount of data on the recorder could not be read; please try again."),
+        showNotice(QObject::tr("The recorder does not answer. Please unplug it, plug it in again and retry."),
                    MyMessageBox::Warning);
         break;
     case Clean:
@@ -421,8 +425,7 @@ void DataManagerModule::slot_updateFetchProgress(QString portName, QStringList i
             continue;
         EcgData ecg = it.value();
         ecg.setStatus(kStatusExtracting);
-        const qint64 total = ecg.getTotalSize() > 0 ? ecg.getTotalSize() : 1;
-        ecg.setProgress(int(readySize * 100.0 / double(total)));
+        ecg.setProgress(ExtractionTracker::fetchProgress(readySize, ecg.getTotalSize()));
         *it = ecg;
         ui->ecgListView->updateEcgData(ecg, false);
     }
@@ -447,7 +450,11 @@ void DataManagerModule::slot_receiveStartAndEndDate(bool isEnd, QString portName
             it->setChecked(false);
         if (m_extraction.mayErase(portName)) {
             setFetchStatus(portName, kStatusExtracted);
-            // The statuses must be stored too before anything is erased.
+            // The statuses must be stored too, and on the disk, before anything is erased.
+            if (!UsersInfoDB::syncToDisk()) {
+                qDebug() << "the recordings' rows cannot be forced to the disk";
+                m_extraction.recordStored(portName, false);
+            }
             if (m_extraction.mayErase(portName) && it != deviceMap.end()) {
                 m_extraction.stop(portName);
                 refreshExtractingFlag();

@@ -100,7 +100,19 @@ void DataManagerModule::sycnDeviceTime(const QString &portName, bool isShowDialo
                 if (page)
                     page->buildSyncTimeFrame(reply, portName, isShowDialog);
             },
-            [](const QString &) { qDebug() << "sync device time request net work failure"; });
+            [page, isShowDialog](const QString &) {
+                qDebug() << "sync device time request net work failure";
+                if (page)
+                    page->clockNotSet(isShowDialog);
+            });
+}
+
+void DataManagerModule::clockNotSet(bool isShowDialog)
+{
+    // The recorder is erased but its clock is not set: a user who pressed Initialise is told, as
+    // when the recorder refuses the clock.
+    if (isShowDialog)
+        showNotice(QObject::tr("init device failure, please try later"), MyMessageBox::Warning);
 }
 
 void DataManagerModule::buildSyncTimeFrame(const QString &reply, const QString &portName, bool isShowDialog)
@@ -108,6 +120,7 @@ void DataManagerModule::buildSyncTimeFrame(const QString &reply, const QString &
     JsonReply json(reply);
     if (!json.root().isObject()) {
         qDebug() << "sync device time: the reply is not JSON";
+        clockNotSet(isShowDialog);
         return;
     }
     qint64 ms = QDateTime::currentMSecsSinceEpoch();
@@ -116,6 +129,7 @@ void DataManagerModule::buildSyncTimeFrame(const QString &reply, const QString &
         if (!data.isInteger()) {
             // A time that is not a whole number of milliseconds is not used for the clock.
             qDebug() << "sync device time: \"data\" is not an integer";
+            clockNotSet(isShowDialog);
             return;
         }
         ms = data.toInt64();
@@ -125,6 +139,7 @@ void DataManagerModule::buildSyncTimeFrame(const QString &reply, const QString &
     const QByteArray frame = buildClockFrame(info.getData(), local);
     if (frame.isEmpty()) {
         qDebug() << "sync device time failure: no settings block for" << portName;
+        clockNotSet(isShowDialog);
         return;
     }
     SerialPortThread *worker = newSerialCommand(portName, SetClock, frame);

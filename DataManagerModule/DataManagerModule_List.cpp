@@ -255,10 +255,14 @@ void DataManagerModule::slot_checkStatusChanged(bool bIsTitle, bool bIsChecked, 
 
 void DataManagerModule::slot_delteLocalData()
 {
+    // Only rows the user can see are deleted: while a search is shown, a row ticked before it and
+    // hidden by it stays.
+    const QList<QString> shownList = (isSearching ? searchIdList : pageIdList).mid(0, getPageSize());
+    const QSet<QString> shown(shownList.begin(), shownList.end());
     QStringList chosen;
     for (auto it = ecgDataMap.constBegin(); it != ecgDataMap.constEnd(); ++it) {
         const EcgData &record = it.value();
-        if (!record.isChecked())
+        if (!record.isChecked() || !shown.contains(it.key()))
             continue;
         const int status = record.getStatus();
         QString refusal;

@@ -1,5 +1,7 @@
 #include "DataManagerModule/ExtractionTracker.h"
 
+#include <limits>
+
 void ExtractionTracker::commandEnded(const QString &port)
 {
     if (--m_busy[port] <= 0)
@@ -101,4 +103,10 @@ QStringList ExtractionTracker::runningPorts() const
             ports << it.key();
     }
     return ports;
+}
+
+int ExtractionTracker::fetchProgress(qint64 read, qint64 total)
+{
+    const double percent = double(read < 0 ? 0 : read) * 100.0 / double(total > 0 ? total : 1);
+    return percent >= double(std::numeric_limits<int>::max()) ? std::numeric_limits<int>::max() : int(percent);
 }

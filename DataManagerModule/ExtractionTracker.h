@@ -60,6 +60,10 @@ public:
     // After a failed fetch: whether the free space of the data volume (megabytes, -1 when it cannot
     // be read) calls for the out-of-disk notice. Space that cannot be read is not a full disk.
     static bool diskTooFull(qint64 freeMb) { return freeMb >= 0 && freeMb < 200; }
+    // The progress of a fetch in percent: bytes read of the bytes announced, both 64-bit (a recorder
+    // may hold more than 2 GB). More bytes than announced give more than 100; no announced size
+    // counts as one byte.
+    static int fetchProgress(qint64 read, qint64 total);
 
 private:
     QMap<QString, int> m_busy;

@@ -171,3 +171,8 @@ bool FetchSession::isComplete() const
 {
     return m_ended && m_streamWhole && m_faults.isEmpty() && m_failedIds.isEmpty() && !m_completeIds.isEmpty();
 }
+
+bool FetchSession::streamEndSeen() const
+{
+    return m_splitter.pending() == 0 && !m_parser.isRecordingOpen() && !m_first;
+}

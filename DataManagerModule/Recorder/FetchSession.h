@@ -40,6 +40,9 @@ public:
 
     // The recordings folder was missing at a header: nothing more is written and the fetch fails.
     bool folderMissing() const { return m_folderMissing; }
+    // The stream so far ends where a fetch may end: whole blocks, at least one recording, and none
+    // left open (the last one was closed by its empty blocks).
+    bool streamEndSeen() const;
     qint64 bytesFed() const { return m_bytes; }
     // Bytes that did not make a whole block (only known complete after end()).
     qint64 pendingBytes() const { return m_splitter.pending(); }

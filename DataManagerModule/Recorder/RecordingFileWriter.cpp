@@ -1,5 +1,7 @@
 #include "RecordingFileWriter.h"
 
+#include "Platform/FileSync.h"
+
 #include <QDateTime>
 #include <QDebug>
 #include <QFileInfo>
@@ -131,6 +133,11 @@ bool RecordingFileWriter::finish(const QString &startDate, QString *endDate, int
         m_binPath = bin;
         *endDate = end;
     }
+    // On the disk, not only in the system's cache: the recorder may be erased next.
+    if (!Platform::syncFile(m_binPath) || !Platform::syncFile(m_bpPath))
+        return fail(QStringLiteral("cannot force %1 to the disk").arg(m_binPath));
+    if (!Platform::syncFolder(QFileInfo(m_binPath).absolutePath()))
+        return fail(QStringLiteral("cannot force the folder of %1 to the disk").arg(m_binPath));
     return true;
 }
 

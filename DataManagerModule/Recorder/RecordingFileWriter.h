@@ -23,7 +23,8 @@ public:
     // Pushes buffered bytes to the files (done after each piece of the stream).
     bool flush();
     // Closes and checks both files. With an empty endDate the end is the start plus the samples'
-    // duration (sample bytes / width / rate, in whole seconds), and both files take that name.
+    // duration (sample bytes / width / rate, in whole seconds), and both files take that name. Then
+    // both files and their folder entries are forced to the disk; a failed sync fails the recording.
     bool finish(const QString &startDate, QString *endDate, int rate, int width);
     // Closes without checks (the fetch was given up).
     void abandon();

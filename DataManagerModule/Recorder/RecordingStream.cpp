@@ -150,10 +150,17 @@ void RecordingStreamParser::processBlock(const char *block)
             startRecording(block, header);
             return;
         }
-        // No valid start copy: inside a recording this is a data block that happens to begin with
-        // 0xD1 (after an all-0xFF stretch); with no recording open it is a recording whose start
-        // cannot be read, which the fetch cannot store.
-        if (!m_open) {
+        // No valid start copy. Straight after an empty block (where the recorder ends one recording
+        // and starts the next), or with no recording open, it is a recording whose start cannot be
+        // read: the one before ends here whole, and the fetch cannot store this one. Taking it as
+        // data would append the next recording's samples to the one before. Further inside a
+        // recording it is a data block that happens to begin with 0xD1.
+        if (!m_open || m_emptyRun >= 1) {
+            if (m_open) {
+                m_open = false;
+                m_sink->recordingFinished();
+            }
+            m_emptyRun = 0;
             m_sink->streamFault(QStringLiteral("header without valid start information"));
             return;
         }

@@ -15,6 +15,12 @@ std::atomic<int> s_replyTimeout{3000};
 std::atomic<int> s_silenceTimeout{10000};
 std::atomic<int> s_running{0};
 const qint64 kProgressIntervalMs = 100;
+// Quiet that ends the draining of stray input before a command.
+const int kQuietLineMs = 60;
+// Waits after the announced size has been read: with the stream's end seen (the last recording
+// closed by its empty blocks), and without it.
+const int kAfterEndMs = 50;
+const int kAfterLastByteMs = 250;
 }
 
 SerialPortThread::SerialPortThread(QObject *)
@@ -80,8 +86,7 @@ bool SerialPortThread::openAndWrite()
         emit signal_sendOpenDeviceFailure(m_portName, m_commandType, QStringLiteral("o"));
         return false;
     }
-    // A reply that came after an earlier command gave up waiting must not pass for this one's.
-    m_serialPort->clear();
+    drainInput();
     if (m_serialPort->write(m_command) != m_command.size()
         || !m_serialPort->waitForBytesWritten(m_replyTimeout)) {
         qDebug() << "write failure; commandType =" << m_commandType << m_serialPort->errorString();
@@ -90,6 +95,22 @@ bool SerialPortThread::openAndWrite()
         return false;
     }
     return true;
+}
+
+void SerialPortThread::drainInput()
+{
+    // Bytes already waiting are not this command's reply: a reply that came after an earlier command
+    // gave up waiting, or a fetch stream the recorder was still sending when the fetch stopped. They
+    // are read away until the line has been quiet for a moment (bounded: a recorder that never stops
+    // sending is then answered by whatever comes, and the command fails as unanswered).
+    m_serialPort->clear(QSerialPort::Input);
+    QElapsedTimer drain;
+    drain.start();
+    qint64 dropped = 0;
+    while (drain.elapsed() < m_replyTimeout && m_serialPort->waitForReadyRead(kQuietLineMs))
+        dropped += m_serialPort->readAll().size();
+    if (dropped > 0)
+        qDebug() << "dropped" << dropped << "bytes the recorder sent before the command" << m_commandType;
 }
 
 void SerialPortThread::run()
@@ -196,7 +217,7 @@ void SerialPortThread::runFetch()
     qint64 chunks = 0;
     // Waits for data in short slices, so a stop request (the program closing) ends the fetch at once
     // rather than after the whole silence.
-    auto waitForData = [&]() {
+    auto waitForData = [&](int timeoutMs) {
         QElapsedTimer silence;
         silence.start();
         while (!stopped) {
@@ -204,7 +225,7 @@ void SerialPortThread::runFetch()
                 stopped = true;
                 break;
             }
-            const qint64 left = m_silenceTimeout - silence.elapsed();
+            const qint64 left = timeoutMs - silence.elapsed();
             if (left <= 0)
                 break;
             if (m_serialPort->waitForReadyRead(int(std::min<qint64>(left, 200))))
@@ -216,7 +237,12 @@ void SerialPortThread::runFetch()
     };
     QElapsedTimer sinceProgress;
     sinceProgress.start();
-    bool more = waitForData();
+    // Once every announced byte is in and whole blocks ended the stream, the fetch ends after a short
+    // look for stray bytes instead of the whole silence, which stays for a recorder that goes quiet
+    // early.
+    auto allRead = [&]() { return m_totalSize > 0 && session.bytesFed() >= m_totalSize && session.pendingBytes() == 0; };
+    bool lastByteShown = false;
+    bool more = waitForData(m_silenceTimeout);
     while (more) {
         if (m_stopCheck && m_stopCheck()) {
             stopped = true;
@@ -224,6 +250,14 @@ void SerialPortThread::runFetch()
         }
         const QByteArray chunk = m_serialPort->readAll();
         ++chunks;
+        // The bar gets the moment the last announced byte is read, so it never stands still short of
+        // it while the last recording is written and the end confirmed.
+        const qint64 readSoFar = session.bytesFed() + chunk.size();
+        if (!lastByteShown && m_totalSize > 0 && readSoFar >= m_totalSize) {
+            lastByteShown = true;
+            sinceProgress.restart();
+            emit emitUpdateFetchProgress(m_portName, session.furtherIds(), readSoFar, m_firstUniqureId);
+        }
         session.feed(chunk.constData(), chunk.size());
         if (session.folderMissing())
             break;
@@ -231,7 +265,8 @@ void SerialPortThread::runFetch()
             sinceProgress.restart();
             emit emitUpdateFetchProgress(m_portName, session.furtherIds(), session.bytesFed(), m_firstUniqureId);
         }
-        more = m_serialPort->bytesAvailable() > 0 || waitForData();
+        more = m_serialPort->bytesAvailable() > 0
+            || waitForData(allRead() ? (session.streamEndSeen() ? kAfterEndMs : kAfterLastByteMs) : m_silenceTimeout);
     }
     const bool linkLost = m_serialPort->error() == QSerialPort::ResourceError;
     closePort();

@@ -39,7 +39,8 @@ public:
     void setStopCheck(const std::function<bool()> &stop) { m_stopCheck = stop; }
 
     // Waits: a short reply (default 3000 ms), the first bytes of a fetch and the silence that ends it
-    // (10000 ms each). The defaults apply to workers made afterwards.
+    // (10000 ms each). A fetch whose announced bytes are all in ends after a short look for more
+    // instead of the silence. The defaults apply to workers made afterwards.
     void setReplyTimeout(int ms) { m_replyTimeout = ms; }
     void setSilenceTimeout(int ms) { m_silenceTimeout = ms; }
     static void setDefaultTimeouts(int replyMs, int silenceMs);
@@ -84,6 +85,7 @@ signals:
 
 private:
     bool openAndWrite();
+    void drainInput();
     void runCommand();
     void runFetch();
     QByteArray gatherReply(int length);

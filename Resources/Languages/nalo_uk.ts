@@ -1525,7 +1525,7 @@
     </message>
     <message>
         <source>The amount of data on the recorder could not be read; please try again.</source>
-        <translation>The amount of data on the recorder could not be read; please try again.</translation>
+        <translation type="vanished">The amount of data on the recorder could not be read; please try again.</translation>
     </message>
     <message>
         <source>The recorder is busy; try again when its current task has ended.</source>
@@ -1586,6 +1586,10 @@
     <message>
         <source>user</source>
         <translation>Patient</translation>
+    </message>
+    <message>
+        <source>The recorder does not answer. Please unplug it, plug it in again and retry.</source>
+        <translation>The recorder does not answer. Please unplug it, plug it in again and retry.</translation>
     </message>
 </context>
 <context>

@@ -1525,7 +1525,7 @@
     </message>
     <message>
         <source>The amount of data on the recorder could not be read; please try again.</source>
-        <translation>无法读取记录仪中的数据量，请重试。</translation>
+        <translation type="vanished">无法读取记录仪中的数据量，请重试。</translation>
     </message>
     <message>
         <source>The recorder is busy; try again when its current task has ended.</source>
@@ -1586,6 +1586,10 @@
     <message>
         <source>user</source>
         <translation>用户</translation>
+    </message>
+    <message>
+        <source>The recorder does not answer. Please unplug it, plug it in again and retry.</source>
+        <translation>记录仪没有应答，请拔下后重新插入再试。</translation>
     </message>
 </context>
 <context>

@@ -1525,7 +1525,7 @@
     </message>
     <message>
         <source>The amount of data on the recorder could not be read; please try again.</source>
-        <translation>無法讀取記錄儀中的資料量，請重試。</translation>
+        <translation type="vanished">無法讀取記錄儀中的資料量，請重試。</translation>
     </message>
     <message>
         <source>The recorder is busy; try again when its current task has ended.</source>
@@ -1586,6 +1586,10 @@
     <message>
         <source>user</source>
         <translation>用戶</translation>
+    </message>
+    <message>
+        <source>The recorder does not answer. Please unplug it, plug it in again and retry.</source>
+        <translation>記錄儀沒有回應，請拔下後重新插入再試。</translation>
     </message>
 </context>
 <context>

@@ -195,7 +195,7 @@ void TestRecords::ecgDefaults()
     QVERIFY(!d.isCombined());
     QVERIFY(!d.isEverSuccess());
     QVERIFY(!d.isUploading());
-    QCOMPARE(d.getTotalSize(), 0);
+    QCOMPARE(d.getTotalSize(), Q_INT64_C(0));
     QCOMPARE(d.getProgress(), 0);
     QCOMPARE(d.getDeviceDataSize(), Q_INT64_C(0));
     QCOMPARE(d.getExtractStamp(), Q_INT64_C(0));

@@ -266,7 +266,7 @@ void TestUsersInfoDB::olderFileIsUpgradedKeepingRows()
     const EcgData old1 = rows.at(1);
     QCOMPARE(old1.getStatus(), kStatusUploaded);
     QCOMPARE(old1.getPatientName(), QStringLiteral("Ann"));
-    QCOMPARE(old1.getTotalSize(), 77);
+    QCOMPARE(old1.getTotalSize(), Q_INT64_C(77));
     QCOMPARE(old1.getUniqureIdList(), QStringList({QStringLiteral("a"), QStringLiteral("b")}));
     QVERIFY(old1.isEverSuccess());
     QCOMPARE(old1.getDuration(), 60);
@@ -492,15 +492,17 @@ void TestUsersInfoDB::recordRoundTrip_data()
     QTest::addColumn<bool>("everSuccess");
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("dq");
+    QTest::addColumn<qint64>("totalSize");     // bytes the recorder announced: may pass 2 and 4 GB
 
     QTest::newRow("ordinary") << "DEV011577836800000" << "Ann" << "/data/EcgFiles/DEV01/a.bin" << QStringList()
-                              << false << false << 7 << "200";
+                              << false << false << 7 << "200" << Q_INT64_C(123456);
     QTest::newRow("quotes everywhere") << "DEV'02" << "O'Neil" << "/home/o'neil/it's.bin" << QStringList{"a'1"}
-                                       << false << true << 12 << "9";
+                                       << false << true << 12 << "9" << Q_INT64_C(2147483648) + 35904;
     QTest::newRow("merged with sources") << "M1" << "张三" << "C:/数据/合并.bin"
-                                         << QStringList{"DEV011", "DEV012", "DEV013"} << true << false << 14 << "";
+                                         << QStringList{"DEV011", "DEV012", "DEV013"} << true << false << 14 << ""
+                                         << Q_INT64_C(5000000000);
     QTest::newRow("sql-looking text") << "x'); DROP TABLE UsersExtractData; --" << "a\"b;--" << "%_\\" << QStringList()
-                                      << true << true << 13 << "255";
+                                      << true << true << 13 << "255" << Q_INT64_C(0);
 }
 
 void TestUsersInfoDB::recordRoundTrip()
@@ -513,6 +515,7 @@ void TestUsersInfoDB::recordRoundTrip()
     QFETCH(bool, everSuccess);
     QFETCH(int, status);
     QFETCH(QString, dq);
+    QFETCH(qint64, totalSize);
 
     QVERIFY(UsersInfoDB::initDataBase());
     EcgData in;
@@ -531,7 +534,7 @@ void TestUsersInfoDB::recordRoundTrip()
     in.setNnZipPath(path + QStringLiteral(".zip"));
     in.setFrequency(250);
     in.setProgress(100);
-    in.setTotalSize(123456);
+    in.setTotalSize(totalSize);
     in.setUniqureIdList(idList);
     in.setCombined(combined);
     in.setEverSuccess(everSuccess);
@@ -563,7 +566,7 @@ void TestUsersInfoDB::recordRoundTrip()
         QCOMPARE(out.getNnZipPath(), in.getNnZipPath());
         QCOMPARE(out.getFrequency(), 250);
         QCOMPARE(out.getProgress(), 100);
-        QCOMPARE(out.getTotalSize(), 123456);
+        QCOMPARE(out.getTotalSize(), totalSize);
         QCOMPARE(out.getUniqureIdList(), idList);
         QCOMPARE(out.isCombined(), combined);
         QCOMPARE(out.isEverSuccess(), everSuccess);
@@ -610,7 +613,7 @@ void TestUsersInfoDB::updateWritesProgressAndKeepsFixedColumns()
     const EcgData back = UsersInfoDB::getExtractData(QStringLiteral("R'1"));
     QCOMPARE(back.getStatus(), kStatusExtracted);
     QCOMPARE(back.getProgress(), 100);
-    QCOMPARE(back.getTotalSize(), 4096);
+    QCOMPARE(back.getTotalSize(), Q_INT64_C(4096));
     QCOMPARE(back.getPatientName(), QStringLiteral("D'Arcy"));
     QCOMPARE(back.getDuration(), 60);
     QVERIFY(back.isEverSuccess());

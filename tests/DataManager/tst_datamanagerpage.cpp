@@ -110,6 +110,27 @@ private slots:
         QVERIFY(!page.form()->previousPageBtn->isEnabled());
     }
 
+    void oneExtractionStaysGrouped()
+    {
+        // Stored oldest first: A1 and A2 come from one extraction of DEV01, and a recording of DEV02
+        // was stored between them; newest first the list would split the extraction.
+        const QList<QStringList> stored = {{"A1", "DEV01", "2024-05-06 08:00:00"},
+                                           {"B", "DEV02", "2024-05-06 08:00:30"},
+                                           {"A2", "DEV01", "2024-05-06 08:00:00"}};
+        for (const QStringList &row : stored) {
+            EcgData d = dmtest::record(row[0], kStatusExtracted);
+            d.setDeviceNo(row[1]);
+            d.setExtractTime(row[2]);
+            UsersInfoDB::addExtractData(d);
+        }
+        DataManagerModule page;
+        QCOMPARE(shownIds(page), (QStringList{"A2", "A1", "B"}));
+        page.slot_firstPageBtnClicked();
+        page.loadCurrentPage();
+        page.showCurrentPage();
+        QCOMPARE(shownIds(page), (QStringList{"A2", "A1", "B"}));
+    }
+
     void paging_data()
     {
         QTest::addColumn<int>("stored");
@@ -238,6 +259,38 @@ private slots:
         QCOMPARE(page.getEcgDataMap().size(), 3);
         for (const EcgData &d : page.getEcgDataMap())
             QVERIFY(d.isChecked());
+    }
+
+    void selectAllDuringASearchDeletesOnlyTheHits_data()
+    {
+        QTest::addColumn<QStringList>("tickedBefore");
+        // S0 "Anna", S1 "Bert", S2 "Joanna", S3 "Carl"; the search "nna" shows S2 and S0.
+        QTest::newRow("nothing ticked before") << QStringList();
+        // A row ticked before the search and hidden by it is not deleted with the hits.
+        QTest::newRow("a hidden row ticked before the search") << QStringList{"S1"};
+    }
+
+    void selectAllDuringASearchDeletesOnlyTheHits()
+    {
+        QFETCH(QStringList, tickedBefore);
+        const QStringList names = {"Anna", "Bert", "Joanna", "Carl"};
+        for (int i = 0; i < names.size(); ++i)
+            UsersInfoDB::addExtractData(dmtest::record(QStringLiteral("S%1").arg(i), 9, names[i]));
+        DataManagerModule page;
+        for (const QString &id : tickedBefore)
+            emit page.form()->ecgListView->signal_checkStatusChanged(false, true, id);
+        page.form()->lineEdit->setText(QStringLiteral("nna"));
+        QCOMPARE(shownIds(page), (QStringList{"S2", "S0"}));
+        // The title row's tick, as the list sends it.
+        emit page.form()->ecgListView->signal_checkStatusChanged(true, true, QString());
+        QVERIFY(titleTicked(page));
+        m_env.answer = 1;
+        page.slot_delteLocalData();
+        QStringList left;
+        for (const EcgData &d : UsersInfoDB::getExtractDataList(0, 100))
+            left << d.getUniqureId();
+        QCOMPARE(left, (QStringList{"S3", "S1"}));
+        QCOMPARE(page.getTotalCount(), qint64(2));
     }
 
     void deletionRefusals_data()

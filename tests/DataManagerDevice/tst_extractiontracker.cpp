@@ -14,7 +14,32 @@ private slots:
     void sizePurpose();
     void diskTooFull_data();
     void diskTooFull();
+    void fetchProgress_data();
+    void fetchProgress();
 };
+
+void TstExtractionTracker::fetchProgress_data()
+{
+    QTest::addColumn<qint64>("read");
+    QTest::addColumn<qint64>("total");
+    QTest::addColumn<int>("percent");
+    const qint64 past2GB = Q_INT64_C(2147483648) + 35904, past4GB = Q_INT64_C(5000000000);
+    QTest::newRow("half of 1000") << qint64(500) << qint64(1000) << 50;
+    QTest::newRow("30 MB of 40 MB") << qint64(30000000) << qint64(40000000) << 75;
+    QTest::newRow("the whole stream of a recorder past 2 GB") << qint64(35904) << past2GB << 0;
+    QTest::newRow("half of a recorder past 4 GB") << past4GB / 2 << past4GB << 50;
+    QTest::newRow("all of a recorder past 4 GB") << past4GB << past4GB << 100;
+    QTest::newRow("more than announced") << qint64(1500) << qint64(1000) << 150;
+    QTest::newRow("nothing announced") << qint64(3) << qint64(0) << 300;
+}
+
+void TstExtractionTracker::fetchProgress()
+{
+    QFETCH(qint64, read);
+    QFETCH(qint64, total);
+    QFETCH(int, percent);
+    QCOMPARE(ExtractionTracker::fetchProgress(read, total), percent);
+}
 
 void TstExtractionTracker::diskTooFull_data()
 {

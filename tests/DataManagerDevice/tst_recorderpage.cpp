@@ -7,6 +7,7 @@
 #include "DataManagerModule/Recorder/RecorderProtocol.h"
 #include "DataManagerModule/Recorder/SerialPortThread.h"
 #include "DB/UsersInfoDB.h"
+#include "Platform/FileSync.h"
 #include "Platform/RecorderPorts.h"
 #include "RecorderSim.h"
 #include "Requests/RequestTestSupport.h"
@@ -15,9 +16,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QSqlQuery>
 #include <QtTest>
 
 #include <csignal>
+#include <ctime>
+#include <stdlib.h>
 #include <sys/resource.h>
 
 using namespace RecorderProtocol;
@@ -74,10 +78,15 @@ private slots:
     void unplugAtEveryBlock();
     void writeFailureKeepsTheRecorder_data();
     void writeFailureKeepsTheRecorder();
+    void fetchThatCannotBeKeptLeavesTheRecorder_data();
+    void fetchThatCannotBeKeptLeavesTheRecorder();
+    void sizePastTwoGigabytes();
     void sizeUnreadableIsNotNoData();
     void emptyRecorderSaysNoData();
     void initialise_data();
     void initialise();
+    void clockInTheLocalTimeZone_data();
+    void clockInTheLocalTimeZone();
     void secondCommandRefusedWhileFetching();
     void extractionAfterLanguageChange();
     void forcedCloseWaitsForTheFetch();
@@ -356,6 +365,84 @@ void TstRecorderPage::writeFailureKeepsTheRecorder()
     QVERIFY(!m_fx.appState.isExtracting());
 }
 
+void TstRecorderPage::fetchThatCannotBeKeptLeavesTheRecorder_data()
+{
+    QTest::addColumn<int>("fault");
+    QTest::newRow("second recording's header unreadable") << 1;
+    QTest::newRow("database refuses writes during the fetch") << 2;
+    QTest::newRow("recording files cannot be forced to the disk") << 3;
+    QTest::newRow("database cannot be forced to the disk") << 4;
+}
+
+void TstRecorderPage::fetchThatCannotBeKeptLeavesTheRecorder()
+{
+    QFETCH(int, fault);
+    QList<SimRecording> recs = recordings(3, 40);
+    if (fault == 1)
+        recs[1].header.badStartCopies = 0xF;
+    QVERIFY(plug(recs, [](RecorderSim &s) {
+        s.faults().chunkSize = 2 * kBlockSize;
+        s.faults().chunkPauseMs = 8;
+    }));
+    QSqlDatabase *db = m_fx.appState.getDatabase();
+    QVERIFY(db);
+    struct Restore
+    {
+        QSqlDatabase *db;
+        ~Restore()
+        {
+            QSqlQuery(*db).exec(QStringLiteral("PRAGMA query_only = OFF"));
+            Platform::setSyncOverride({});
+        }
+    } restore{db};
+    if (fault == 3)
+        Platform::setSyncOverride([](const QString &path) { return !path.endsWith(".bin") && !path.endsWith(".bp"); });
+    if (fault == 4)
+        Platform::setSyncOverride([](const QString &path) { return !path.endsWith(".db"); });
+    DataManagerModule *page = makePage();
+    QTRY_VERIFY_WITH_TIMEOUT(page->getDeviceMap().size() == 1, 5000);
+    tickAll();
+    page->slot_extractDeviceData();
+    QTRY_VERIFY_WITH_TIMEOUT(m_sim->streamBytesSent() > 4 * kBlockSize, 10000);
+    if (fault == 2)
+        QVERIFY(QSqlQuery(*db).exec(QStringLiteral("PRAGMA query_only = ON")));
+    QVERIFY(waitIdle());
+    QTest::qWait(200);
+    QCOMPARE(m_sim->frameCount(0xEF), 0);
+    QVERIFY(!m_sim->isCleaned());
+    QCOMPARE(m_boxes.size(), 1);
+    QCOMPARE(m_boxes.first().type, int(MyMessageBox::Warning));
+    QVERIFY(!m_fx.appState.isExtracting());
+    if (fault == 1) {
+        // The first recording is kept as it was, with no sample of the next one in it.
+        const QString firstId = page->getDeviceMap().first().getExtractId();
+        const EcgData first = UsersInfoDB::getExtractData(firstId);
+        QCOMPARE(QFileInfo(first.getBinFilePath()).size(), qint64(64 + recs[0].samples.size()));
+        for (const EcgData &d : rows())
+            QCOMPARE(d.getStatus(), kStatusExtractFailed);
+    }
+}
+
+void TstRecorderPage::sizePastTwoGigabytes()
+{
+    // The recorder announces 2^31 bytes more than it sends: the size is kept whole, the bar does not
+    // fill, and the fetch fails once the recorder falls silent.
+    QVERIFY(plug(recordings(1), [](RecorderSim &s) { s.faults().announceExtra = Q_INT64_C(2147483648); }));
+    const qint64 announced = m_sim->streamSize() + Q_INT64_C(2147483648);
+    DataManagerModule *page = makePage();
+    QTRY_VERIFY_WITH_TIMEOUT(page->getDeviceMap().size() == 1, 5000);
+    tickAll();
+    page->slot_extractDeviceData();
+    QTRY_VERIFY_WITH_TIMEOUT(!page->getDeviceMap().first().getExtractId().isEmpty(), 5000);
+    const QString firstId = page->getDeviceMap().first().getExtractId();
+    QVERIFY(waitIdle());
+    QCOMPARE(UsersInfoDB::getExtractData(firstId).getTotalSize(), announced);
+    QCOMPARE(page->getEcgDataMap().value(firstId).getTotalSize(), announced);
+    QCOMPARE(page->getEcgDataMap().value(firstId).getProgress(), 0);
+    QCOMPARE(page->getEcgDataMap().value(firstId).getStatus(), kStatusExtractFailed);
+    QCOMPARE(m_sim->frameCount(0xEF), 0);
+}
+
 void TstRecorderPage::sizeUnreadableIsNotNoData()
 {
     QVERIFY(plug(recordings(1), [](RecorderSim &s) { s.faults().badSizeChecksum = true; }));
@@ -364,7 +451,7 @@ void TstRecorderPage::sizeUnreadableIsNotNoData()
     tickAll();
     page->slot_extractDeviceData();
     QTRY_VERIFY_WITH_TIMEOUT(m_boxes.size() == 1, 5000);
-    QCOMPARE(m_boxes.first().text, QObject::tr("The amount of data on the recorder could not be read; please try again."));
+    QCOMPARE(m_boxes.first().text, QObject::tr("The recorder does not answer. Please unplug it, plug it in again and retry."));
     QVERIFY(rows().isEmpty());
 }
 
@@ -384,15 +471,22 @@ void TstRecorderPage::initialise_data()
 {
     QTest::addColumn<bool>("withData");
     QTest::addColumn<bool>("confirmErase");
-    QTest::addColumn<int>("fault");     // 0 none, 1 clean refused, 2 clock refused
+    // 0 none, 1 clean refused, 2 clock refused, 3 server time request fails, 4 server time reply not
+    // JSON, 5 server time not a whole number
+    QTest::addColumn<int>("fault");
     QTest::addColumn<bool>("cleaned");
+    QTest::addColumn<bool>("clockSent");
     QTest::addColumn<QList<int>>("boxTypes");
     const int q = MyMessageBox::Question, w = MyMessageBox::Warning, ok = MyMessageBox::Success;
-    QTest::newRow("empty recorder") << false << true << 0 << true << QList<int>{q, ok};
-    QTest::newRow("data, erase confirmed") << true << true << 0 << true << QList<int>{q, w, ok};
-    QTest::newRow("data, erase declined") << true << false << 0 << false << QList<int>{q, w};
-    QTest::newRow("clean refused") << false << true << 1 << false << QList<int>{q, w};
-    QTest::newRow("clock refused") << false << true << 2 << true << QList<int>{q, w};
+    QTest::newRow("empty recorder") << false << true << 0 << true << true << QList<int>{q, ok};
+    QTest::newRow("data, erase confirmed") << true << true << 0 << true << true << QList<int>{q, w, ok};
+    QTest::newRow("data, erase declined") << true << false << 0 << false << false << QList<int>{q, w};
+    QTest::newRow("clean refused") << false << true << 1 << false << false << QList<int>{q, w};
+    QTest::newRow("clock refused") << false << true << 2 << true << true << QList<int>{q, w};
+    // Erased, but no usable time to set the clock from: the user who asked is told.
+    QTest::newRow("server time request fails") << false << true << 3 << true << false << QList<int>{q, w};
+    QTest::newRow("server time reply not JSON") << false << true << 4 << true << false << QList<int>{q, w};
+    QTest::newRow("server time not a whole number") << false << true << 5 << true << false << QList<int>{q, w};
 }
 
 void TstRecorderPage::initialise()
@@ -401,11 +495,19 @@ void TstRecorderPage::initialise()
     QFETCH(bool, confirmErase);
     QFETCH(int, fault);
     QFETCH(bool, cleaned);
+    QFETCH(bool, clockSent);
     QFETCH(QList<int>, boxTypes);
     QVERIFY(plug(withData ? recordings(1) : QList<SimRecording>{}, [fault](RecorderSim &s) {
         s.faults().refuseClean = fault == 1;
         s.faults().refuseClock = fault == 2;
     }));
+    const char *timePath = "/sleep/appVersion/time";
+    if (fault == 3)
+        m_fx.server->injectFault(timePath, reqtest::httpStatus(500));
+    else if (fault == 4)
+        m_fx.server->injectFault(timePath, reqtest::notJson());
+    else if (fault == 5)
+        m_fx.server->injectFault(timePath, reqtest::reply("{\"status\":200,\"data\":\"soon\"}"));
     DataManagerModule *page = makePage();
     QTRY_VERIFY_WITH_TIMEOUT(page->getDeviceMap().size() == 1, 5000);
     tickAll();
@@ -428,10 +530,55 @@ void TstRecorderPage::initialise()
         types << b.type;
     QCOMPARE(types, boxTypes);
     QCOMPARE(m_sim->isCleaned(), cleaned);
-    if (cleaned) {
-        QCOMPARE(m_sim->clockChecks().size(), 1);
+    QCOMPARE(m_sim->clockChecks().size(), clockSent ? 1 : 0);
+    if (clockSent)
         QVERIFY(m_sim->clockChecks().first().ok);
-    }
+}
+
+void TstRecorderPage::clockInTheLocalTimeZone_data()
+{
+    QTest::addColumn<QByteArray>("zone");
+    QTest::addColumn<QByteArray>("dateTime");     // bytes 2..8 of the clock frame
+    // 1577923200000 ms is 2020-01-02 00:00:00 UTC.
+    QTest::newRow("UTC+8") << QByteArray("Asia/Shanghai") << QByteArray::fromHex("20200102080000");
+    QTest::newRow("UTC-5") << QByteArray("America/New_York") << QByteArray::fromHex("20200101190000");
+}
+
+void TstRecorderPage::clockInTheLocalTimeZone()
+{
+    QFETCH(QByteArray, zone);
+    QFETCH(QByteArray, dateTime);
+    // The recorder's clock is set to the server's time as the computer's local time.
+    const QByteArray oldZone = qgetenv("TZ");
+    const bool hadZone = qEnvironmentVariableIsSet("TZ");
+    struct Restore
+    {
+        QByteArray zone;
+        bool had;
+        ~Restore()
+        {
+            if (had)
+                qputenv("TZ", zone);
+            else
+                qunsetenv("TZ");
+            tzset();
+        }
+    } restore{oldZone, hadZone};
+    qputenv("TZ", zone);
+    tzset();
+    m_fx.server->injectFault("/sleep/appVersion/time", reqtest::reply("{\"status\":200,\"data\":1577923200000}"));
+    QVERIFY(plug({}));
+    DataManagerModule *page = makePage();
+    QTRY_VERIFY_WITH_TIMEOUT(page->getDeviceMap().size() == 1, 5000);
+    tickAll();
+    page->slot_initDeviceData();
+    QTRY_VERIFY_WITH_TIMEOUT(m_sim->frameCount(0x5D) == 1, 10000);
+    QVERIFY(waitIdle());
+    QByteArray frame;
+    for (const QByteArray &f : m_sim->frames())
+        if (quint8(f[0]) == 0x5D)
+            frame = f;
+    QCOMPARE(frame.mid(2, 7).toHex(), dateTime.toHex());
 }
 
 void TstRecorderPage::secondCommandRefusedWhileFetching()
@@ -479,7 +626,8 @@ void TstRecorderPage::extractionAfterLanguageChange()
 
 void TstRecorderPage::forcedCloseWaitsForTheFetch()
 {
-    QVERIFY(plug(recordings(2, 300), [](RecorderSim &s) {
+    // The stream lasts far longer than the close waits (5 s): only a fetch that stops ends in time.
+    QVERIFY(plug(recordings(2, 2000), [](RecorderSim &s) {
         s.faults().chunkSize = kBlockSize;
         s.faults().chunkPauseMs = 5;
     }));
@@ -491,6 +639,7 @@ void TstRecorderPage::forcedCloseWaitsForTheFetch()
     page->slot_disconnectExtractingDevice();
     QCOMPARE(SerialPortThread::runningCount(), 0);
     QVERIFY(!m_fx.appState.isExtracting());
+    QVERIFY(m_sim->streamBytesSent() < m_sim->streamSize() / 2);
     QTest::qWait(300);
     QCOMPARE(m_sim->frameCount(0xEF), 0);
     const QList<EcgData> stored = rows();

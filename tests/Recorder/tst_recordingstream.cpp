@@ -126,7 +126,10 @@ private slots:
     void exampleFetch();
     void severalRecordings_data();
     void severalRecordings();
-    void emptyBlockThenD1DataStaysData();
+    void unreadableHeaderAtABoundary_data();
+    void unreadableHeaderAtABoundary();
+    void emptyBlocksApartKeepOneRecording_data();
+    void emptyBlocksApartKeepOneRecording();
     void headerWithoutEmptyBlockIsData();
     void refusedStreams_data();
     void refusedStreams();
@@ -389,17 +392,88 @@ void TstRecordingStream::severalRecordings()
     }
 }
 
-void TstRecordingStream::emptyBlockThenD1DataStaysData()
+void TstRecordingStream::unreadableHeaderAtABoundary_data()
 {
-    // An all-0xFF block inside a recording, then a data block whose first byte is 0xD1: it is data.
+    QTest::addColumn<QByteArray>("stream");
+    QTest::addColumn<bool>("complete");
+    QTest::addColumn<QByteArray>("firstSamples");   // what the first recording's .bin holds after its header
+    QTest::addColumn<int>("completeCount");
+    const int perBlock = SimStream::blockSampleBytes(0);
+    // Inside a recording an all-0xFF block, then data, then a data block whose first byte is 0xD1:
+    // not where a recording starts, so it is data.
+    SimRecording later = recording(0, 4, kStart, kEnd);
+    later.samples[3 * perBlock] = char(0xD1);
+    later.emptyBlockAfter = 2;
+    QTest::newRow("0xD1 data block not next to an empty block") << streamOf({later}) << true << later.samples << 1;
+    // The same 0xD1 block straight after the empty block is where a recording may start and its
+    // start cannot be read: the recording before ends there and the fetch is not complete.
+    SimRecording adjacent = recording(0, 4, kStart, kEnd);
+    adjacent.samples[2 * perBlock] = char(0xD1);
+    adjacent.emptyBlockAfter = 2;
+    QTest::newRow("0xD1 block straight after an empty block")
+        << streamOf({adjacent}) << false << adjacent.samples.left(2 * perBlock) << 1;
+    // Three recordings, the second one's four start copies all failing their check: its samples
+    // must not be appended to the first one.
+    QList<SimRecording> three;
+    for (int i = 0; i < 3; ++i)
+        three << recording(i == 1 ? 8 : 10, 2 + i, QStringLiteral("2020010") + QString::number(i + 1) + "220000",
+                           QStringLiteral("2020010") + QString::number(i + 1) + "230000", i);
+    three[1].header.badStartCopies = 0xF;
+    QTest::newRow("second header unreadable, one empty block before it")
+        << streamOf(three, 1) << false << three[0].samples << 2;
+    QTest::newRow("second header unreadable, six empty blocks before it")
+        << streamOf(three, 6) << false << three[0].samples << 2;
+}
+
+void TstRecordingStream::unreadableHeaderAtABoundary()
+{
+    QFETCH(QByteArray, stream);
+    QFETCH(bool, complete);
+    QFETCH(QByteArray, firstSamples);
+    QFETCH(int, completeCount);
+    for (int piece : {0, 1000}) {
+        QTemporaryDir dir;
+        const Run run = fetch(dir.path(), stream, piece);
+        QCOMPARE(run.complete, complete);
+        QCOMPARE(run.completeIds.size(), completeCount);
+        QVERIFY(!run.finished.isEmpty());
+        QCOMPARE(readFile(run.finished.first()).mid(64), firstSamples);
+    }
+}
+
+void TstRecordingStream::emptyBlocksApartKeepOneRecording_data()
+{
+    QTest::addColumn<QList<int>>("emptyAfter");     // an empty block after each of these data blocks
+    QTest::addColumn<bool>("whole");                // all seven data blocks in the one recording
+    // Six empty blocks, never six in a row: one recording with every data block.
+    QTest::newRow("six apart") << QList<int>{0, 1, 2, 3, 4, 5} << true;
+    QTest::newRow("six apart, one pair among them") << QList<int>{0, 1, 1, 3, 4, 5} << true;
+    // Six in a row end the recording: the data after them belongs to none.
+    QTest::newRow("six in a row") << QList<int>{2, 2, 2, 2, 2, 2} << false;
+}
+
+void TstRecordingStream::emptyBlocksApartKeepOneRecording()
+{
+    QFETCH(QList<int>, emptyAfter);
+    QFETCH(bool, whole);
+    const int code = 10, perBlock = SimStream::blockSampleBytes(code);
+    const QByteArray samples = samplesOf(code, 7);
+    SimHeader h;
+    h.code = code;
+    QByteArray stream = SimStream::emptyBlock() + SimStream::headerBlock(h);
+    for (int b = 0; b < 7; ++b) {
+        stream += SimStream::dataBlocks(code, samples.constData() + b * perBlock, perBlock, qint64(b) * 26);
+        for (int at : emptyAfter)
+            if (at == b)
+                stream += SimStream::emptyBlock();
+    }
+    for (int i = 0; i < 6; ++i)
+        stream += SimStream::emptyBlock();
     QTemporaryDir dir;
-    SimRecording r = recording(0, 4, kStart, kEnd);
-    r.samples[2 * SimStream::blockSampleBytes(0)] = char(0xD1);
-    r.emptyBlockAfter = 2;
-    const Run run = fetch(dir.path(), streamOf({r}));
-    QVERIFY2(run.complete, qPrintable(run.faults.join("; ")));
+    const Run run = fetch(dir.path(), stream);
     QCOMPARE(run.started.size(), 1);
-    QCOMPARE(readFile(run.finished.first()).mid(64), r.samples);
+    QCOMPARE(run.complete, whole);
+    QCOMPARE(readFile(run.finished.first()).mid(64), whole ? samples : samples.left(3 * perBlock));
 }
 
 void TstRecordingStream::headerWithoutEmptyBlockIsData()

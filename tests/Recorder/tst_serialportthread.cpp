@@ -158,6 +158,7 @@ private slots:
     void fetchFolderMissing();
     void fetchRefusesEmptyDeviceId();
     void fetchStopsWhenAsked();
+    void commandAfterAStoppedFetchGetsItsOwnReply();
 
 private:
     // Runs one command on the simulator's port and waits for its end.
@@ -474,10 +475,17 @@ void TstSerialPortThread::fetchFaults_data()
     QTest::newRow("end copies damaged") << 4 << true << 2 << 0;
     QTest::newRow("unknown rate code") << 5 << false << 1 << 1;
     QTest::newRow("six empty blocks between recordings") << 6 << true << 2 << 0;
-    QTest::newRow("empty block, then data starting with D1") << 7 << true << 1 << 0;
+    // Straight after an empty block is where a recording may start: an unreadable start there
+    // ends the recording before and fails the fetch.
+    QTest::newRow("empty block, then a block starting with D1") << 7 << false << 1 << 0;
     QTest::newRow("device ID with ../ and a control byte") << 8 << true << 2 << 0;
     QTest::newRow("bad side parts") << 9 << true << 2 << 0;
     QTest::newRow("no data at all") << 10 << false << 0 << 0;
+    // The second recording's samples must not be taken into the first.
+    QTest::newRow("second header without a valid start copy") << 11 << false << 1 << 0;
+    // Every announced byte in and the stream's end seen: the fetch does not wait out a silence
+    // of a minute (the run's own wait is 20 s).
+    QTest::newRow("ends with its last byte, not after the silence") << 12 << true << 2 << 0;
 }
 
 void TstSerialPortThread::fetchFaults()
@@ -506,6 +514,7 @@ void TstSerialPortThread::fetchFaults()
     case 8: deviceId = QString::fromLatin1("../\x07x"); break;
     case 9: recs[0].badSideEvery = 5; recs[1].badSideEvery = 2; break;
     case 10: sim.faults().silentTypes.insert(Fetch); break;
+    case 11: recs[1].header.badStartCopies = 0xF; break;
     }
     QVERIFY(sim.setRecordings(recs, gap));
     QVERIFY(sim.start());
@@ -516,6 +525,8 @@ void TstSerialPortThread::fetchFaults()
         w->setEcgDir(dir.path());
         w->setDeviceId(deviceId);
         w->setFirstUniqureId(deviceId + "1577923200000");
+        if (fault == 12)
+            w->setSilenceTimeout(60000);
     });
     QCOMPARE(log.outcomes(), QStringList{complete ? "end" : "error"});
     const Event result = log.first("result");
@@ -533,6 +544,10 @@ void TstSerialPortThread::fetchFaults()
     if (fault == 2) {
         const auto record = log.first("recordingEnd").args[1].value<QMap<QString, QString>>();
         QCOMPARE(quint8(readFile(record.value("binFilePath"))[9]), quint8(10));
+    }
+    if (fault == 11) {
+        const auto record = log.first("recordingEnd").args[1].value<QMap<QString, QString>>();
+        QCOMPARE(readFile(record.value("binFilePath")).mid(64), recs[0].samples);
     }
     if (fault == 4) {
         const auto record = log.first("recordingEnd").args[1].value<QMap<QString, QString>>();
@@ -608,6 +623,32 @@ void TstSerialPortThread::fetchRefusesEmptyDeviceId()
     });
     QCOMPARE(log.outcomes(), QStringList{"error"});
     QVERIFY(sim.frames().isEmpty());
+}
+
+void TstSerialPortThread::commandAfterAStoppedFetchGetsItsOwnReply()
+{
+    // The fetch stops while the recorder is still sending its stream; the size query that follows
+    // must not take the rest of the stream for its reply.
+    RecorderSim sim;
+    QVERIFY(sim.setRecordings({recording(10, 120, "20200101220000", "20200102063000")}));
+    sim.faults().chunkSize = 2 * kBlockSize;
+    sim.faults().chunkPauseMs = 8;
+    QVERIFY(sim.start());
+    QTemporaryDir dir;
+    Log fetch;
+    run(fetch, Fetch, sim.portPath(), QByteArray(), [&](SerialPortThread *w) {
+        w->setTotalSize(sim.streamSize());
+        w->setEcgDir(dir.path());
+        w->setStopCheck([passes = 0]() mutable { return ++passes > 6; });
+    });
+    QCOMPARE(fetch.outcomes(), QStringList{"error"});
+    const QList<Event> progress = fetch.all("progress");
+    QVERIFY(progress.size() >= 2);
+    QVERIFY(progress[progress.size() - 2].args[2].toLongLong() < sim.streamSize() / 2);
+    Log size;
+    run(size, ReadSize, sim.portPath());
+    QCOMPARE(size.outcomes(), QStringList{"size"});
+    QCOMPARE(size.first("size").args[0].toLongLong(), sim.streamSize());
 }
 
 void TstSerialPortThread::fetchStopsWhenAsked()

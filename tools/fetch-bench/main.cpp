@@ -2,8 +2,10 @@
 // pseudo-terminal and checks what was written.
 //   fetch-bench [FILE.bin | --wfdb RECORD_BASE] [--runs N] [--silence MS]
 // Without a source: a synthetic 24 h recording at 512 Hz, 10 bits. --wfdb converts signal 0 of a
-// WFDB record (format 212) to a 256 Hz, 10-bit recording first. Prints bytes, wall time without the
-// final silence wait, MB/s and peak memory per run and their medians, then "identical" or "DIFFERENT".
+// WFDB record (format 212) to a 256 Hz, 10-bit recording first. Prints bytes, wall time up to the
+// fetch's reported end, MB/s and peak memory per run and their medians, the time from the last byte
+// read to the reported end ("end after last byte", with the worker's default silence time-out unless
+// --silence is given), then "identical" or "DIFFERENT".
 #include "RecorderProtocol.h"
 #include "SerialPortThread.h"
 #include "SimStream.h"
@@ -21,6 +23,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <thread>
 #include <vector>
@@ -195,7 +198,7 @@ int main(int argc, char **argv)
     QStringList args = app.arguments();
     args.removeFirst();
     QString source, wfdb;
-    int runs = 3, silence = 1000;
+    int runs = 3, silence = SerialPortThread::defaultSilenceTimeout();
     bool ok = true;
     for (int i = 0; i < args.size() && ok; ++i) {
         const QString a = args[i];
@@ -277,7 +280,7 @@ int main(int argc, char **argv)
         << (tail ? QStringLiteral(" (%1 bytes after the last whole block left out)").arg(tail) : QString()) << "\n";
     out.flush();
 
-    std::vector<double> walls, speeds, ceilings;
+    std::vector<double> walls, speeds, ceilings, afterLastByte;
     bool allIdentical = true;
     for (int run = 0; run < runs; ++run) {
         const QString ecgDir = temp.filePath(QStringLiteral("run%1").arg(run));
@@ -311,16 +314,33 @@ int main(int argc, char **argv)
         w->setSilenceTimeout(silence);
         bool complete = false;
         QEventLoop loop;
-        QObject::connect(w, &SerialPortThread::emitStartAndEndDate, &loop,
-                         [&](bool isEnd) { if (isEnd) complete = true; });
-        QObject::connect(w, &SerialPortThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
         QElapsedTimer timer;
+        // Both moments are taken on the worker's thread as it reports them: the progress report that
+        // first counts every announced byte (sent as soon as they are in), and the final report.
+        std::atomic<qint64> lastByteNs{-1}, endNs{-1};
+        QObject::connect(w, &SerialPortThread::emitUpdateFetchProgress, w,
+                         [&, announced](QString, QStringList, qint64 ready, QString) {
+                             qint64 none = -1;
+                             if (ready >= announced)
+                                 lastByteNs.compare_exchange_strong(none, timer.nsecsElapsed());
+                         }, Qt::DirectConnection);
+        auto ended = [&]() { qint64 none = -1; endNs.compare_exchange_strong(none, timer.nsecsElapsed()); };
+        QObject::connect(w, &SerialPortThread::emitStartAndEndDate, w, [&](bool isEnd) {
+            if (isEnd) {
+                complete = true;
+                ended();
+            }
+        }, Qt::DirectConnection);
+        QObject::connect(w, &SerialPortThread::emitHappenError, w, [&] { ended(); }, Qt::DirectConnection);
+        QObject::connect(w, &SerialPortThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
         const double cpuBefore = cpuSeconds();
         timer.start();
         w->start();
         loop.exec();
         const double cpu = cpuSeconds() - cpuBefore;
-        const double wall = std::max<qint64>(1, timer.elapsed() - silence) / 1000.0;
+        const double wall = std::max<qint64>(1, endNs >= 0 ? endNs / 1000000 : timer.elapsed()) / 1000.0;
+        const double afterLast = lastByteNs >= 0 && endNs >= 0 ? (endNs - lastByteNs) / 1e6 : -1;
+        afterLastByte.push_back(afterLast);
         const double mbps = double(announced) / 1e6 / wall;
         walls.push_back(wall);
         speeds.push_back(mbps);
@@ -350,6 +370,10 @@ int main(int argc, char **argv)
                .arg(peakMemoryMB(), 0, 'f', 1).arg(expectedBp.count('\n'));
     out << QStringLiteral("pseudo-terminal alone (a bare reader, same bytes, after each run): median %1 MB/s\n")
                .arg(median(ceilings), 0, 'f', 1);
+    out << QStringLiteral("silence time-out: %1 ms\n").arg(silence);
+    // The slowest run's.
+    out << QStringLiteral("end after last byte: %1 ms\n")
+               .arg(*std::max_element(afterLastByte.begin(), afterLastByte.end()), 0, 'f', 0);
     out << (allIdentical ? "identical" : "DIFFERENT") << "\n";
     return allIdentical ? 0 : 1;
 }

@@ -210,10 +210,11 @@ void RecorderSim::serve()
     }
 }
 
-bool RecorderSim::send(const QByteArray &bytes, qint64 dropAfterBlocks)
+bool RecorderSim::send(const QByteArray &bytes, qint64 dropAfterBlocks, bool isStream)
 {
     const int piece = m_faults.chunkSize > 0 ? m_faults.chunkSize : 65536;
     qint64 at = 0;
+    const qint64 base = m_sent;
     const qint64 dropAt = dropAfterBlocks >= 0 ? dropAfterBlocks * kBlockSize - m_sent : -1;
     while (at < bytes.size() && !m_stop) {
         if (m_unplugRequest)
@@ -237,6 +238,8 @@ bool RecorderSim::send(const QByteArray &bytes, qint64 dropAfterBlocks)
             return false;
         }
         at += w;
+        if (isStream)
+            m_sent = base + at;     // written so far, piece by piece
         if (m_faults.chunkPauseMs > 0)
             QThread::msleep(m_faults.chunkPauseMs);
     }
@@ -258,7 +261,7 @@ void RecorderSim::sendStream()
         if (piece.isEmpty())
             return;
         const qint64 before = m_sent;
-        if (!send(piece, m_faults.dropLinkAfterBlocks))
+        if (!send(piece, m_faults.dropLinkAfterBlocks, true))
             return;
         m_sent = before + piece.size();
     }

@@ -76,7 +76,7 @@ public:
 private:
     void serve();
     void handle(const QByteArray &frame);
-    bool send(const QByteArray &bytes, qint64 dropAfterBlocks = -1);
+    bool send(const QByteArray &bytes, qint64 dropAfterBlocks = -1, bool isStream = false);
     void sendStream();
     ClockCheck checkClock(const QByteArray &frame) const;
     void closeFds();

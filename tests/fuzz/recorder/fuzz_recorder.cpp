@@ -6,6 +6,9 @@
 //    64-byte header and whole data blocks of samples of its code;
 //  - a fetch reported complete accounts for every block: each data block of the stream is in
 //    exactly one recording;
+//  - a fetch reported complete keeps recordings apart: a block beginning with 0xD1 straight after an
+//    empty block (where the recorder starts a recording) started one, and each recording holds
+//    exactly the data blocks between its header and the next one;
 //  - the reply parsers accept only what their checks allow.
 // Crashes and hangs are libFuzzer's own findings.
 #include "FetchSession.h"
@@ -57,6 +60,48 @@ void checkReplies(const QByteArray &bytes)
         bcdDateTime(bytes.constData());
 }
 
+// The recordings of a complete fetch, worked out from the stream alone: a header is a block
+// beginning with 0xD1 after at least one empty block since the last header, whose start copies
+// are readable; a block beginning with 0xD1 straight after an empty block is where a recording
+// starts, so it must be a header.
+void checkBoundaries(const QByteArray &stream, const QStringList &bins)
+{
+    QList<qint64> dataPerRecording;
+    int emptySinceHeader = 0;
+    bool previousEmpty = false;
+    for (int at = 0, n = 0; at + kBlockSize <= stream.size(); at += kBlockSize, ++n) {
+        const char *block = stream.constData() + at;
+        if (RecordingStreamParser::isAllFF(block)) {
+            ++emptySinceHeader;
+            previousEmpty = true;
+            continue;
+        }
+        const bool marked = quint8(block[0]) == 0xD1;
+        RecordingHeader header;
+        const bool isHeader = marked && emptySinceHeader >= 1 && RecordingStreamParser::parseHeader(block, &header);
+        check(!(marked && previousEmpty) || isHeader,
+              QStringLiteral("complete, but the unreadable header of block %1 was taken as data").arg(n));
+        previousEmpty = false;
+        if (isHeader) {
+            dataPerRecording << 0;
+            emptySinceHeader = 0;
+        } else {
+            check(!dataPerRecording.isEmpty(), "complete with data before the first header");
+            ++dataPerRecording.last();
+        }
+    }
+    check(dataPerRecording.size() == bins.size(), "complete, but the recordings do not match the headers");
+    for (int i = 0; i < bins.size(); ++i) {
+        QFile bin(bins[i]);
+        check(bin.open(QIODevice::ReadOnly), "cannot read " + bins[i]);
+        const QByteArray header = bin.read(64);
+        const int perBlock = header.size() == 64 ? recordsPerBlock(quint8(header[9])) * sampleBytesPerRecord(quint8(header[9])) : 0;
+        check(perBlock > 0 && (bin.size() - 64) / perBlock == dataPerRecording[i],
+              QStringLiteral("recording %1 holds %2 sample bytes, %3 data blocks in the stream")
+                  .arg(i).arg(bin.size() - 64).arg(dataPerRecording[i]));
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -78,7 +123,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     FetchSession session(ecgDir, deviceId, deviceId + "1");
     int started = 0;
+    QStringList finishedBins;
     session.onRecordingStarted = [&](const FetchSession::Record &, bool, const QString &) { ++started; };
+    session.onRecordingFinished = [&](const FetchSession::Record &r, bool, const QString &) {
+        finishedBins << r.value("binFilePath");
+    };
     if (!session.begin(nullptr)) {
         check(safeFolderName(deviceId).isEmpty(), "a device ID was refused");
         return 0;
@@ -125,6 +174,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const qint64 dataBlocks = stream.size() / kBlockSize - empty - started;
         check(sampleBlocks == dataBlocks,
               QStringLiteral("complete, but %1 data blocks in the stream and %2 on disk").arg(dataBlocks).arg(sampleBlocks));
+        checkBoundaries(stream, finishedBins);
     }
     return 0;
 }

@@ -28,6 +28,21 @@ int main(int argc, char **argv)
         s.build({r, unknownEnd}, code == 8 ? 6 : 1, nullptr);
         write(quint8(code * 20), "SIM00001", s.read(s.size()));
     }
+    {
+        // Three recordings, the second one's start copies all failing their check.
+        QList<SimRecording> three;
+        for (int i = 0; i < 3; ++i) {
+            SimRecording r;
+            r.header.code = i == 1 ? 8 : 10;
+            r.header.start = QStringLiteral("2020010") + QString::number(i + 1) + QStringLiteral("220000");
+            r.samples = QByteArray(SimStream::blockSampleBytes(r.header.code) * (2 + i), char(0x31 + i));
+            three << r;
+        }
+        three[1].header.badStartCopies = 0xF;
+        SimStreamSource s;
+        s.build(three, 1, nullptr);
+        write(7, "SIM00001", s.read(s.size()));
+    }
     SimRecording r;
     r.samples = QByteArray(SimStream::blockSampleBytes(10) * 2, char(0x01));
     r.emptyBlockAfter = 1;
