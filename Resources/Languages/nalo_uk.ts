@@ -1587,6 +1587,10 @@
         <source>user</source>
         <translation>Patient</translation>
     </message>
+    <message>
+        <source>The NN-interval file is damaged, its beats cannot be shown</source>
+        <translation>The NN-interval file is damaged, its beats cannot be shown</translation>
+    </message>
 </context>
 <context>
     <name>SettingWidget</name>

@@ -1587,6 +1587,10 @@
         <source>user</source>
         <translation>用户</translation>
     </message>
+    <message>
+        <source>The NN-interval file is damaged, its beats cannot be shown</source>
+        <translation>NN文件已损坏，无法显示其心搏</translation>
+    </message>
 </context>
 <context>
     <name>SettingWidget</name>

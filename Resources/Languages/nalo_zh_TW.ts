@@ -1587,6 +1587,10 @@
         <source>user</source>
         <translation>用戶</translation>
     </message>
+    <message>
+        <source>The NN-interval file is damaged, its beats cannot be shown</source>
+        <translation>NN檔案已損壞，無法顯示其心搏</translation>
+    </message>
 </context>
 <context>
     <name>SettingWidget</name>
