@@ -208,9 +208,11 @@ void DataManagerModule::removeDevice(const QString &portName)
 
 void DataManagerModule::removeUploadTempFiles(EcgData ecg)
 {
-    if (ecg.getBinFilePath().isEmpty())
+    // A record added from an NN-interval file has no .bin: its archive is named after the NN file.
+    const QString named = ecg.getBinFilePath().isEmpty() ? ecg.getNnFilePath() : ecg.getBinFilePath();
+    if (named.isEmpty())
         return;
-    const QFileInfo bin(ecg.getBinFilePath());
+    const QFileInfo bin(named);
     const QString base = bin.fileName().section(QLatin1Char('.'), 0, 0);
     const QString dir = bin.absoluteDir().absolutePath();
     for (const char *suffix : {".qrs", ".zip"}) {

@@ -13,7 +13,10 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QTextCodec>
+#include <QThread>
 #include <QTimer>
+
+#include <memory>
 
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
@@ -55,25 +58,39 @@ HttpDataManager::HttpDataManager(QObject *parent) : QObject(parent)
 
 void HttpDataManager::uploadEcgFile(EcgData ecgData)
 {
+    if (!ecgData.getNnZipPath().isEmpty()) {
+        send(ecgData, ecgData.getNnZipPath());
+        return;
+    }
+    qDebug().noquote() << "zipPath =  ; zip is empth";
+    // Deflating a long recording's files takes a good part of a second: the archive is made on a
+    // thread of its own and the request leaves from this thread once it is there.
+    const QString nnFilePath = ecgData.getNnFilePath();
+    auto zipPath = std::make_shared<QString>();
+    QThread *zipper = QThread::create([nnFilePath, zipPath]() { *zipPath = zipUploadFiles(nnFilePath); });
+    zipper->setObjectName(QStringLiteral("upload zip"));
+    connect(zipper, &QThread::finished, zipper, &QObject::deleteLater);
+    connect(zipper, &QThread::finished, this, [this, ecgData, zipPath]() {
+        if (zipPath->isEmpty()) {
+            qDebug().noquote() << "zipPath is empty too; zip is failure again--";
+            finish(ecgData.getUniqureId(), kStatusUploadFailed);
+            return;
+        }
+        EcgData zipped = ecgData;
+        zipped.setNnZipPath(*zipPath);
+        send(zipped, *zipPath);
+    });
+    zipper->start();
+}
+
+void HttpDataManager::send(const EcgData &ecgData, const QString &zipPath)
+{
     const QString uniqureId = ecgData.getUniqureId();
     const QString analyzeSTime = ecgData.getAnalyzeSTime();
     const QString analyzeETime = ecgData.getAnalyzeETime();
     const QString extractTime = ecgData.getExtractTime();
     const QString authorization = bearer();
     m_inCall = true;
-
-    QString zipPath = ecgData.getNnZipPath();
-    if (zipPath.isEmpty()) {
-        qDebug().noquote() << "zipPath = " + zipPath + " ; zip is empth";
-        zipPath = zipUploadFiles(ecgData.getNnFilePath());
-        if (zipPath.isEmpty()) {
-            qDebug().noquote() << "zipPath is empty too; zip is failure again--";
-            finish(uniqureId, kStatusUploadFailed);
-            m_inCall = false;
-            return;
-        }
-        ecgData.setNnZipPath(zipPath);
-    }
     qDebug().noquote() << "dataDq = " + ecgData.getHardDataDq();
 
     const AppState *appState = CommonFun::getAppState();

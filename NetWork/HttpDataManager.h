@@ -8,8 +8,8 @@
 
 // Sends one recording to the server for analysis. Create one without a parent per upload, connect
 // signal_updateUploadState, call uploadEcgFile with a copy of the recording. When the recording
-// names no zip archive yet, its NN-interval file and the ".bp" file beside it are zipped first
-// (before uploadEcgFile returns). The object answers exactly once, with 12 (uploaded: the server
+// names no zip archive yet, its NN-interval file and the ".bp" file beside it are zipped first, on
+// a thread of its own (uploadEcgFile returns at once). The object answers exactly once, with 12 (uploaded: the server
 // answered "status" 200) or 11 (anything else: nothing to zip, a zip that cannot be made, a
 // refusal, a reply that cannot be read, a failed or timed-out request), then deletes itself.
 class HttpDataManager : public QObject
@@ -27,11 +27,13 @@ private:
     // Zips the NN-interval file and its ".bp" file into <folder>/<base>.zip, where base is the
     // NN-interval file's name up to its first "."; returns the archive's path, or an empty text
     // when anything failed (then no archive, not even part of one, is left behind).
-    QString zipUploadFiles(QString nnFilePath);
+    // Touches nothing but the files, so it may run on any thread.
+    static QString zipUploadFiles(QString nnFilePath);
+    void send(const EcgData &ecgData, const QString &zipPath);
     void finish(const QString &uniqureId, int status);
 
     bool m_done = false;
-    bool m_inCall = false;   // inside uploadEcgFile: answers wait for the event loop
+    bool m_inCall = false;   // inside send: answers wait for the event loop
 };
 
 #endif // HTTPDATAMANAGER_H

@@ -140,11 +140,13 @@ EcgData withReplacedNN(EcgData ecg, const QString &nnFilePath)
 QStringList missingFiles(const EcgData &ecg, bool needNN)
 {
     QStringList missing;
-    const QString bin = ecg.getBinFilePath();
-    if (bin.isEmpty() || !QFileInfo(bin).isFile())
-        missing << (bin.isEmpty() ? QStringLiteral(".bin") : bin);
-    if (!needNN)
+    if (!needNN) {
+        // The recording is read only to make its NN-interval file; the archive sent holds no .bin.
+        const QString bin = ecg.getBinFilePath();
+        if (bin.isEmpty() || !QFileInfo(bin).isFile())
+            missing << (bin.isEmpty() ? QStringLiteral(".bin") : bin);
         return missing;
+    }
     const QString nn = ecg.getNnFilePath();
     const QFileInfo nnInfo(nn);
     if (nn.isEmpty() || !nnInfo.isFile()) {

@@ -74,9 +74,10 @@ EcgData withUploadResult(EcgData ecg, int status);
 // longer counted as uploaded.
 EcgData withReplacedNN(EcgData ecg, const QString &nnFilePath);
 
-// The files an upload sends or needs, checked before anything is sent: the recording (.bin), the
-// NN-interval file and the ".bp" file beside it. Returns the missing paths (empty when complete).
-// `needNN` is false when the NN-interval file is still to be made.
+// The files an upload needs, checked before anything is sent. `needNN` false: the NN-interval file
+// is still to be made, from the recording (.bin). `needNN` true: the NN-interval file and the ".bp"
+// file beside it, which are what is sent (a record added from an NN-interval file has no .bin).
+// Returns the missing paths (empty when complete).
 QStringList missingFiles(const EcgData &ecg, bool needNN);
 
 } // namespace UploadRules

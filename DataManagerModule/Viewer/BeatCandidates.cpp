@@ -87,6 +87,24 @@ Window searchWindow(int rate, int width, float startSeconds, float stopSeconds)
     return w;
 }
 
+ClickWindow clickWindow(float clicked, const float *previous, const float *next, float length)
+{
+    ClickWindow w;
+    if (previous && clicked - *previous <= kNeighbourSeconds) {
+        w.previousBeat = *previous;
+        w.lower = *previous;
+    } else {
+        w.lower = qMax(0.0f, clicked - kNeighbourSeconds);
+    }
+    if (next && *next - clicked <= kNeighbourSeconds) {
+        w.nextBeat = *next;
+        w.upper = *next;
+    } else {
+        w.upper = qMin(length, clicked + kNeighbourSeconds);
+    }
+    return w;
+}
+
 bool loadPointWindow(const QString &binPath, int width, int threshold, qint64 byteOffset, int count,
                      QVector<PointData> &points, PeakLists &lists)
 {

@@ -39,6 +39,24 @@ struct Window
 };
 Window searchWindow(int rate, int width, float startSeconds, float stopSeconds);
 
+// Where the candidates of a clicked beat are looked for (seconds from the recording's start). The
+// search reaches back to the previous beat and on to the next one when they lie within
+// kNeighbourSeconds of the clicked beat, and kNeighbourSeconds at most in either direction
+// otherwise, also before the first beat and after the last: however long the recording and
+// however few its beats, one click reads a few seconds of it. previousBeat and nextBeat are the
+// neighbours used as bounds, -1 when a bound is not a beat.
+constexpr float kNeighbourSeconds = 10.0f;
+struct ClickWindow
+{
+    float lower = 0.0f;
+    float upper = 0.0f;
+    float previousBeat = -1.0f;
+    float nextBeat = -1.0f;
+};
+// `previous` and `next` are the neighbouring beats' times, or null for the first and the last
+// beat; `length` is the recording's length in seconds.
+ClickWindow clickWindow(float clicked, const float *previous, const float *next, float length);
+
 // Reads `count` samples at `byteOffset` into points (index i, total index byteOffset / width + i)
 // and searches them; a window without candidates moves the search on to the following windows
 // of the same length until one has candidates or the file ends. False when none is found or the

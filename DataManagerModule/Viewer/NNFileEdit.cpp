@@ -82,15 +82,15 @@ void recomputeInterval(QList<QByteArray> &lines, int i)
 
 } // namespace
 
-bool readBeats(const QString &path, QVector<Beat> &beats)
+ReadResult readBeats(const QString &path, double lengthSeconds, QVector<Beat> &beats)
 {
     beats.clear();
     QFile file(path);
     if (path.isEmpty() || !file.exists() || !file.open(QIODevice::ReadOnly))
-        return false;
+        return ReadResult::Unreadable;
     const QList<QByteArray> lines = splitLines(file.readAll());
     if (lines.size() <= 1)
-        return true;
+        return ReadResult::Read;
     beats.reserve(lines.size());
     for (int i = 0; i < lines.size(); ++i) {
         const QList<QByteArray> f = fieldsOf(lines.at(i));
@@ -101,12 +101,18 @@ bool readBeats(const QString &path, QVector<Beat> &beats)
         b.seconds = f.at(0).toDouble(&okTime);
         b.value = f.at(2).toDouble(&okValue);
         b.line = i;
-        if (okTime && okValue)
-            beats.append(b);
+        if (!okTime || !okValue)
+            continue;
+        // Written so that nan fails too.
+        if (!(b.seconds >= 0.0 && b.seconds <= lengthSeconds)) {
+            beats.clear();
+            return ReadResult::Damaged;
+        }
+        beats.append(b);
     }
     std::stable_sort(beats.begin(), beats.end(),
                      [](const Beat &a, const Beat &b) { return a.seconds < b.seconds; });
-    return true;
+    return ReadResult::Read;
 }
 
 QByteArray formatLine(double seconds, double interval, int value)

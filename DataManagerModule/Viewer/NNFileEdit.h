@@ -20,10 +20,14 @@ struct Beat
     int line = -1;         // the file line the beat comes from
 };
 
+enum class ReadResult { Read, Unreadable, Damaged };
+
 // The beats of the file in time order (equal times keep their file order), each with its line.
 // Lines that do not hold three fields are left out. A file of one line or none gives no beats
-// (a single beat has no interval to show). False when the file cannot be read.
-bool readBeats(const QString &path, QVector<Beat> &beats);
+// (a single beat has no interval to show). A beat time that is not a number from 0 to
+// `lengthSeconds` (the recording's length) cannot come from the recording: the whole file is
+// refused as damaged and no beat is given.
+ReadResult readBeats(const QString &path, double lengthSeconds, QVector<Beat> &beats);
 
 // One line as the generator writes it; the time is a single-precision value like the generator's.
 QByteArray formatLine(double seconds, double interval, int value);

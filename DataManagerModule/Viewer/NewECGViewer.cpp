@@ -16,6 +16,8 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -30,6 +32,23 @@ const QString kShownFormat = QStringLiteral("yyyy/MM/dd hh:mm:ss");
 const QString kEcgGraph = QStringLiteral("EcgGraph");
 const QString kNNGraph = QStringLiteral("NNGraph");
 const QString kTempGraph = QStringLiteral("TempGraph");
+
+// A beat mark as the plot draws it (a circle of size 2 under a 5-pixel pen), drawn once into a
+// pixmap: zoomed out, a thousand beats and more are shown, and stroking each one's circle anew took
+// longer than the whole trace.
+QCPScatterStyle beatMark(const QColor &colour)
+{
+    const int side = 9;
+    QPixmap pixmap(side, side);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(colour, 5));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(QPointF(side / 2.0, side / 2.0), 1.0, 1.0);
+    painter.end();
+    return QCPScatterStyle(pixmap);
+}
 
 } // namespace
 
@@ -104,6 +123,7 @@ void NewECGViewer::setEcgData(EcgData data)
     m_nnPath.clear();
     m_beats.clear();
     m_trace = TraceWindow();
+    m_held.clear();
     restartLoading();
 
     QString path = data.getBinFilePath();
@@ -142,6 +162,7 @@ void NewECGViewer::resetViewer()
     m_points.clear();
     m_peaks.clear();
     m_trace = TraceWindow();
+    m_held.clear();
     m_candidatesPending = false;
     m_clickedRow = -1;
     m_editMode = ModeModify;
@@ -213,17 +234,18 @@ void NewECGViewer::drawEcg()
     beats->setName(kNNGraph);
     beats->setPen(QPen(QColor(QStringLiteral("#ff0000")), 5));
     beats->setLineStyle(QCPGraph::lsNone);
-    beats->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssCircle, 2));
+    beats->setScatterStyle(beatMark(beats->pen().color()));
     QCPGraph *candidates = plot->addGraph();
     candidates->setName(kTempGraph);
     candidates->setPen(QPen(QColor(QStringLiteral("#0000ff")), 5));
     candidates->setLineStyle(QCPGraph::lsNone);
-    candidates->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssCircle, 2));
+    candidates->setScatterStyle(beatMark(candidates->pen().color()));
     styleAxes();
 
     const TraceWindow::Span page = m_trace.firstPage();
     const double last = replaceTrace(page.byteOffset, page.count, page.firstKey);
     m_trace.setLoaded(start, last);
+    drawTrace(start, start + TraceWindow::kPageSeconds);
     trace->rescaleAxes();
     QSharedPointer<QCPAxisTickerDateTime> ticker(new QCPAxisTickerDateTime);
     ticker->setDateTimeFormat(QStringLiteral("hh:mm.ss\nMM/dd "));
@@ -257,41 +279,43 @@ void NewECGViewer::styleAxes()
         axis->grid()->setPen(pen);
         axis->setTickLabelFont(tickFont);
     }
-    plot->setInteractions(QCP::iRangeDrag | QCP::iRangeZoom | QCP::iSelectPlottables);
+    // Clicks reach the beats without plottable selection, which would draw a clicked graph in the
+    // selection colour.
+    plot->setInteractions(QCP::iRangeDrag | QCP::iRangeZoom);
     plot->axisRect()->setRangeZoomFactor(1.05, 1.05);
     plot->axisRect()->setupFullAxesBox(true);
 }
 
-double NewECGViewer::replaceTrace(qint64 byteOffset, int count, double firstKey)
+double NewECGViewer::readIntoTrace(qint64 byteOffset, int count, double firstKey, bool replace)
 {
     m_samples.clear();
     EcgSampleFile::readBinSamples(m_binPath, byteOffset, count, m_trace.width(), m_samples);
+    m_held.put(byteOffset / m_trace.width(), m_samples, replace);
     const int n = m_samples.size();
-    QVector<double> keys(n), values(n);
-    const double rate = m_trace.rate();
-    for (int i = 0; i < n; ++i) {
-        keys[i] = i / rate + firstKey;
-        values[i] = m_samples.at(i);
-    }
-    if (QCPGraph *trace = graphNamed(kEcgGraph))
-        trace->setData(keys, values, true);
-    return n > 0 ? keys.last() : firstKey;
+    return n > 0 ? (n - 1) / double(m_trace.rate()) + firstKey : firstKey;
+}
+
+double NewECGViewer::replaceTrace(qint64 byteOffset, int count, double firstKey)
+{
+    return readIntoTrace(byteOffset, count, firstKey, true);
 }
 
 double NewECGViewer::appendTrace(qint64 byteOffset, int count, double firstKey)
 {
-    m_samples.clear();
-    EcgSampleFile::readBinSamples(m_binPath, byteOffset, count, m_trace.width(), m_samples);
-    const int n = m_samples.size();
-    QVector<double> keys(n), values(n);
-    const double rate = m_trace.rate();
-    for (int i = 0; i < n; ++i) {
-        keys[i] = i / rate + firstKey;
-        values[i] = m_samples.at(i);
-    }
-    if (QCPGraph *trace = graphNamed(kEcgGraph))
-        trace->addData(keys, values, true);
-    return n > 0 ? keys.last() : firstKey;
+    return readIntoTrace(byteOffset, count, firstKey, false);
+}
+
+void NewECGViewer::drawTrace(double lower, double upper)
+{
+    QCPGraph *trace = graphNamed(kEcgGraph);
+    if (!trace || !m_trace.isValid())
+        return;
+    QCustomPlot *plot = ui->customPlot;
+    // A plot not laid out yet has no columns to fit: it gets every sample until it is.
+    const int columns = plot->isVisible() ? plot->axisRect()->width() : 0;
+    QVector<double> keys, values;
+    m_held.points(m_trace.start(), m_trace.rate(), lower, upper, columns, keys, values);
+    trace->setData(keys, values, true);
 }
 
 void NewECGViewer::applyVerticalMargin()
@@ -375,6 +399,8 @@ void NewECGViewer::slot_maxBtnClicked()
 void NewECGViewer::slot_freshSubTickLength()
 {
     QCustomPlot *plot = ui->customPlot;
+    // The plot's width may have changed: the trace is drawn for its columns.
+    drawTrace(plot->xAxis->range().lower, plot->xAxis->range().upper);
     // Sub-ticks across the whole plot, like chart paper.
     plot->xAxis->setSubTickLengthIn(plot->axisRect()->height());
     plot->yAxis->setSubTickLengthIn(plot->axisRect()->width());
@@ -402,6 +428,7 @@ void NewECGViewer::slot_horzScrollBarChanged(int value)
         ui->horizontalScrollBar->setValue(used);
     const double viewStart = m_trace.start() + used;
     const double last = replaceTrace(page.byteOffset, page.count, viewStart);
+    drawTrace(viewStart, viewStart + TraceWindow::kPageSeconds);
     graphNamed(kEcgGraph)->rescaleAxes();
     plot->xAxis->ticker()->setTickCount(8);
     plot->xAxis->setRange(viewStart, viewStart + TraceWindow::kPageSeconds);
@@ -430,6 +457,8 @@ void NewECGViewer::slot_xAxisChanged(const QCPRange &range)
     }
     if (change.setRange)
         plot->xAxis->setRange(change.lower, change.upper);
+    // Every new range is drawn afresh: it decides which samples, and how many, are drawn.
+    drawTrace(plot->xAxis->range().lower, plot->xAxis->range().upper);
     if (change.load) {
         plot->replot();
         ui->horizontalScrollBar->setValue(change.scrollValue);
@@ -459,6 +488,7 @@ void NewECGViewer::slot_skipBtnClicked()
     plot->replot();
     const TraceWindow::Span page = m_trace.skipPage(t);
     const double last = replaceTrace(page.byteOffset, page.count, t);
+    drawTrace(t, t + TraceWindow::kPageSeconds);
     graphNamed(kEcgGraph)->rescaleAxes();
     plot->xAxis->ticker()->setTickCount(8);
     plot->xAxis->setRange(t, t + TraceWindow::kPageSeconds);

@@ -4,6 +4,7 @@
 #include "DB/EcgData.h"
 #include "DataManagerModule/Viewer/BeatCandidates.h"
 #include "DataManagerModule/Viewer/NNFileEdit.h"
+#include "DataManagerModule/Viewer/TraceSamples.h"
 #include "DataManagerModule/Viewer/TraceWindow.h"
 #include "PointData.h"
 
@@ -98,10 +99,13 @@ private:
     void showBeatsLoaded();
     void connectNavigation();
     void disconnectNavigation();
-    // Replaces the trace with `count` samples from `byteOffset`, keys from firstKey; returns the
-    // last key, or firstKey when nothing was read.
+    // Replaces the held samples with `count` samples from `byteOffset`, or adds them; returns the
+    // last one's key counted from firstKey, or firstKey when nothing was read.
+    double readIntoTrace(qint64 byteOffset, int count, double firstKey, bool replace);
     double replaceTrace(qint64 byteOffset, int count, double firstKey);
     double appendTrace(qint64 byteOffset, int count, double firstKey);
+    // Gives the trace graph the held samples of the shown range [lower, upper].
+    void drawTrace(double lower, double upper);
     void applyVerticalMargin();
     void styleAxes();
     QCPGraph *graphNamed(const QString &name) const;
@@ -116,6 +120,7 @@ private:
     int m_loadingFrame = 0;
     QString m_binPath;
     TraceWindow m_trace;           // start, end, rate, width and what the trace holds
+    TraceSamples m_held;           // the samples it holds
     int m_threshold = 0;
     QVector<int> m_samples;        // the samples of the last read
     QString m_nnPath;

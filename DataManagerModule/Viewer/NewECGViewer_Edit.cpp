@@ -33,8 +33,18 @@ void warn(QWidget *parent, const QString &text)
 bool NewECGViewer::readNNFile()
 {
     QCPGraph *graph = graphNamed(kNNGraph);
-    if (!graph || !NNFileEdit::readBeats(m_nnPath, m_beats)) {
+    const NNFileEdit::ReadResult read = graph ? NNFileEdit::readBeats(m_nnPath, m_trace.end() - m_trace.start(), m_beats)
+                                              : NNFileEdit::ReadResult::Unreadable;
+    if (read != NNFileEdit::ReadResult::Read) {
         m_beats.clear();
+        if (graph) {
+            graph->data()->clear();
+            ui->customPlot->replot();
+        }
+        if (read == NNFileEdit::ReadResult::Damaged) {
+            qDebug() << Q_FUNC_INFO << m_nnPath << "has beats outside the recording";
+            warn(this, QObject::tr("The NN-interval file is damaged, its beats cannot be shown"));
+        }
         return false;
     }
     const int n = m_beats.size();
@@ -183,28 +193,19 @@ void NewECGViewer::slot_graphClicked(QCPAbstractPlottable *plottable, int dataIn
         m_clickedRow = dataIndex;
         const float t = float(graph->dataMainKey(dataIndex) - start);
         m_clickedBeat = t;
-        float lower = 0.0f;
-        if (dataIndex > 0) {
-            const float p = float(graph->dataMainKey(dataIndex - 1) - start);
-            if (t - p > 10.0f) {
-                lower = t - 10.0f;
-            } else {
-                m_previousBeat = p;
-                lower = p;
-            }
-        }
-        float upper = float(m_trace.end() - start);
-        if (dataIndex < graph->dataCount() - 1) {
-            const float n = float(graph->dataMainKey(dataIndex + 1) - start);
-            if (n - t > 10.0f) {
-                upper = t + 10.0f;
-            } else {
-                m_nextBeat = n;
-                upper = n;
-            }
-        }
+        float previous = 0.0f, next = 0.0f;
+        const bool hasPrevious = dataIndex > 0;
+        const bool hasNext = dataIndex < graph->dataCount() - 1;
+        if (hasPrevious)
+            previous = float(graph->dataMainKey(dataIndex - 1) - start);
+        if (hasNext)
+            next = float(graph->dataMainKey(dataIndex + 1) - start);
+        const BeatCandidates::ClickWindow w = BeatCandidates::clickWindow(
+            t, hasPrevious ? &previous : nullptr, hasNext ? &next : nullptr, float(m_trace.end() - start));
+        m_previousBeat = w.previousBeat;
+        m_nextBeat = w.nextBeat;
         m_candidatesPending = true;
-        markAllSuspected(lower, upper);
+        markAllSuspected(w.lower, w.upper);
         return;
     }
     if (graph->name() == kTempGraph && m_candidatesPending) {

@@ -1591,6 +1591,10 @@
         <source>The recorder does not answer. Please unplug it, plug it in again and retry.</source>
         <translation>The recorder does not answer. Please unplug it, plug it in again and retry.</translation>
     </message>
+    <message>
+        <source>The NN-interval file is damaged, its beats cannot be shown</source>
+        <translation>The NN-interval file is damaged, its beats cannot be shown</translation>
+    </message>
 </context>
 <context>
     <name>SettingWidget</name>

@@ -1591,6 +1591,10 @@
         <source>The recorder does not answer. Please unplug it, plug it in again and retry.</source>
         <translation>记录仪没有应答，请拔下后重新插入再试。</translation>
     </message>
+    <message>
+        <source>The NN-interval file is damaged, its beats cannot be shown</source>
+        <translation>NN文件已损坏，无法显示其心搏</translation>
+    </message>
 </context>
 <context>
     <name>SettingWidget</name>

@@ -1591,6 +1591,10 @@
         <source>The recorder does not answer. Please unplug it, plug it in again and retry.</source>
         <translation>記錄儀沒有回應，請拔下後重新插入再試。</translation>
     </message>
+    <message>
+        <source>The NN-interval file is damaged, its beats cannot be shown</source>
+        <translation>NN檔案已損壞，無法顯示其心搏</translation>
+    </message>
 </context>
 <context>
     <name>SettingWidget</name>

@@ -14,6 +14,7 @@
 #include "MergeFixture.h"
 #include "Shell/MyMessageBox.h"
 #include "Shell/mainWindow.h"
+#include "SynthEcg.h"
 
 #include <QPushButton>
 #include <QStackedWidget>
@@ -75,7 +76,11 @@ private slots:
             return int(MyMessageBox::Ok);
         });
     }
-    void init() { messages.clear(); }
+    void init()
+    {
+        messages.clear();
+        fixture.server->clearFaults();
+    }
     void cleanupTestCase()
     {
         MyMessageBox::setAnswerHook({});
@@ -189,20 +194,86 @@ private slots:
         page->closeEcgViewer();
     }
 
+    void localNNRecordTakesThePageBackToTheFirst()
+    {
+        // Enough stored recordings for a second page, which is the one shown.
+        auto page = newPage();
+        for (int i = 0; i <= page->getPageSize(); ++i) {
+            const QString id = QStringLiteral("PG%1").arg(i, 3, 10, QLatin1Char('0'));
+            QVERIFY(UsersInfoDB::addExtractData(fixtureRecord(
+                files.path(), rec(id, QStringLiteral("07:00:00"), QStringLiteral("07:01:00"), 128), false)));
+        }
+        page = newPage();
+        page->slot_nextPageBtnClicked();
+        QCOMPARE(page->getCurrentPage(), 2);
+        EcgData r;
+        r.setUniqureId(QStringLiteral("LOCAL2"));
+        r.setStatus(kStatusReadyToUpload);
+        r.setNnFilePath(files.filePath(QStringLiteral("y.nn")));
+        r.setEcgFilePath(files.filePath(QStringLiteral("y.nn")));
+        page->slot_addLocalNNToListView(r);
+        QCOMPARE(page->getCurrentPage(), 1);
+        QCOMPARE(page->getPageIdList().first(), QStringLiteral("LOCAL2"));
+        QVERIFY(page->getEcgDataMap().contains(QStringLiteral("LOCAL2")));
+    }
+
+    void viewerMadeNNFileIsTakenByThePage()
+    {
+        const QString bin = files.filePath(QStringLiteral("20200101230000-20200101230200.bin"));
+        SynthEcg ecg(4);
+        ecg.setSeconds(120);
+        ecg.addRhythm(0.5, 119.5, 0.8);
+        QVERIFY(ecg.writeBin(bin));
+        EcgData r;
+        r.setUniqureId(QStringLiteral("VIEWNN"));
+        r.setStatus(kStatusExtracted);
+        r.setCollectSTime(QStringLiteral("2020-01-01 23:00:00"));
+        r.setCollectETime(QStringLiteral("2020-01-01 23:02:00"));
+        r.setBinFilePath(bin);
+        r.setEcgFilePath(bin);
+        QVERIFY(UsersInfoDB::addExtractData(r));
+        auto page = newPage();
+        page->slot_showECGWidget(r.getUniqureId());
+        NewECGViewer *viewer = page->ecgViewer();
+        QVERIFY(viewer);
+        viewer->slot_showRRBtnClicked();
+        QTRY_COMPARE_WITH_TIMEOUT(viewer->form()->stackedWidget->currentWidget(), viewer->form()->ECGPage, 30000);
+        const QString nn = files.filePath(QStringLiteral("20200101230000-20200101230200.nn"));
+        QCOMPARE(viewer->nnPath(), nn);
+        QCOMPARE(page->getEcgDataMap().value(r.getUniqureId()).getNnFilePath(), nn);
+        QCOMPARE(UsersInfoDB::getExtractData(r.getUniqureId()).getNnFilePath(), nn);
+        // A recording the page does not hold (another page's) is left as it is, stored row included.
+        page->slot_freshNNFilePath(QStringLiteral("PG000"), nn);
+        QVERIFY(!page->getEcgDataMap().contains(QStringLiteral("PG000")));
+        QVERIFY(UsersInfoDB::getExtractData(QStringLiteral("PG000")).getNnFilePath().isEmpty());
+        page->closeEcgViewer();
+    }
+
     void localZipReachesTheService_data()
     {
         QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("fault");  // of the service's answer
         QTest::addColumn<bool>("sent");
         QTest::addColumn<QString>("message");
-        QTest::newRow("start-end.zip") << "20200101220000-20200102063000.zip" << true << "上传成功,请去报告管理页面查看";
-        QTest::newRow("one time only") << "20200101220000.zip" << false << "文件名格式不正确";
-        QTest::newRow("cancelled") << "" << false << "";
+        const QString zip = QStringLiteral("20200101220000-20200102063000.zip");
+        const QString failed = QStringLiteral("上传失败");
+        QTest::newRow("start-end.zip") << zip << int(reqtest::NoFault) << true << "上传成功,请去报告管理页面查看";
+        // Whatever keeps the service from taking the archive is a failure, never a success.
+        QTest::newRow("refused in json") << zip << int(reqtest::Refused500) << true << failed;
+        QTest::newRow("no status in json") << zip << int(reqtest::NoStatus) << true << failed;
+        QTest::newRow("http 500") << zip << int(reqtest::Http500) << true << failed;
+        QTest::newRow("connection dropped") << zip << int(reqtest::Dropped) << true << failed;
+        QTest::newRow("answer not json") << zip << int(reqtest::NotJson) << true << failed;
+        QTest::newRow("one time only") << "20200101220000.zip" << int(reqtest::NoFault) << false << "文件名格式不正确";
+        QTest::newRow("cancelled") << "" << int(reqtest::NoFault) << false << "";
     }
     void localZipReachesTheService()
     {
         QFETCH(QString, name);
         QFETCH(bool, sent);
         QFETCH(QString, message);
+        QFETCH(int, fault);
+        fixture.inject("/sleep/dataInfo/uploadAndAnalysis", reqtest::FaultKind(fault));
         const QString path = name.isEmpty() ? QString() : files.filePath(name);
         if (!path.isEmpty())
             QVERIFY(writeZip(path));
@@ -212,9 +283,12 @@ private slots:
         page->slot_addLocalZip();
         if (!message.isEmpty())
             QTRY_COMPARE(messages, QStringList{message});
-        else
-            QTest::qWait(200);
-        QCOMPARE(fixture.countTo("/sleep/dataInfo/uploadAndAnalysis"), before + (sent ? 1 : 0));
+        // One outcome, told once.
+        QTest::qWait(200);
+        QCOMPARE(messages, message.isEmpty() ? QStringList() : QStringList{message});
+        // A dropped connection may be tried again by the network layer.
+        const int requests = fixture.countTo("/sleep/dataInfo/uploadAndAnalysis") - before;
+        QVERIFY2(sent ? requests >= 1 : requests == 0, qPrintable(QString::number(requests)));
         if (sent) {
             const standin::RecordedRequest r = fixture.last("/sleep/dataInfo/uploadAndAnalysis");
             const QStringList parts = reqtest::multipartNames(r.body);
@@ -223,8 +297,6 @@ private slots:
             QVERIFY(QString::fromStdString(r.body).contains(QStringLiteral("2020-01-01 22:00:00")));
             QVERIFY(QString::fromStdString(r.body).contains(QStringLiteral("2020-01-02 06:30:00")));
         }
-        if (messages.isEmpty())
-            QVERIFY(message.isEmpty());
     }
 
     void viewerOpensKeepsAndResets()

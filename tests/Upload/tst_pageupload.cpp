@@ -7,15 +7,23 @@
 
 #include "DB/UsersInfoDB.h"
 #include "DataManagerModule/DataManagerModule.h"
+#include "DataManagerModule/Merge/LocalNNRecord.h"
 #include "DataManagerModule/Upload/CPatientListWidget.h"
 #include "DataManagerModule/Upload/CPatientListItem.h"
+#include "DataManagerModule/Viewer/NewECGViewer.h"
+#include "DataManagerModule/Viewer/NewECGViewerForm.h"
 #include "NetWork/HttpReportList.h"
+#include "Shell/DateTimeEditWidget.h"
 #include "Shell/MyMessageBox.h"
 #include "SynthEcg.h"
 
+#include <QDateTimeEdit>
 #include <QListWidget>
+#include <QRadioButton>
+#include <memory>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <qcustomplot.h>
 
 // The current data row's value of a column, as an expression.
 #define ROW(type, name) (*static_cast<type *>(QTest::qData(#name, ::qMetaTypeId<type>())))
@@ -132,7 +140,7 @@ private slots:
         QTest::newRow("connection dropped") << int(reqtest::Dropped) << 11 << true;
         QTest::newRow("no answer in time") << int(reqtest::TimedOut) << 11 << true;
         QTest::newRow("token renewal refused") << int(TokenRefused) << 11 << true;
-        QTest::newRow("bin missing") << int(NoBin) << 11 << false;
+        QTest::newRow("bin missing, nn to make") << int(NoBin) << 11 << false;
         QTest::newRow("nn missing") << int(NoNN) << 11 << false;
         QTest::newRow("bp missing") << int(NoBp) << 11 << false;
     }
@@ -143,8 +151,10 @@ private slots:
         const EcgData r = makeRecording();
         const QString base = r.getBinFilePath().chopped(4);
         writeText(base + QStringLiteral(".qrs"), "leftover");
-        if (fault == NoBin)
+        if (fault == NoBin) {   // the NN-interval file is to be made from the missing recording
             QFile::remove(r.getBinFilePath());
+            QFile::remove(r.getNnFilePath());
+        }
         else if (fault == NoNN)
             QFile::remove(r.getNnFilePath());
         else if (fault == NoBp)
@@ -182,6 +192,46 @@ private slots:
             QTest::qWait(reqtest::Fixture::kSlowMs);
         if (fault == TokenRefused)
             QVERIFY(fixture.signIn(QString::fromLatin1(standin::demo::kOrdinaryAccount)));
+    }
+
+    void addedNNFileUploadsWithoutGeneration_data()
+    {
+        QTest::addColumn<bool>("reloaded");
+        QTest::newRow("just added") << false;
+        QTest::newRow("after a page load") << true;
+    }
+    void addedNNFileUploadsWithoutGeneration()
+    {
+        // The user's NN-interval file and its .bp, with no recording beside them.
+        const QString base = files.filePath(QStringLiteral("added%1").arg(++serial));
+        const QByteArray beats = "0.8000 0.0000 800\n1.6000 0.8000 800\n2.4000 0.8000 800\n";
+        QVERIFY(writeText(base + QStringLiteral(".nn"), beats));
+        QVERIFY(writeText(base + QStringLiteral(".bp"), "1 2 3\n"));
+        LocalNNRecord::Fields f;
+        f.deviceNo = QStringLiteral("ADD");
+        f.nnPath = base + QStringLiteral(".nn");
+        f.patientId = QStringLiteral("p-test");
+        f.patientName = QStringLiteral("张伟");
+        f.collectSDate = f.analysisSDate = QStringLiteral("2020-01-01 22:00:00");
+        f.collectEDate = f.analysisEDate = QStringLiteral("2020-01-01 22:10:00");
+        EcgData r;
+        QCOMPARE(int(LocalNNRecord::build(f, 1000 + serial, &r)), int(LocalNNRecord::Ok));
+
+        std::unique_ptr<DataManagerModule> page(new DataManagerModule);
+        page->slot_addLocalNNToListView(r);
+        if (ROW(bool, reloaded))
+            page.reset(new DataManagerModule);
+        page->slot_uploadEcgAnalysis(r.getUniqureId());
+        QVERIFY(settled(*page));
+        QVERIFY2(messages.isEmpty(), qPrintable(messages.join(QLatin1Char(';'))));
+        QCOMPARE(UsersInfoDB::getExtractData(r.getUniqureId()).getStatus(), kStatusUploaded);
+        QCOMPARE(fixture.countTo(kUploadPath), 1);
+        // Sent as it was typed in: nothing was generated over it, and the archive is gone.
+        QFile nn(base + QStringLiteral(".nn"));
+        QVERIFY(nn.open(QIODevice::ReadOnly));
+        QCOMPARE(nn.readAll(), beats);
+        QVERIFY(!QFile::exists(base + QStringLiteral(".zip")));
+        expectNothingInFlight(*page, r.getUniqureId());
     }
 
     void generationThenUpload()
@@ -315,6 +365,80 @@ private slots:
         // A change of the analysis span then keeps it ready instead of asking for re-analysis.
         page.slot_updateAnalysisTime(r.getUniqureId(), QStringLiteral("2020-01-01 22:00:30"), true);
         QCOMPARE(UsersInfoDB::getExtractData(r.getUniqureId()).getStatus(), kStatusReadyToUpload);
+    }
+
+    void busyRecordingKeepsItsAnalysisTimes()
+    {
+        const EcgData r = makeRecording();
+        DataManagerModule page;
+        fixture.server->injectFault(kUploadPath, reqtest::delayed(800));
+        page.slot_uploadEcgAnalysis(r.getUniqureId());
+        // The span being sent is not changed under the upload.
+        page.slot_updateAnalysisTime(r.getUniqureId(), QStringLiteral("2020-01-01 22:00:30"), true);
+        QCOMPARE(messages, QStringList{QObject::tr("The recording is busy, please try again when its work has finished")});
+        QCOMPARE(page.getEcgDataMap().value(r.getUniqureId()).getAnalyzeSTime(), QStringLiteral("2020-01-01 22:00:00"));
+        QVERIFY(settled(page));
+        const EcgData stored = UsersInfoDB::getExtractData(r.getUniqureId());
+        QCOMPARE(stored.getStatus(), kStatusUploaded);
+        QCOMPARE(stored.getAnalyzeSTime(), QStringLiteral("2020-01-01 22:00:00"));
+    }
+
+    void beatsAreNotEditedWhileUploading()
+    {
+        const EcgData r = makeRecording();
+        DataManagerModule page;
+        page.slot_showECGWidget(r.getUniqureId());
+        NewECGViewer *viewer = page.ecgViewer();
+        QVERIFY(viewer);
+        viewer->slot_showRRBtnClicked();
+        QCOMPARE(viewer->beats().size(), 2);
+        fixture.server->injectFault(kUploadPath, reqtest::delayed(800));
+        page.slot_uploadEcgAnalysis(r.getUniqureId());
+        QFile nn(r.getNnFilePath());
+        QVERIFY(nn.open(QIODevice::ReadOnly));
+        const QByteArray before = nn.readAll();
+        nn.close();
+        viewer->form()->radioButtonDel->click();
+        QCustomPlot *plot = viewer->form()->customPlot;
+        QCPGraph *beats = nullptr;
+        for (int i = 0; i < plot->graphCount(); ++i)
+            beats = plot->graph(i)->name() == QLatin1String("NNGraph") ? plot->graph(i) : beats;
+        QVERIFY(beats);
+        viewer->slot_graphClicked(beats, 0);
+        QCOMPARE(messages, QStringList{QObject::tr("The recording is being uploaded, please try again when the upload "
+                                                   "has finished")});
+        QVERIFY(nn.open(QIODevice::ReadOnly));
+        QCOMPARE(nn.readAll(), before);
+        nn.close();
+        // The file sent stays the uploaded one: nothing offers it for upload again.
+        QVERIFY(settled(page));
+        QTest::qWait(200);
+        QCOMPARE(UsersInfoDB::getExtractData(r.getUniqureId()).getStatus(), kStatusUploaded);
+        QVERIFY(UsersInfoDB::getExtractData(r.getUniqureId()).isEverSuccess());
+        page.closeEcgViewer();
+    }
+
+    void editorShowsTheStoredAnalysisEnd_data()
+    {
+        QTest::addColumn<bool>("isStart");
+        QTest::addColumn<QString>("shown");
+        // The list sends 22:01:00; the stored span is 22:00:00 to 22:03:00.
+        QTest::newRow("start cell") << true << "2020-01-01 22:01:00";
+        QTest::newRow("end cell") << false << "2020-01-01 22:03:00";
+    }
+    void editorShowsTheStoredAnalysisEnd()
+    {
+        EcgData r = makeRecording();
+        r.setAnalyzeETime(QStringLiteral("2020-01-01 22:03:00"));
+        UsersInfoDB::updateExtractData(r);
+        DataManagerModule page;
+        page.slot_showDateTimeEditWidget(r.getUniqureId(), QStringLiteral("2020-01-01 22:01:00"),
+                                         r.getCollectETime(), ROW(bool, isStart));
+        auto *editor = page.findChild<DateTimeEditWidget *>();
+        QVERIFY(editor);
+        QVERIFY(editor->isVisible());
+        QCOMPARE(editor->editor()->dateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), ROW(QString, shown));
+        editor->hide();
     }
 
     void analysisTimeOnThePage_data()

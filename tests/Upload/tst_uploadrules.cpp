@@ -221,7 +221,9 @@ private slots:
         QTest::addColumn<bool>("needNN");
         QTest::addColumn<QStringList>("missing");
         QTest::newRow("complete") << QStringList{"r.bin", "r.nn", "r.bp"} << true << QStringList();
-        QTest::newRow("no bin") << QStringList{"r.nn", "r.bp"} << true << QStringList{"r.bin"};
+        // What is sent is the NN-interval file and its .bp: the recording matters only to make the former.
+        QTest::newRow("no bin, nn to send") << QStringList{"r.nn", "r.bp"} << true << QStringList();
+        QTest::newRow("no bin, nn to make") << QStringList{"r.nn", "r.bp"} << false << QStringList{"r.bin"};
         QTest::newRow("no nn") << QStringList{"r.bin", "r.bp"} << true << QStringList{"r.nn"};
         QTest::newRow("no bp") << QStringList{"r.bin", "r.nn"} << true << QStringList{"r.bp"};
         QTest::newRow("nn still to make") << QStringList{"r.bin"} << false << QStringList();

@@ -3,6 +3,7 @@
 // editing with the rewritten file and the renewed upload, the busy rule shared with the upload,
 // and the reset on an account switch.
 #include "DataManagerModule/RecordingsInWork.h"
+#include "DataManagerModule/Viewer/EcgSampleFile.h"
 #include "DataManagerModule/Viewer/NewECGViewer.h"
 #include "DataManagerModule/Viewer/NewECGViewerForm.h"
 #include "Shell/CustomDateTimeEdit.h"
@@ -191,6 +192,62 @@ private slots:
         QCOMPARE(x->range().size(), 10.0);
     }
 
+    void zoomedOutTraceKeepsEveryColumnsExtremes()
+    {
+        QTemporaryDir dir;
+        const QString bin = dir.filePath(QStringLiteral("long.bin"));
+        QVERIFY(writeRecording(bin, 3600.0));
+        NewECGViewer v;
+        v.setEcgData(record(QStringLiteral("r1"), bin));
+        v.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&v));
+        QCustomPlot *plot = v.form()->customPlot;
+        const double start = startSeconds();
+        // Twenty minutes, 153,600 samples, on a plot some hundred pixels wide.
+        plot->xAxis->setRange(start + 600, start + 1800);
+        QCPGraph *trace = graph(v, QStringLiteral("EcgGraph"));
+        const int columns = plot->axisRect()->width();
+        QVERIFY(columns > 100);
+        QVERIFY2(trace->dataCount() <= 2 * columns, qPrintable(QString::number(trace->dataCount())));
+        // The picture keeps what a line through every sample shows: in each column the same
+        // lowest and highest value.
+        QVector<int> samples;
+        EcgSampleFile::readBinSamples(bin, 2 * 128 * 600, 128 * 1200, 2, samples);
+        QCOMPARE(samples.size(), 128 * 1200);
+        QVector<int> low(columns, INT_MAX), high(columns, INT_MIN);
+        auto column = [&](double key) {
+            return qBound(0, int((key - start - 600) / 1200.0 * columns), columns - 1);
+        };
+        for (int i = 0; i < samples.size(); ++i) {
+            const int c = column(start + 600 + i / 128.0);
+            low[c] = qMin(low[c], samples.at(i));
+            high[c] = qMax(high[c], samples.at(i));
+        }
+        QVector<int> drawnLow(columns, INT_MAX), drawnHigh(columns, INT_MIN);
+        for (int i = 0; i < trace->dataCount(); ++i) {
+            if (trace->dataMainKey(i) < start + 600 || trace->dataMainKey(i) >= start + 1800)
+                continue;
+            const int c = column(trace->dataMainKey(i));
+            drawnLow[c] = qMin(drawnLow[c], int(trace->dataMainValue(i)));
+            drawnHigh[c] = qMax(drawnHigh[c], int(trace->dataMainValue(i)));
+        }
+        // Columns are cut by sample counts, so an edge may fall a sample away: compare the extremes
+        // over each column and its neighbours.
+        for (int c = 1; c + 1 < columns; ++c) {
+            const int realLow = qMin(low[c - 1], qMin(low[c], low[c + 1]));
+            const int realHigh = qMax(high[c - 1], qMax(high[c], high[c + 1]));
+            QVERIFY2(drawnLow[c] >= realLow && drawnHigh[c] <= realHigh, qPrintable(QString::number(c)));
+            QVERIFY2(drawnLow[c] <= low[c] || drawnLow[c - 1] <= low[c] || drawnLow[c + 1] <= low[c],
+                     qPrintable(QString::number(c)));
+            QVERIFY2(drawnHigh[c] >= high[c] || drawnHigh[c - 1] >= high[c] || drawnHigh[c + 1] >= high[c],
+                     qPrintable(QString::number(c)));
+        }
+        // Zoomed back in, every sample is drawn again.
+        plot->xAxis->setRange(start + 700, start + 702);
+        QCOMPARE(trace->dataCount() >= 256, true);
+        QCOMPARE(trace->dataMainKey(1) - trace->dataMainKey(0), 1.0 / 128);
+    }
+
     void existingBeatsAreShown()
     {
         QTemporaryDir dir;
@@ -347,7 +404,7 @@ private slots:
         QVERIFY(!v.candidatesPending());
         QTRY_COMPARE(again.count(), 1);
         QVector<NNFileEdit::Beat> after;
-        QVERIFY(NNFileEdit::readBeats(nn, after));
+        QCOMPARE(int(NNFileEdit::readBeats(nn, 20.0, after)), int(NNFileEdit::ReadResult::Read));
         QCOMPARE(after.size(), 6);
         QCOMPARE(qRound(after.at(2).seconds * 128), int(peaks[2]));
         const QList<QByteArray> fileLines = readFile(nn).split('\n');
@@ -397,7 +454,7 @@ private slots:
         QVERIFY(missing >= 0);
         v.slot_graphClicked(temp, missing);
         QVector<NNFileEdit::Beat> after;
-        QVERIFY(NNFileEdit::readBeats(nn, after));
+        QCOMPARE(int(NNFileEdit::readBeats(nn, 20.0, after)), int(NNFileEdit::ReadResult::Read));
         QCOMPARE(after.size(), 6);
         QCOMPARE(after.at(3).line, 3);
         QCOMPARE(qRound(after.at(3).seconds * 128), int(peaks[3]));
@@ -405,6 +462,97 @@ private slots:
         const QList<QByteArray> fileLines = readFile(nn).split('\n');
         QCOMPARE(fileLines.at(3).split(' ').at(1).toDouble(), after.at(3).seconds - after.at(2).seconds);
         QCOMPARE(fileLines.at(4).split(' ').at(1), QByteArray::number(after.at(4).seconds - after.at(3).seconds, 'f', 4));
+    }
+
+    void candidatesStayNearTheClickedBeat_data()
+    {
+        QTest::addColumn<QVector<double>>("beats");  // seconds from the start; the file holds no others
+        QTest::addColumn<int>("clicked");
+        // The NN-interval file ends long before the two-hour recording, or begins long after its start.
+        QTest::newRow("last beat") << QVector<double>{5.0, 5.8, 6.6} << 2;
+        QTest::newRow("first beat") << QVector<double>{6000.0, 6000.8, 6001.6} << 0;
+        QTest::newRow("lone beats") << QVector<double>{100.0, 3000.0, 7000.0} << 1;
+    }
+    void candidatesStayNearTheClickedBeat()
+    {
+        QTemporaryDir dir;
+        const QString bin = dir.filePath(QStringLiteral("a.bin"));
+        const QString nn = dir.filePath(QStringLiteral("a.nn"));
+        QVERIFY(writeRecording(bin, 2 * 3600.0));
+        QFETCH(QVector<double>, beats);
+        QByteArray lines;
+        for (int i = 0; i < beats.size(); ++i)
+            lines += NNFileEdit::formatLine(beats.at(i), i == 0 ? 0.0 : beats.at(i) - beats.at(i - 1), 600);
+        QVERIFY(writeFile(nn, lines));
+        NewECGViewer v;
+        EcgData d = record(QStringLiteral("r1"), bin);
+        d.setNnFilePath(nn);
+        v.setEcgData(d);
+        v.slot_showRRBtnClicked();
+        QCPGraph *temp = graph(v, QStringLiteral("TempGraph"));
+        v.slot_graphClicked(graph(v, QStringLiteral("NNGraph")), FETCH(int, clicked));
+        QVERIFY(v.candidatesPending());
+        // Ten seconds either way at most, not the recording up to its end or from its start.
+        const double t = startSeconds() + beats.at(FETCH(int, clicked));
+        QVERIFY(temp->dataCount() > 0);
+        for (int i = 0; i < temp->dataCount(); ++i) {
+            QVERIFY2(temp->dataMainKey(i) >= t - 10.0 && temp->dataMainKey(i) <= t + 10.0,
+                     qPrintable(QString::number(temp->dataMainKey(i) - t)));
+        }
+    }
+
+    void beatsOutsideTheRecordingAreRefused_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::newRow("far past the end") << QByteArray("4.7e21 0.8000 700\n");
+        QTest::newRow("past the end") << QByteArray("60.5000 0.8000 700\n");
+        QTest::newRow("not a number") << QByteArray("nan 0.8000 700\n");
+        QTest::newRow("before the start") << QByteArray("-9e18 0.8000 700\n");
+    }
+    void beatsOutsideTheRecordingAreRefused()
+    {
+        QTemporaryDir dir;
+        const QString bin = dir.filePath(QStringLiteral("a.bin"));
+        const QString nn = dir.filePath(QStringLiteral("a.nn"));
+        QVERIFY(writeRecording(bin));
+        QVERIFY(writeFile(nn, "0.5000 0.0000 700\n1.3000 0.8000 710\n" + FETCH(QByteArray, line)));
+        NewECGViewer v;
+        EcgData d = record(QStringLiteral("r1"), bin);
+        d.setNnFilePath(nn);
+        v.setEcgData(d);
+        v.slot_showRRBtnClicked();
+        QCOMPARE(messages, QStringList{QObject::tr("The NN-interval file is damaged, its beats cannot be shown")});
+        QCOMPARE(page(v), v.form()->loadFailPage);
+        QVERIFY(!v.form()->lblTryAgain->isHidden());
+        QCOMPARE(graph(v, QStringLiteral("NNGraph"))->dataCount(), 0);
+        QVERIFY(v.beats().isEmpty());
+    }
+
+    void aClickOnABeatSelectsNothing()
+    {
+        QTemporaryDir dir;
+        const QString bin = dir.filePath(QStringLiteral("a.bin"));
+        const QString nn = dir.filePath(QStringLiteral("a.nn"));
+        QVERIFY(writeRecording(bin));
+        QVERIFY(writeFile(nn, "0.5000 0.0000 700\n1.3000 0.8000 710\n2.1000 0.8000 705\n"));
+        NewECGViewer v;
+        EcgData d = record(QStringLiteral("r1"), bin);
+        d.setNnFilePath(nn);
+        v.setEcgData(d);
+        v.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&v));
+        v.slot_showRRBtnClicked();
+        QCustomPlot *plot = v.form()->customPlot;
+        plot->yAxis->setRange(600, 800);
+        plot->replot();
+        QCPGraph *beats = graph(v, QStringLiteral("NNGraph"));
+        const QPoint at(qRound(plot->xAxis->coordToPixel(beats->dataMainKey(1))),
+                        qRound(plot->yAxis->coordToPixel(beats->dataMainValue(1))));
+        QTest::mouseClick(plot, Qt::LeftButton, Qt::NoModifier, at);
+        // The click reached the beat handling, and the beats keep their own colour.
+        QVERIFY(v.candidatesPending());
+        QVERIFY(!beats->selected());
+        QVERIFY(plot->selectedPlottables().isEmpty());
     }
 
     void accountSwitchResetsTheViewer()

@@ -170,16 +170,31 @@ private slots:
 
     void readBeats_data()
     {
+        using R = NNFileEdit::ReadResult;
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QString>("beats");  // "seconds/value@line" in graph order
-        QTest::newRow("in order") << kFour << "10/600@0 10.75/610@1 11.5/605@2 12.25/612@3";
+        QTest::addColumn<int>("result");     // of a recording 100 s long
+        QTest::newRow("in order") << kFour << "10/600@0 10.75/610@1 11.5/605@2 12.25/612@3" << int(R::Read);
         // The graph is in time order; each point keeps the file line it edits.
         QTest::newRow("out of order") << QByteArray("12.0000 0.0000 5\n10.0000 0.0000 6\n11.0000 1.0000 7\n")
-                                      << "10/6@1 11/7@2 12/5@0";
+                                      << "10/6@1 11/7@2 12/5@0" << int(R::Read);
         QTest::newRow("a bad line is skipped, lines still counted")
-            << QByteArray("10.0000 0.0000 6\nbad\n11.0000 1.0000 7\n") << "10/6@0 11/7@2";
-        QTest::newRow("one line draws nothing") << QByteArray("10.0000 0.0000 6\n") << "";
-        QTest::newRow("empty") << QByteArray() << "";
+            << QByteArray("10.0000 0.0000 6\nbad\n11.0000 1.0000 7\n") << "10/6@0 11/7@2" << int(R::Read);
+        QTest::newRow("one line draws nothing") << QByteArray("10.0000 0.0000 6\n") << "" << int(R::Read);
+        QTest::newRow("empty") << QByteArray() << "" << int(R::Read);
+        QTest::newRow("from the start to the very end") << QByteArray("0.0000 0.0000 6\n100.0000 100.0000 7\n")
+                                                        << "0/6@0 100/7@1" << int(R::Read);
+        // Times no recording of this length has: the file is refused whole.
+        QTest::newRow("far past the end") << QByteArray("10.0000 0.0000 6\n4.7e21 1.0000 7\n") << ""
+                                          << int(R::Damaged);
+        QTest::newRow("just past the end") << QByteArray("10.0000 0.0000 6\n100.0100 1.0000 7\n") << ""
+                                           << int(R::Damaged);
+        QTest::newRow("not a number") << QByteArray("10.0000 0.0000 6\nnan 1.0000 7\n") << "" << int(R::Damaged);
+        QTest::newRow("infinite") << QByteArray("10.0000 0.0000 6\ninf 1.0000 7\n") << "" << int(R::Damaged);
+        QTest::newRow("before the start") << QByteArray("-0.5000 0.0000 6\n10.0000 1.0000 7\n") << ""
+                                          << int(R::Damaged);
+        QTest::newRow("most negative") << QByteArray("-1e308 0.0000 6\n10.0000 1.0000 7\n") << ""
+                                       << int(R::Damaged);
     }
     void readBeats()
     {
@@ -187,13 +202,14 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("a.nn"));
         QVERIFY(writeFile(path, FETCH(QByteArray, content)));
         QVector<NNFileEdit::Beat> beats;
-        QVERIFY(NNFileEdit::readBeats(path, beats));
+        QCOMPARE(int(NNFileEdit::readBeats(path, 100.0, beats)), FETCH(int, result));
         QStringList parts;
         for (const NNFileEdit::Beat &b : beats)
             parts << QStringLiteral("%1/%2@%3").arg(b.seconds).arg(b.value).arg(b.line);
         QCOMPARE(parts.join(QLatin1Char(' ')), FETCH(QString, beats));
-        QVERIFY(!NNFileEdit::readBeats(dir.filePath(QStringLiteral("none.nn")), beats));
-        QVERIFY(!NNFileEdit::readBeats(QString(), beats));
+        QCOMPARE(int(NNFileEdit::readBeats(dir.filePath(QStringLiteral("none.nn")), 100.0, beats)),
+                 int(NNFileEdit::ReadResult::Unreadable));
+        QCOMPARE(int(NNFileEdit::readBeats(QString(), 100.0, beats)), int(NNFileEdit::ReadResult::Unreadable));
     }
 };
 

@@ -4,6 +4,7 @@
 #include "DataManagerModule/RecordingsInWork.h"
 #include "DataManagerModule/Viewer/BeatCandidates.h"
 #include "DataManagerModule/Viewer/EcgSampleFile.h"
+#include "DataManagerModule/Viewer/TraceSamples.h"
 #include "DataManagerModule/Viewer/TraceWindow.h"
 
 #include <QFile>
@@ -324,6 +325,106 @@ private slots:
                                                                       FETCH(float, from), FETCH(float, to));
         QCOMPARE(w.byteOffset, FETCH(qint64, offset));
         QCOMPARE(w.count, FETCH(int, count));
+    }
+
+    void heldSamples_data()
+    {
+        QTest::addColumn<QString>("puts");    // "first:v,v,v" reads in order; a leading "!" replaces
+        QTest::addColumn<QString>("held");    // "first:v,v,v"
+        QTest::newRow("appended") << "0:1,2,3 3:4,5" << "0:1,2,3,4,5";
+        QTest::newRow("overlap keeps what is held") << "0:1,2,3 2:9,4" << "0:1,2,3,4";
+        QTest::newRow("prepended") << "5:5,6 2:2,3,4" << "2:2,3,4,5,6";
+        QTest::newRow("prepended over the start") << "5:5,6 3:3,4,9" << "3:3,4,5,6";
+        QTest::newRow("both sides at once") << "2:2,3 0:0,1,9,9,4,5" << "0:0,1,2,3,4,5";
+        QTest::newRow("apart from it replaces") << "0:1,2 10:7" << "10:7";
+        QTest::newRow("replace") << "0:1,2,3 !1:8" << "1:8";
+    }
+    void heldSamples()
+    {
+        TraceSamples held;
+        for (const QString &put : FETCH(QString, puts).split(QLatin1Char(' '))) {
+            const bool replace = put.startsWith(QLatin1Char('!'));
+            const QStringList parts = put.mid(replace ? 1 : 0).split(QLatin1Char(':'));
+            QVector<int> values;
+            for (const QString &v : parts.at(1).split(QLatin1Char(',')))
+                values << v.toInt();
+            held.put(parts.at(0).toLongLong(), values, replace);
+        }
+        QStringList values;
+        for (qint64 i = held.first(); i < held.first() + held.count(); ++i)
+            values << QString::number(held.value(i));
+        QCOMPARE(QStringLiteral("%1:%2").arg(held.first()).arg(values.join(QLatin1Char(','))), FETCH(QString, held));
+    }
+
+    void drawnPoints_data()
+    {
+        QTest::addColumn<qint64>("first");    // of the held samples 5,1,7,3,9,2,8,4,6,0 (1 a second, from 0)
+        QTest::addColumn<double>("lower");
+        QTest::addColumn<double>("upper");
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<QString>("points");  // "key:value ..."
+        QTest::newRow("few: the range and one either side") << qint64(0) << 2.0 << 5.0 << 10
+                                                          << "1:1 2:7 3:3 4:9 5:2 6:8";
+        // Two columns of five: lowest and highest in the order they come, upright at the column's start.
+        QTest::newRow("many: min and max per column") << qint64(0) << 0.0 << 9.0 << 2 << "0:1 0:9 5:8 5:0";
+        QTest::newRow("no columns: every sample") << qint64(0) << 0.0 << 9.0 << 0
+                                                  << "0:5 1:1 2:7 3:3 4:9 5:2 6:8 7:4 8:6 9:0";
+        QTest::newRow("only what is held") << qint64(4) << 0.0 << 6.0 << 10 << "4:5 5:1 6:7 7:3";
+        QTest::newRow("nothing held there") << qint64(100) << 0.0 << 9.0 << 10 << "";
+    }
+    void drawnPoints()
+    {
+        TraceSamples held;
+        held.put(FETCH(qint64, first), {5, 1, 7, 3, 9, 2, 8, 4, 6, 0}, true);
+        QVector<double> keys, values;
+        held.points(0.0, 1, FETCH(double, lower), FETCH(double, upper), FETCH(int, columns), keys, values);
+        QStringList points;
+        for (int i = 0; i < keys.size(); ++i)
+            points << QStringLiteral("%1:%2").arg(keys.at(i)).arg(values.at(i));
+        QCOMPARE(points.join(QLatin1Char(' ')), FETCH(QString, points));
+    }
+
+    void flatColumnsDrawOnePoint()
+    {
+        TraceSamples held;
+        held.put(0, QVector<int>(10, 3), true);
+        QVector<double> keys, values;
+        held.points(100.0, 2, 100.0, 104.5, 2, keys, values);
+        QCOMPARE(keys, (QVector<double>{100.0, 102.5}));
+        QCOMPARE(values, (QVector<double>{3.0, 3.0}));
+    }
+
+    void clickWindow_data()
+    {
+        QTest::addColumn<float>("clicked");
+        QTest::addColumn<float>("previous");  // -1: the first beat
+        QTest::addColumn<float>("next");      // -1: the last beat
+        QTest::addColumn<float>("lower");
+        QTest::addColumn<float>("upper");
+        QTest::addColumn<float>("previousBeat");
+        QTest::addColumn<float>("nextBeat");
+        QTest::newRow("between near beats") << 100.0f << 99.25f << 100.75f << 99.25f << 100.75f << 99.25f << 100.75f;
+        QTest::newRow("neighbours far away") << 100.0f << 80.0f << 130.0f << 90.0f << 110.0f << -1.0f << -1.0f;
+        QTest::newRow("exactly ten seconds away") << 100.0f << 90.0f << 110.0f << 90.0f << 110.0f << 90.0f << 110.0f;
+        // The NN-interval file may end hours before the recording, or begin hours after it.
+        QTest::newRow("last beat of a long recording") << 1000.0f << 999.2f << -1.0f << 999.2f << 1010.0f << 999.2f
+                                                       << -1.0f;
+        QTest::newRow("last beat near the end") << 3595.0f << 3594.2f << -1.0f << 3594.2f << 3600.0f << 3594.2f
+                                                << -1.0f;
+        QTest::newRow("first beat long after the start") << 3000.0f << -1.0f << 3000.8f << 2990.0f << 3000.8f << -1.0f
+                                                         << 3000.8f;
+        QTest::newRow("first beat near the start") << 4.0f << -1.0f << 4.8f << 0.0f << 4.8f << -1.0f << 4.8f;
+    }
+    void clickWindow()
+    {
+        const float previous = FETCH(float, previous);
+        const float next = FETCH(float, next);
+        const BeatCandidates::ClickWindow w = BeatCandidates::clickWindow(
+            FETCH(float, clicked), previous < 0 ? nullptr : &previous, next < 0 ? nullptr : &next, 3600.0f);
+        QCOMPARE(w.lower, FETCH(float, lower));
+        QCOMPARE(w.upper, FETCH(float, upper));
+        QCOMPARE(w.previousBeat, FETCH(float, previousBeat));
+        QCOMPARE(w.nextBeat, FETCH(float, nextBeat));
     }
 
     void searchMovesOnToTheNextWindow()

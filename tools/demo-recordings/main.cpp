@@ -1,6 +1,6 @@
 // demo-recordings: gives an account of a demo set-up a few stored recordings, one or more in each
-// state the recording page shows, unless the account has recordings already. Recordings that can
-// still be given a patient and uploaded get a synthetic .bin and .bp file of a few minutes.
+// state the recording page shows, unless the account has recordings already. Each gets a synthetic
+// .bin and .bp file of a few minutes.
 //   demo-recordings ACCOUNT   (the Documents folder is DOVRANE_DOCUMENTS_DIR, as for the client)
 #include "CommonFun/AppState.h"
 #include "CommonFun/CommonFun.h"
@@ -19,9 +19,9 @@ namespace {
 const char kTime[] = "yyyy-MM-dd HH:mm:ss";
 const char kCompact[] = "yyyyMMddHHmmss";
 
-// A recording of `minutes` from `start`, with its files when `withFiles`.
+// A recording of `minutes` from `start`, with its .bin and .bp files.
 EcgData recording(const QString &device, const QDateTime &start, int minutes, int status, const QString &patient,
-                  bool withFiles, QString *error)
+                  QString *error)
 {
     const QDateTime end = start.addSecs(minutes * 60);
     EcgData d;
@@ -43,26 +43,24 @@ EcgData recording(const QString &device, const QDateTime &start, int minutes, in
                          + end.toString(QLatin1String(kCompact));
     d.setBinFilePath(base + QStringLiteral(".bin"));
     d.setEcgFilePath(d.getBinFilePath());
-    if (withFiles) {
-        QDir().mkpath(folder);
-        SynthEcg ecg(10);
-        ecg.setSeconds(minutes * 60.0);
-        ecg.addRhythm(0.5, minutes * 60.0 - 0.5, 0.9, 0.06);
-        ecg.setNoise(2.0);
-        if (!ecg.writeBin(d.getBinFilePath(), error))
-            return EcgData();
-        QFile bp(base + QStringLiteral(".bp"));
-        if (!bp.open(QIODevice::WriteOnly)) {
-            *error = bp.errorString();
-            return EcgData();
-        }
-        for (int s = 0; s < minutes * 60; ++s)
-            bp.write(QByteArray::number(s % 7 - 3) + ' ' + QByteArray::number(s % 5 - 2) + ' '
-                     + QByteArray::number(s % 3 - 1) + '\n');
-        if (!bp.flush()) {
-            *error = bp.errorString();
-            return EcgData();
-        }
+    QDir().mkpath(folder);
+    SynthEcg ecg(10);
+    ecg.setSeconds(minutes * 60.0);
+    ecg.addRhythm(0.5, minutes * 60.0 - 0.5, 0.9, 0.06);
+    ecg.setNoise(2.0);
+    if (!ecg.writeBin(d.getBinFilePath(), error))
+        return EcgData();
+    QFile bp(base + QStringLiteral(".bp"));
+    if (!bp.open(QIODevice::WriteOnly)) {
+        *error = bp.errorString();
+        return EcgData();
+    }
+    for (int s = 0; s < minutes * 60; ++s)
+        bp.write(QByteArray::number(s % 7 - 3) + ' ' + QByteArray::number(s % 5 - 2) + ' '
+                 + QByteArray::number(s % 3 - 1) + '\n');
+    if (!bp.flush()) {
+        *error = bp.errorString();
+        return EcgData();
     }
     return d;
 }
@@ -102,25 +100,25 @@ int main(int argc, char **argv)
         int minutes;
         int status;
         const char *patient;
-        bool files;
     };
-    // Oldest first: the page shows the newest on top.
+    // Oldest first: the page shows the newest on top. Every row has its files, whatever its state:
+    // the viewer, the upload and the re-analysis all start from them.
     const Row rows[] = {
-        {"MV2024017", 9, 5, 30, kStatusUploaded, "冯刚", false},
-        {"MV2024017", 8, 12, 30, kStatusReanalysable, "曹颖", false},
-        {"MV2024017", 7, 20, 30, kStatusUploadFailed, "彭亮", false},
-        {"MV2024023", 6, 0, 30, kStatusExtractFailed, "", false},
-        {"MV2024023", 5, 30, 30, kStatusReadyToUpload, "曾丹", false},
-        {"MV2024023", 4, 10, 20, kStatusExtracted, "", true},
-        {"MV2024023", 4, 40, 20, kStatusExtracted, "", true},
-        {"MV2024031", 2, 15, 15, kStatusExtracted, "", true},
-        {"MV2024031", 1, 25, 15, kStatusExtracted, "", true},
+        {"MV2024017", 9, 5, 30, kStatusUploaded, "冯刚"},
+        {"MV2024017", 8, 12, 30, kStatusReanalysable, "曹颖"},
+        {"MV2024017", 7, 20, 30, kStatusUploadFailed, "彭亮"},
+        {"MV2024023", 6, 0, 30, kStatusExtractFailed, ""},
+        {"MV2024023", 5, 30, 30, kStatusReadyToUpload, "曾丹"},
+        {"MV2024023", 4, 10, 20, kStatusExtracted, ""},
+        {"MV2024023", 4, 40, 20, kStatusExtracted, ""},
+        {"MV2024031", 2, 15, 15, kStatusExtracted, ""},
+        {"MV2024031", 1, 25, 15, kStatusExtracted, ""},
     };
     int added = 0;
     for (const Row &r : rows) {
         QString error;
         const EcgData d = recording(QLatin1String(r.device), night(r.daysAgo, r.minute), r.minutes, r.status,
-                                    QString::fromUtf8(r.patient), r.files, &error);
+                                    QString::fromUtf8(r.patient), &error);
         if (d.getUniqureId().isEmpty()) {
             err << "demo-recordings: cannot write a recording: " << error << "\n";
             return 1;

@@ -1,9 +1,10 @@
 // viewer-bench: the ECG viewer's benchmark. Writes a synthetic recording (24 hours at 512 Hz,
 // 10 bits) and its NN-interval file, opens the viewer offscreen and prints the time from
-// setEcgData to the first drawn trace with beats, the median time of 100 scroll steps and of
-// 100 zoom steps (each a replot), and the process's peak memory.
+// setEcgData to the first drawn trace with beats, the median and the longest of 100 scroll steps
+// and of 100 zoom steps (each a replot), and the process's peak memory.
 //   viewer-bench [--hours H] [--keep FOLDER] [--shots FOLDER]
-// --shots also saves pictures of the viewer's pages in Chinese and English (for looking at them).
+// --shots also saves pictures of the viewer's pages in Chinese and English (for looking at them),
+// among them the trace zoomed out to twenty minutes.
 #include "DataManagerModule/Viewer/NNFileEdit.h"
 #include "DataManagerModule/Viewer/NewECGViewer.h"
 #include "DataManagerModule/Viewer/NewECGViewerForm.h"
@@ -82,6 +83,15 @@ void shoot(NewECGViewer &v, const QString &folder, const QString &language, cons
     save(QStringLiteral("trace"));
     v.slot_showRRBtnClicked();
     save(QStringLiteral("beats"));
+    // Zoomed out to twenty minutes (over a hundred thousand samples on a plot a few hundred pixels
+    // wide), then back to the first ten seconds.
+    QCPAxis *x = ui->customPlot->xAxis;
+    const double start = x->range().lower;
+    x->setRange(start + 600.0, start + 1800.0);
+    ui->customPlot->replot();
+    save(QStringLiteral("zoomed-out"));
+    x->setRange(start, start + 10.0);
+    ui->customPlot->replot();
     QCPGraph *beats = graphNamed(ui->customPlot, QStringLiteral("NNGraph"));
     int visible = 0;
     while (visible < beats->dataCount() && beats->dataMainKey(visible) < ui->customPlot->xAxis->range().lower + 4)
@@ -210,11 +220,13 @@ int main(int argc, char **argv)
     }
     const double peak = peakMegabytes();
     out << "open (setEcgData to trace with " << beats->dataCount() << " beats drawn): " << openMs << " ms\n";
-    out << "scroll step, median of 100: " << median(scroll) << " ms (max "
-        << *std::max_element(scroll.begin(), scroll.end()) << ")\n";
-    out << "zoom step, median of 100: " << median(zoom) << " ms (max " << *std::max_element(zoom.begin(), zoom.end())
-        << "; shown span " << plot->xAxis->range().size() << " s, "
-        << graphNamed(plot, QStringLiteral("EcgGraph"))->dataCount() << " samples held)\n";
+    const TraceWindow &held = viewer.traceWindow();
+    out << "scroll step, median of 100: " << median(scroll) << " ms, max "
+        << *std::max_element(scroll.begin(), scroll.end()) << " ms\n";
+    out << "zoom step, median of 100: " << median(zoom) << " ms, max " << *std::max_element(zoom.begin(), zoom.end())
+        << " ms (shown span " << plot->xAxis->range().size() << " s, "
+        << qint64((held.lastLoaded() - held.viewStart()) * held.rate()) << " samples held, "
+        << graphNamed(plot, QStringLiteral("EcgGraph"))->dataCount() << " points drawn)\n";
     out << "peak memory: " << peak << " MB\n";
     out.flush();
 

@@ -1,0 +1,96 @@
+#include "DataManagerModule/Viewer/TraceSamples.h"
+
+#include <cmath>
+
+void TraceSamples::clear()
+{
+    m_first = 0;
+    m_values.clear();
+}
+
+void TraceSamples::put(qint64 first, const QVector<int> &samples, bool replace)
+{
+    const qint64 n = samples.size();
+    if (n == 0) {
+        if (replace)
+            clear();
+        return;
+    }
+    const qint64 heldEnd = m_first + m_values.size();
+    if (replace || m_values.isEmpty() || first + n < m_first || first > heldEnd) {
+        m_first = first;
+        m_values = samples;
+        return;
+    }
+    if (first < m_first) {
+        const int before = int(m_first - first);
+        QVector<int> joined;
+        joined.reserve(before + m_values.size() + int(qMax<qint64>(0, first + n - heldEnd)));
+        joined += samples.mid(0, before);
+        joined += m_values;
+        m_values.swap(joined);
+        m_first = first;
+    }
+    const qint64 newEnd = m_first + m_values.size();
+    if (first + n > newEnd)
+        m_values += samples.mid(int(newEnd - first));
+}
+
+void TraceSamples::points(double start, int rate, double lower, double upper, int columns, QVector<double> &keys,
+                          QVector<double> &values) const
+{
+    keys.clear();
+    values.clear();
+    if (rate <= 0 || m_values.isEmpty() || !(upper >= lower))
+        return;
+    const qint64 heldEnd = m_first + m_values.size();
+    const double from = std::floor((lower - start) * rate) - 1.0;
+    const double to = std::ceil((upper - start) * rate) + 2.0;
+    if (!(to > double(m_first)) || !(from < double(heldEnd)))
+        return;
+    const qint64 i0 = from < double(m_first) ? m_first : qint64(from);
+    const qint64 i1 = to > double(heldEnd) ? heldEnd : qint64(to);
+    const qint64 n = i1 - i0;
+    if (n <= 0)
+        return;
+    auto add = [&](qint64 i) {
+        keys.append(start + double(i) / rate);
+        values.append(m_values.at(int(i - m_first)));
+    };
+    // Both extremes of a column at its first sample's time: one upright stroke per column, as
+    // a line through every sample looks at this density. At their own times the two would make
+    // slanted strokes that leave a column here and there blank.
+    auto addPair = [&](qint64 at, qint64 first, qint64 second) {
+        const double key = start + double(at) / rate;
+        keys.append(key);
+        values.append(m_values.at(int(first - m_first)));
+        keys.append(key);
+        values.append(m_values.at(int(second - m_first)));
+    };
+    if (columns <= 0 || n <= 2 * qint64(columns)) {
+        keys.reserve(int(n));
+        values.reserve(int(n));
+        for (qint64 i = i0; i < i1; ++i)
+            add(i);
+        return;
+    }
+    keys.reserve(2 * columns);
+    values.reserve(2 * columns);
+    const int *v = m_values.constData();
+    for (int c = 0; c < columns; ++c) {
+        // Held indexes of the column's samples.
+        const qint64 a = i0 - m_first + n * c / columns;
+        const qint64 b = i0 - m_first + n * (c + 1) / columns;
+        qint64 lowest = a, highest = a;
+        for (qint64 i = a + 1; i < b; ++i) {
+            if (v[i] < v[lowest])
+                lowest = i;
+            else if (v[i] > v[highest])
+                highest = i;
+        }
+        if (lowest == highest)
+            add(m_first + a);
+        else
+            addPair(m_first + a, m_first + qMin(lowest, highest), m_first + qMax(lowest, highest));
+    }
+}

@@ -1,0 +1,37 @@
+#ifndef TRACESAMPLES_H
+#define TRACESAMPLES_H
+
+#include <QVector>
+#include <QtGlobal>
+
+// The samples the viewer's trace holds, by their place in the recording, and the points that draw
+// a shown range of them. A plot a few hundred pixels wide cannot show more than a lowest and a
+// highest value per pixel column, so a range with more samples than that is drawn from each
+// column's minimum and maximum: the same picture from a few thousand points, however far out the
+// view is zoomed.
+class TraceSamples
+{
+public:
+    void clear();
+    // Samples read from sample `first` on. Ones that meet or overlap what is held extend it (the
+    // held values stay); ones apart from it, or any when `replace`, take its place.
+    void put(qint64 first, const QVector<int> &samples, bool replace);
+
+    qint64 first() const { return m_first; }
+    qint64 count() const { return m_values.size(); }
+    int value(qint64 sample) const { return m_values.at(int(sample - m_first)); }
+
+    // The points for the range [lower, upper] (seconds since 1970) of a recording starting at
+    // `start` with `rate` samples a second: every held sample in the range and one either side
+    // (sample i at start + i / rate); or, when those are more than two for each of `columns`
+    // columns, per column the lowest and the highest sample in the order they come, both at the
+    // time of the column's first sample. No columns (a plot not laid out) draws every sample.
+    void points(double start, int rate, double lower, double upper, int columns, QVector<double> &keys,
+                QVector<double> &values) const;
+
+private:
+    qint64 m_first = 0;
+    QVector<int> m_values;
+};
+
+#endif // TRACESAMPLES_H
