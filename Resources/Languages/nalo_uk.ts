@@ -1225,7 +1225,7 @@
     </message>
     <message>
         <source>confirmDelete</source>
-        <translation>Confirm deletion</translation>
+        <translation type="vanished">Confirm deletion</translation>
     </message>
     <message>
         <source>contactWay</source>
@@ -1586,6 +1586,14 @@
     <message>
         <source>user</source>
         <translation>Patient</translation>
+    </message>
+    <message>
+        <source>Confirm deletion: %1?</source>
+        <translation>Confirm deletion: %1?</translation>
+    </message>
+    <message>
+        <source>Confirm deletion: %1</source>
+        <translation>Confirm deletion: %1</translation>
     </message>
 </context>
 <context>

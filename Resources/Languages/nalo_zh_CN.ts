@@ -1225,7 +1225,7 @@
     </message>
     <message>
         <source>confirmDelete</source>
-        <translation>确认删除</translation>
+        <translation type="vanished">确认删除</translation>
     </message>
     <message>
         <source>contactWay</source>
@@ -1586,6 +1586,14 @@
     <message>
         <source>user</source>
         <translation>用户</translation>
+    </message>
+    <message>
+        <source>Confirm deletion: %1?</source>
+        <translation>确认删除：%1？</translation>
+    </message>
+    <message>
+        <source>Confirm deletion: %1</source>
+        <translation>确认删除：%1</translation>
     </message>
 </context>
 <context>

@@ -1225,7 +1225,7 @@
     </message>
     <message>
         <source>confirmDelete</source>
-        <translation>確認刪除</translation>
+        <translation type="vanished">確認刪除</translation>
     </message>
     <message>
         <source>contactWay</source>
@@ -1586,6 +1586,14 @@
     <message>
         <source>user</source>
         <translation>用戶</translation>
+    </message>
+    <message>
+        <source>Confirm deletion: %1?</source>
+        <translation>確認刪除：%1？</translation>
+    </message>
+    <message>
+        <source>Confirm deletion: %1</source>
+        <translation>確認刪除：%1</translation>
     </message>
 </context>
 <context>
