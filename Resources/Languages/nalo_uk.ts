@@ -1595,6 +1595,10 @@
         <source>Confirm deletion: %1</source>
         <translation>Confirm deletion: %1</translation>
     </message>
+    <message>
+        <source>&quot;%1&quot; is not a date that can be chosen. Type the date as yyyy-MM-dd.</source>
+        <translation>&quot;%1&quot; is not a date that can be chosen. Type the date as yyyy-MM-dd.</translation>
+    </message>
 </context>
 <context>
     <name>SettingWidget</name>

@@ -1595,6 +1595,10 @@
         <source>Confirm deletion: %1</source>
         <translation>确认删除：%1</translation>
     </message>
+    <message>
+        <source>&quot;%1&quot; is not a date that can be chosen. Type the date as yyyy-MM-dd.</source>
+        <translation>“%1”不是可选的日期。请按 yyyy-MM-dd 格式输入日期。</translation>
+    </message>
 </context>
 <context>
     <name>SettingWidget</name>
