@@ -568,15 +568,29 @@ void LoginDialog::slot_userLoginFinish(bool result, int code, QString accessToke
         m_savedAccounts.removeAll(account);
         m_savedAccounts.prepend(account);
         endAttempt();
+        // A typed password is not kept for whoever sees the dialog next (account switch): only a
+        // remembered account comes back, as the placeholder.
+        if (!ui->ckRemMe->isChecked())
+            forgetPassword();
         openMainWindow(account);
         return;
     }
     if (!result) {
+        // A typed password that failed is not left for the next person at this computer; the account
+        // stays, and so does a remembered account's placeholder.
+        if (!m_placeholderShown)
+            forgetPassword();
         const int tip = tipForLoginCode(code);
         if (tip >= 0)
             showLoginTip(tip, true);
     }
     endAttempt();
+}
+
+void LoginDialog::forgetPassword()
+{
+    m_placeholderShown = false;
+    ui->txtPwd->clear();
 }
 
 void LoginDialog::openMainWindow(const QString &account)
@@ -820,6 +834,9 @@ void LoginDialog::slot_switchUser()
     if (ui->ckRemMe->isChecked()) {
         m_placeholderShown = true;
         ui->txtPwd->setText(PasswordPlaceholder);
+    } else {
+        // The previous user's password never signs the next person in.
+        forgetPassword();
     }
     ui->usrName->setFocus();
     ui->usrName->selectAll();

@@ -96,6 +96,8 @@ private:
     void clearFailureTip();
     void showRememberedState(bool autoLogin, bool rememberPassword);
     void endAttempt();
+    // Empties the password box, placeholder included.
+    void forgetPassword();
     void cancelSignIn();
     void openMainWindow(const QString &account);
     bool handleListKey(QKeyEvent *event);

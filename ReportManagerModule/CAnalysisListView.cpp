@@ -6,6 +6,7 @@
 #include "ReportManagerModule/AnalysisListDelegate.h"
 #include "ReportManagerModule/AnalysisRowLayout.h"
 #include "ReportManagerModule/ReSleepLog.h"
+#include "Shell/ListRowRect.h"
 #include "Shell/MyMessageBox.h"
 
 #include <QFontMetrics>
@@ -82,7 +83,12 @@ bool CAnalysisListView::isOnSleepLogIcon(const QPoint &viewportPos) const
     if (!index.isValid() || index.data(HeaderRole).toBool())
         return false;
     const int lineHeight = QFontMetrics(AnalysisListDelegate::rowFont(font(), false)).height();
-    return AnalysisRowLayout::layout(visualRect(index), lineHeight).icon.contains(viewportPos);
+    return AnalysisRowLayout::layout(paintedRect(index), lineHeight).icon.contains(viewportPos);
+}
+
+QRect CAnalysisListView::paintedRect(const QModelIndex &index) const
+{
+    return listRowRect(visualRect(index), viewport()->width(), contentsSize().width(), spacing());
 }
 
 void CAnalysisListView::mouseMoveEvent(QMouseEvent *event)

@@ -34,6 +34,8 @@ public:
     QStandardItem *itemOf(const QString &dataId) const { return m_items.value(dataId); }
     // True when a point of the viewport lies on the sleep-log icon of a data row.
     bool isOnSleepLogIcon(const QPoint &viewportPos) const;
+    // The rectangle the delegate paints a row in, in viewport coordinates.
+    QRect paintedRect(const QModelIndex &index) const;
 
 signals:
     void signal_updataSleepLogSucess(QString strPatientId, QString strDataId);

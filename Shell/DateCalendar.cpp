@@ -1,7 +1,9 @@
 #include "Shell/DateCalendar.h"
 
 #include "CommonFun/ScreenScaling.h"
+#include "Shell/MyMessageBox.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QDateEdit>
@@ -10,6 +12,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTimer>
 
 namespace Ui {
 
@@ -106,7 +109,18 @@ DateCalendar::DateCalendar(QWidget *parent)
         "QDateTimeEdit QWidget{background-color:#8bc9f1}"
         "QCalendarWidget QWidget#qt_calendar_calendarview{background-color: #ffffff;}"));
 
-    connect(m_dateEdit->calendarWidget(), &QCalendarWidget::clicked, this, &DateCalendar::slot_calendarClicked);
+    QCalendarWidget *calendar = m_dateEdit->calendarWidget();
+    // The calendar's own typing reads the locale's format and makes up a date from any digits; the
+    // field reads what is typed itself.
+    calendar->setDateEditEnabled(false);
+    m_popup = calendar->window();
+    m_popup->installEventFilter(this);
+    calendar->installEventFilter(this);
+    for (QAbstractItemView *view : calendar->findChildren<QAbstractItemView *>())
+        view->installEventFilter(this);
+    m_dateEdit->installEventFilter(this);
+
+    connect(calendar, &QCalendarWidget::clicked, this, &DateCalendar::slot_calendarClicked);
     connect(m_dateEdit, &QDateEdit::dateChanged, this, &DateCalendar::slot_dateChanged);
     connect(ui->delTextBtn, &QPushButton::clicked, this, &DateCalendar::slot_delBtnClick);
     m_skipChange = false;
@@ -124,6 +138,8 @@ QString DateCalendar::getDateText() const
 
 void DateCalendar::slot_dateChanged(const QDate &d)
 {
+    // A date picked or walked to in the calendar wins over what was typed before it.
+    m_typed.clear();
     if (m_skipChange) {
         m_skipChange = false;
         return;
@@ -155,6 +171,7 @@ void DateCalendar::slot_delBtnClick()
         m_dateEdit->setDate(date);
         m_skipChange = false;
     }
+    m_typed.clear();
     dateText.clear();
     m_lineEdit->clear();
     emit signal_collectDateLabChanged(QString());
@@ -177,8 +194,120 @@ void DateCalendar::setMaximumDate(QDate d)
     m_dateEdit->setMaximumDate(d);
 }
 
+QDate DateCalendar::typedDate(const QString &text, const QDate &minimum, const QDate &maximum)
+{
+    const QDate d = QDate::fromString(text.trimmed(), QStringLiteral("yyyy-MM-dd"));
+    if (!d.isValid() || (minimum.isValid() && d < minimum) || (maximum.isValid() && d > maximum))
+        return QDate();
+    return d;
+}
+
+void DateCalendar::pick(const QDate &d)
+{
+    if (m_dateEdit->date() != d)
+        m_dateEdit->setDate(d);   // reports the change, which shows it
+    else
+        slot_dateChanged(d);
+}
+
+bool DateCalendar::typeKey(QKeyEvent *event)
+{
+    const QString text = event->text();
+    if (text.size() == 1 && (text.at(0).isDigit() || text.at(0) == QLatin1Char('-') || text.at(0) == QLatin1Char('/')
+                             || text.at(0) == QLatin1Char('.'))) {
+        m_typed += text;
+        m_lineEdit->setText(m_typed);
+        ui->delTextBtn->show();
+        return true;
+    }
+    switch (event->key()) {
+    case Qt::Key_Backspace:
+        if (!m_typed.isEmpty()) {
+            m_typed.chop(1);
+            m_lineEdit->setText(m_typed);
+        }
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (m_typed.isEmpty())
+            return false;
+        commitTyped();
+        return true;
+    case Qt::Key_Escape:
+        if (m_typed.isEmpty())
+            return false;
+        m_typed.clear();
+        m_lineEdit->setText(dateText);
+        ui->delTextBtn->setVisible(!dateText.isEmpty());
+        return true;
+    default:
+        return false;
+    }
+}
+
+void DateCalendar::commitTyped()
+{
+    const QString typed = m_typed;
+    m_typed.clear();
+    if (m_popup && m_popup->isVisible())
+        m_popup->close();
+    const QDate d = typedDate(typed, m_dateEdit->minimumDate(), m_dateEdit->maximumDate());
+    if (d.isValid()) {
+        pick(d);
+        return;
+    }
+    m_lineEdit->setText(dateText);
+    ui->delTextBtn->setVisible(!dateText.isEmpty());
+    // Once the calendar has gone: the box waits for its answer in a loop of its own.
+    QTimer::singleShot(0, this, [this, typed]() {
+        MyMessageBox box(window());
+        box.setCancelVisible(false);
+        box.showMessage(QObject::tr("notice"),
+                        QObject::tr("\"%1\" is not a date that can be chosen. Type the date as yyyy-MM-dd.").arg(typed),
+                        MyMessageBox::Warning);
+    });
+}
+
+bool DateCalendar::forwardClosingClick(QMouseEvent *event)
+{
+    if (m_popup->rect().contains(event->pos()))
+        return false;
+    QWidget *target = QApplication::widgetAt(event->globalPos());
+    // Our own field and button open and close the calendar as they always do.
+    if (!target || target == this || isAncestorOf(target) || target->window() == m_popup)
+        return false;
+    // The calendar closes and the click goes on to what it was aimed at, whole, since the rest of
+    // this press and its release belong to the closed calendar.
+    m_popup->setAttribute(Qt::WA_NoMouseReplay);
+    m_popup->close();
+    const QPoint at = target->mapFromGlobal(event->globalPos());
+    QMouseEvent press(QEvent::MouseButtonPress, at, event->globalPos(), event->button(), event->buttons(),
+                      event->modifiers());
+    QApplication::sendEvent(target, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, event->globalPos(), event->button(),
+                        event->buttons() & ~event->button(), event->modifiers());
+    QApplication::sendEvent(target, &release);
+    return true;
+}
+
 bool DateCalendar::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_popup) {
+        if (event->type() == QEvent::MouseButtonPress && forwardClosingClick(static_cast<QMouseEvent *>(event)))
+            return true;
+        if (event->type() == QEvent::Hide && !m_typed.isEmpty())
+            commitTyped();
+        return QWidget::eventFilter(watched, event);
+    }
+    if (event->type() == QEvent::KeyPress && watched != m_lineEdit) {
+        if (typeKey(static_cast<QKeyEvent *>(event)))
+            return true;
+        return QWidget::eventFilter(watched, event);
+    }
+    if (watched == m_dateEdit && event->type() == QEvent::FocusOut && !m_typed.isEmpty()
+        && !(m_popup && m_popup->isVisible())) {
+        commitTyped();
+    }
     if (watched == m_lineEdit && event->type() == QEvent::MouseButtonPress) {
         // A click on the field opens the calendar, as a click on the editor's drop-down would.
         const QRect r = m_dateEdit->rect();

@@ -5,7 +5,9 @@
 #include <QWidget>
 
 class QDateEdit;
+class QKeyEvent;
 class QLineEdit;
+class QMouseEvent;
 
 namespace Ui {
 class DateCalendar;
@@ -14,6 +16,11 @@ class DateCalendar;
 // A read-only date field ("yyyy-MM-dd") with a calendar pop-up and a clear button. The field starts
 // empty; a pick in the calendar shows the date and emits signal_collectDateLabChanged, the clear
 // button empties it and emits an empty text.
+//
+// A date may also be typed while the calendar is open (or the calendar button has the focus): the
+// typed text shows in the field and is read as "yyyy-MM-dd" on Enter or when the calendar closes; a
+// text that is no date of the calendar's range is refused with a message and the field keeps its
+// date. The click that closes the calendar outside it still reaches what it was aimed at.
 class DateCalendar : public QWidget
 {
     Q_OBJECT
@@ -28,6 +35,9 @@ public:
     // The text the empty field shows.
     void setPlaceholderText(const QString &text);
     QString placeholderText() const;
+
+    // The date a typed text stands for: "yyyy-MM-dd" within [minimum, maximum]; otherwise null.
+    static QDate typedDate(const QString &text, const QDate &minimum, const QDate &maximum);
 
 signals:
     void signal_collectDateLabChanged(const QString &text);
@@ -44,12 +54,20 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
+    bool typeKey(QKeyEvent *event);
+    void commitTyped();
+    void pick(const QDate &d);
+    bool forwardClosingClick(QMouseEvent *event);
+
     Ui::DateCalendar *ui;
     QLineEdit *m_lineEdit;
     QDateEdit *m_dateEdit;
     QDate date;
     QString dateText;
     bool m_skipChange = false;
+    // The calendar's pop-up window and the text typed since it opened.
+    QWidget *m_popup = nullptr;
+    QString m_typed;
 };
 
 #endif // DATECALENDAR_H

@@ -64,6 +64,7 @@ public:
         titleWidget->setFixedWidth(360);
         lbTitle = new QLabel(titleWidget);
         lbTitle->setObjectName(QStringLiteral("lbTitle"));
+        lbTitle->setTextFormat(Qt::PlainText);
         lbTitle->setMinimumHeight(30);
         lbTitle->setMaximumHeight(30);
         horizontalLayout->addWidget(lbTitle);
@@ -91,6 +92,8 @@ public:
         horizontalLayout_2->addWidget(tips_icon);
         content = new QLabel(contentWidget);
         content->setObjectName(QStringLiteral("content"));
+        // Messages carry names and texts typed by users or sent by the service: never markup.
+        content->setTextFormat(Qt::PlainText);
         content->setMinimumHeight(30);
         horizontalLayout_2->addWidget(content);
         horizontalLayout_2->addItem(new QSpacerItem(20, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));

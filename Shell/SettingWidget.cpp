@@ -5,6 +5,7 @@
 #include "NetWork/HttpAccountInfo.h"
 #include "Platform/Platform.h"
 #include "Shell/MyMessageBox.h"
+#include "Shell/PlainText.h"
 #include "Shell/PopupForm.h"
 
 #include <QApplication>
@@ -641,7 +642,7 @@ void SettingWidget::showDataPath(const QString &path)
     const QMargins margins = field->textMargins();
     const int room = field->contentsRect().width() - margins.left() - margins.right() - 6;
     field->setText(field->fontMetrics().elidedText(path, Qt::ElideMiddle, qMax(room, 0)));
-    field->setToolTip(path);
+    field->setToolTip(PlainText::toolTip(path));
     field->setCursorPosition(0);
 }
 

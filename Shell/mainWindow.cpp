@@ -231,6 +231,7 @@ public:
         horizontalLayout_6->addWidget(headLabel);
         userNameLabel = new QLabel(widget_7);
         userNameLabel->setObjectName(QStringLiteral("userNameLabel"));
+        userNameLabel->setTextFormat(Qt::PlainText);
         userNameLabel->setFixedSize(150, 14);
         QFont nameFont = userNameLabel->font();
         nameFont.setFamily(QStringLiteral("宋体"));
@@ -846,6 +847,9 @@ void mainWindow::slot_switchAccount()
     }
     // The next account must not see this one's child accounts or groups.
     resetAccountGlobals();
+    // The same account may sign in again and get this window back: its patient page shows nobody.
+    if (m_userManager)
+        m_userManager->clearShownPatient();
     emit signal_switchAccount();
     if (m_dataManager)
         m_dataManager->closeEcgViewer();

@@ -295,7 +295,7 @@ void CUserGroup::slot_deleteGroup()
     connect(&box, &MyMessageBox::signal_delete, this, &CUserGroup::slot_confirmDelete);
     box.showMessage(QObject::tr("deleteGroup"),
                     QObject::tr("Members will move to the default group") + QLatin1Char('\n')
-                        + QObject::tr("confirmDelete") + m_patientGroup.getPatientGroupName() + QLatin1Char('?'),
+                        + QObject::tr("Confirm deletion: %1?").arg(m_patientGroup.getPatientGroupName()),
                     MyMessageBox::Question);
 }
 

@@ -7,6 +7,7 @@
 #include "NetWork/HttpUserManage.h"
 #include "Shell/CMenuEx.h"
 #include "Shell/MyMessageBox.h"
+#include "Shell/PlainText.h"
 #include "UserManagerModule/EditUser.h"
 #include "UserManagerModule/MemberRowLayout.h"
 #include "UserManagerModule/PatientMenuRules.h"
@@ -232,7 +233,7 @@ void CUserGroupListView::fillMoveMenu(const QList<PatientGroup> &groups)
     if (!m_moveMenu)
         return;
     for (const PatientGroup &g : PatientMenuRules::moveTargets(groups, m_patientInfo.getPatientGroupId())) {
-        auto *action = new QAction(g.getPatientGroupName(), this);
+        auto *action = new QAction(PlainText::menuEntry(g.getPatientGroupName()), this);
         action->setData(g.getPatientGroupId());
         m_moveMenu->addAction(action);
         m_moveActions.append(action);
@@ -247,7 +248,7 @@ void CUserGroupListView::slot_getAccountGroupfinish(bool bIsSucess, QList<Patien
     const QList<PatientGroup> named = PatientMenuRules::withDefaultName(groupList, QObject::tr("defaultGroup"));
     if (m_moveMenu) {
         for (const PatientGroup &g : PatientMenuRules::moveTargets(named, m_patientInfo.getPatientGroupId())) {
-            auto *action = new QAction(g.getPatientGroupName(), this);
+            auto *action = new QAction(PlainText::menuEntry(g.getPatientGroupName()), this);
             action->setData(g.getPatientGroupId());
             m_moveMenu->addAction(action);
             m_moveActions.append(action);
@@ -293,7 +294,7 @@ void CUserGroupListView::slot_deleteUser()
 {
     MyMessageBox box;
     connect(&box, &MyMessageBox::signal_delete, this, &CUserGroupListView::slot_confirmDelete);
-    box.showMessage(QObject::tr("deleteUser"), QObject::tr("confirmDelete") + m_patientInfo.getPatientName(),
+    box.showMessage(QObject::tr("deleteUser"), QObject::tr("Confirm deletion: %1").arg(m_patientInfo.getPatientName()),
                     MyMessageBox::Question);
 }
 

@@ -80,10 +80,6 @@ void CUserManagerModule::initText()
     ui->noDataTipLab->setText(QObject::tr("httpGetError"));
     ui->lbPageTitle->setText(QObject::tr("pages:"));
     ui->skipBtn->setText(QObject::tr("pages:"));
-    for (QLabel *value : {ui->lblAccountName, ui->lbVisitNum, ui->lbPatientName, ui->lbBirthday, ui->lbWeight,
-                          ui->lbHeight, ui->lbProfession, ui->lbPhone})
-        value->clear();
-    ui->textEdit->clear();
     ui->refreshButton->setText(QObject::tr("refresh"));
 }
 
@@ -171,10 +167,8 @@ void CUserManagerModule::initData()
     panelContainer->setStyleSheet(QStringLiteral("QWidget{background-color: #ffffff;}"));
     ui->listScrollArea->setWidget(panelContainer);
 
-    ui->listView->addAnalysis(Analysis(), true);
-    hisCurPage = hisPageCount = 0;
+    clearShownPatient();
     searchCurPage = searchPageCount = searchTotal = 0;
-    updateHisPageBar();
     decideAccount();
 }
 
@@ -520,6 +514,9 @@ void CUserManagerModule::changeEvent(QEvent *event)
     } else if (event->type() == QEvent::LanguageChange) {
         ui->retranslateUi(this);
         initText();
+        // The details are emptied by a language change; the history goes with them, so that the page
+        // never shows one patient's tests beside nobody's details.
+        clearShownPatient();
         addGroupAction->setText(QObject::tr("addGroup"));
         addUserAction->setText(QObject::tr("addUser"));
     }

@@ -47,6 +47,10 @@ public:
     QList<Analysis> historyRecords() const { return hisList; }
     CMenuEx *addMenuWidget() const { return addMenu; }
 
+    // Shows no patient: empty details, the history's header alone, no page; a history answer still
+    // out is dropped. Also run when the account signs out, so that the next sign-in starts clean.
+    void clearShownPatient();
+
 public slots:
     void slot_lineEditTextChanged(const QString &text);
     void slot_queryPatientGroupFinish(bool bSuccess, QList<PatientGroup> groups);

@@ -143,6 +143,22 @@ void CUserManagerModule::slot_showPatientInfo(PatientInfo &patient)
     queryHisTest(1, kPageSize, currentPatientId);
 }
 
+void CUserManagerModule::clearShownPatient()
+{
+    for (QLabel *value : {ui->lblAccountName, ui->lbVisitNum, ui->lbPatientName, ui->lbBirthday, ui->lbWeight,
+                          ui->lbHeight, ui->lbProfession, ui->lbPhone})
+        value->clear();
+    ui->textEdit->clear();
+    currentPatientId.clear();
+    hisList.clear();
+    // A history answer still out belongs to the patient no longer shown.
+    m_historyRequest.dropAll();
+    ui->listView->refreshList();
+    hisCurPage = hisPageCount = 0;
+    updateHisPageBar();
+    ui->dataStackedWidget->setCurrentWidget(ui->dataPage);
+}
+
 void CUserManagerModule::queryHisTest(int pageNum, int pageSize, QString patientId)
 {
     // The list is emptied when the answer is applied, so that it never mixes two patients' tests.

@@ -52,6 +52,8 @@ CPatientListItem::CPatientListItem(bool isHeader, const PatientInfo &patient, QW
         label->setObjectName(QLatin1String(c.objectName));
         label->setFixedWidth(c.width);
         label->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+        // Patients' names and data as the service holds them, never markup.
+        label->setTextFormat(Qt::PlainText);
         label->setMouseTracking(true);
         row->addWidget(label);
         m_labels << label;

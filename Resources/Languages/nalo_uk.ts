@@ -1225,7 +1225,7 @@
     </message>
     <message>
         <source>confirmDelete</source>
-        <translation>Confirm deletion</translation>
+        <translation type="vanished">Confirm deletion</translation>
     </message>
     <message>
         <source>contactWay</source>
@@ -1594,6 +1594,18 @@
     <message>
         <source>The NN-interval file is damaged, its beats cannot be shown</source>
         <translation>The NN-interval file is damaged, its beats cannot be shown</translation>
+    </message>
+    <message>
+        <source>Confirm deletion: %1?</source>
+        <translation>Confirm deletion: %1?</translation>
+    </message>
+    <message>
+        <source>Confirm deletion: %1</source>
+        <translation>Confirm deletion: %1</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a date that can be chosen. Type the date as yyyy-MM-dd.</source>
+        <translation>&quot;%1&quot; is not a date that can be chosen. Type the date as yyyy-MM-dd.</translation>
     </message>
 </context>
 <context>

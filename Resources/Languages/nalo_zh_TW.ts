@@ -1225,7 +1225,7 @@
     </message>
     <message>
         <source>confirmDelete</source>
-        <translation>確認刪除</translation>
+        <translation type="vanished">確認刪除</translation>
     </message>
     <message>
         <source>contactWay</source>
@@ -1594,6 +1594,18 @@
     <message>
         <source>The NN-interval file is damaged, its beats cannot be shown</source>
         <translation>NN檔案已損壞，無法顯示其心搏</translation>
+    </message>
+    <message>
+        <source>Confirm deletion: %1?</source>
+        <translation>確認刪除：%1？</translation>
+    </message>
+    <message>
+        <source>Confirm deletion: %1</source>
+        <translation>確認刪除：%1</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a date that can be chosen. Type the date as yyyy-MM-dd.</source>
+        <translation>「%1」不是可選的日期。請按 yyyy-MM-dd 格式輸入日期。</translation>
     </message>
 </context>
 <context>

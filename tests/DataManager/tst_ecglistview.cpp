@@ -10,6 +10,7 @@
 
 #include <QSignalSpy>
 #include <QStandardItemModel>
+#include <QScrollBar>
 #include <QtTest>
 
 namespace {
@@ -230,6 +231,47 @@ private slots:
         QStandardItem *rowC = view.itemFor(QStringLiteral("C"));
         QCOMPARE(rowC->data(EcgListRole::EcgIconRect).toRect(), layoutOf(view, 3).singleEcgIcon());
         QVERIFY(rowC->data(EcgListRole::UploadIconRect).isNull());
+    }
+
+    // However wide the list is made after its rows were laid out, a click acts exactly on the icon
+    // square that was painted.
+    void clickSquareIsThePaintedSquare_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("scrollBar");
+        for (int width : {700, 1000, 1199, 1201, 1523, 1900}) {
+            QTest::addRow("%d px", width) << width << false;
+            QTest::addRow("%d px, scroll bar shown", width) << width << true;
+        }
+    }
+
+    void clickSquareIsThePaintedSquare()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, scrollBar);
+        CEcgListView view;
+        QList<EcgData> records{dmtest::record(QStringLiteral("A"), 9, QStringLiteral("Ann"))};
+        for (int i = 0; scrollBar && i < 15; ++i)
+            records << dmtest::record(QStringLiteral("R%1").arg(i), 7);
+        fill(view, records);
+        view.resize(width, 500);
+        if (scrollBar) {
+            // The pointer over the list brings its scroll bar, which narrows the rows.
+            QEvent enter(QEvent::Enter);
+            QCoreApplication::sendEvent(&view, &enter);
+            QTRY_VERIFY(view.verticalScrollBar()->isVisible());
+        }
+        QCoreApplication::processEvents();
+        view.grab();
+        const QRect painted = view.itemFor(QStringLiteral("A"))->data(EcgListRole::UploadIconRect).toRect();
+        QVERIFY(painted.isValid());
+        Recorder recorder(view);
+        const int y = painted.center().y();
+        for (int x = painted.left() - 6; x <= painted.right() + 6; ++x) {
+            recorder.log.clear();
+            QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, QPoint(x, y));
+            QCOMPARE(recorder.log.contains(QStringLiteral("upload(A)")), painted.contains(QPoint(x, y)));
+        }
     }
 };
 

@@ -79,6 +79,8 @@ private slots:
     void addPatient();
     void editPatientKeepsMarkupAndStoredBirthday_data();
     void editPatientKeepsMarkupAndStoredBirthday();
+    void editPatientRoundTrip_data();
+    void editPatientRoundTrip();
     void clearedBirthdayIsRefused();
     void refusedSaveKeepsTheEditorOpen_data();
     void refusedSaveKeepsTheEditorOpen();
@@ -95,6 +97,8 @@ private slots:
 private:
     QList<PatientGroup> serverGroups();
     PatientInfo patientOf(const QString &groupId);
+    // A new patient stored with every field set under `name`, as the service lists it.
+    PatientInfo storedFullPatient(const QString &name);
     EditUser *openUser(const PatientInfo &info, bool isAdd, bool showAccount, const QString &owner = QString());
     void fillValidForm(EditUser *editor);
     int groupIndex(const QString &id) const;
@@ -392,6 +396,96 @@ void TestEditors::editPatientKeepsMarkupAndStoredBirthday()
     QCOMPARE(value(sent, "patientId"), info.getPatientId());
     QCOMPARE(value(sent, "remarks"), remarks);
     QCOMPARE(value(sent, "dob"), dob);
+}
+
+PatientInfo TestEditors::storedFullPatient(const QString &name)
+{
+    PatientInfo p;
+    p.setPatientGroupId(sleepGroupId);
+    p.setPatientName(name);
+    p.setPatientSex(0);
+    p.setDob(QStringLiteral("1980-02-29"));
+    p.setHeight(172.5f);
+    p.setWeight(65.5f);
+    p.setVisitNum(QStringLiteral("V-0042"));
+    p.setNationName(QStringLiteral("Han"));
+    p.setOccupation(QStringLiteral("Teacher"));
+    p.setPatientPhone(QStringLiteral("13800001234"));
+    p.setRemarks(QStringLiteral("sleeps badly"));
+    auto *request = new HttpUserManage;
+    QSignalSpy added(request, &HttpUserManage::signal_addPatientInfoFinish);
+    request->addPatientInfo(p, QString());
+    if (!added.wait(5000) || !added.first().at(0).toBool())
+        return PatientInfo();
+    auto *query = new HttpUserManage;
+    QSignalSpy found(query, &HttpUserManage::signal_queryPatientInfoListByGroupIdOrPatientNameFinish);
+    query->queryPatientInfoListByPatientName(1, 16, name);
+    if (!found.wait(5000) || !found.first().at(0).toBool())
+        return PatientInfo();
+    const auto list = found.first().at(4).value<QList<PatientInfo>>();
+    return list.size() == 1 ? list.first() : PatientInfo();
+}
+
+// Opening a stored patient and saving it sends back every field as stored; changing one field
+// changes that field alone.
+void TestEditors::editPatientRoundTrip_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("sent");
+    QTest::newRow("untouched") << "" << "" << "" << "";
+    QTest::newRow("visit number") << "editVisitNum" << "V-0099" << "visitNum" << "V-0099";
+    QTest::newRow("name") << "editUserName" << "O'Brien & ünal" << "patientName" << "O'Brien & ünal";
+    QTest::newRow("sex") << "rbBoy" << "" << "patientSex" << "1";
+    QTest::newRow("height") << "editHeight" << "180.25" << "height" << "180.25";
+    QTest::newRow("weight") << "editWeight" << "70.5" << "weight" << "70.5";
+    QTest::newRow("nation") << "editNation" << "Hui" << "nationName" << "Hui";
+    QTest::newRow("occupation") << "editOccupation" << "Nurse" << "occupation" << "Nurse";
+    QTest::newRow("phone") << "editPhone" << "13900005678" << "patientPhone" << "13900005678";
+    QTest::newRow("remarks") << "editRemarks" << "snores" << "remarks" << "snores";
+}
+
+void TestEditors::editPatientRoundTrip()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, typed);
+    QFETCH(QString, key);
+    QFETCH(QString, sent);
+    const QString name = QStringLiteral("Every Field ") + QString::fromLatin1(QTest::currentDataTag());
+    const PatientInfo stored = storedFullPatient(name);
+    QVERIFY(!stored.getPatientId().isEmpty());
+    QMap<QString, QString> expected{{"patientId", stored.getPatientId()},
+                                    {"patientGroupId", sleepGroupId},
+                                    {"patientName", name},
+                                    {"patientSex", "0"},
+                                    {"dob", "1980-02-29"},
+                                    {"height", "172.5"},
+                                    {"weight", "65.5"},
+                                    {"visitNum", "V-0042"},
+                                    {"nationName", "Han"},
+                                    {"occupation", "Teacher"},
+                                    {"patientPhone", "13800001234"},
+                                    {"remarks", "sleeps badly"}};
+    if (!key.isEmpty())
+        expected[key] = sent;
+
+    EditUser *editor = openUser(stored, false, false);
+    QVERIFY(child<QRadioButton>(editor, "rbGirl")->isChecked());
+    if (control == QLatin1String("rbBoy"))
+        child<QRadioButton>(editor, "rbBoy")->setChecked(true);
+    else if (control == QLatin1String("editRemarks"))
+        child<QTextEdit>(editor, "editRemarks")->setPlainText(typed);
+    else if (!control.isEmpty())
+        child<QLineEdit>(editor, control.toLatin1().constData())->setText(typed);
+
+    fx.server->clearRequests();
+    QTest::mouseClick(child<QPushButton>(editor, "btnSave"), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(fx.countTo(kUpdate) == 1 && !editor->isSaving(), 5000);
+    QVERIFY2(notices.isEmpty(), qPrintable(notices.value(0).text));
+    const Params params = formPairs(fx.last(kUpdate).body);
+    for (auto it = expected.constBegin(); it != expected.constEnd(); ++it)
+        QCOMPARE(value(params, it.key()), it.value());
 }
 
 void TestEditors::clearedBirthdayIsRefused()

@@ -40,6 +40,8 @@ private slots:
     void refusedMoveKeepsThePatientInItsGroup();
     void editedMemberReportsAMoveOnlyIntoAnotherGroup();
     void deletingTheGroup();
+    void confirmBoxesNameTheirSubjectApart_data();
+    void confirmBoxesNameTheirSubjectApart();
     void refusedOrCancelledGroupDeleteKeepsTheGroup_data();
     void refusedOrCancelledGroupDeleteKeepsTheGroup();
 
@@ -266,7 +268,7 @@ void TestUserGroup::deletingTheLastMemberOfTheLastPageShowsThePageBefore()
 
     answers.choose = QStringLiteral("deleteUser");
     releaseAt(block->memberList()->viewport(), Qt::RightButton, rowCentre(block, 0));
-    QCOMPARE(answers.messages.value(0).text, QStringLiteral("confirmDeleteEleven 11"));
+    QCOMPARE(answers.messages.value(0).text, QStringLiteral("Confirm deletion: Eleven 11"));
     QCOMPARE(answers.messages.value(0).type, int(MyMessageBox::Question));
 
     QTRY_COMPARE(block->form()->lbPageInfo->text(), QStringLiteral("1/1"));
@@ -392,6 +394,38 @@ void TestUserGroup::editedMemberReportsAMoveOnlyIntoAnotherGroup()
     QCOMPARE(moved.first().at(0).toString(), QStringLiteral("another-group"));
 }
 
+// A name that looks like markup and carries "&" is quoted after the sentence as it was typed.
+void TestUserGroup::confirmBoxesNameTheirSubjectApart_data()
+{
+    QTest::addColumn<QString>("subject");
+    QTest::addColumn<QString>("groupName");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("patient") << "deleteUser" << "Markup patients"
+                             << "Confirm deletion: O'Brien <i>x</i> & ünal 1";
+    QTest::newRow("group") << "deleteGroup" << "O'B <i>x</i> & ü"
+                           << "Members will move to the default group\nConfirm deletion: O'B <i>x</i> & ü?";
+}
+
+void TestUserGroup::confirmBoxesNameTheirSubjectApart()
+{
+    QFETCH(QString, subject);
+    QFETCH(QString, groupName);
+    QFETCH(QString, expected);
+    const QString id = addGroup(groupName);
+    QVERIFY(!id.isEmpty());
+    QVERIFY(addPatients(id, 1, QStringLiteral("O'Brien <i>x</i> & ünal ")));
+    CUserGroup *block = makeBlock(groupNamed(groupName));
+    answers.choose = subject;
+    if (subject == QLatin1String("deleteUser")) {
+        QVERIFY(openAndWait(block));
+        releaseAt(block->memberList()->viewport(), Qt::RightButton, rowCentre(block, 0));
+    } else {
+        block->showGroupMenu();
+    }
+    QCOMPARE(answers.messages.value(0).title, subject);
+    QCOMPARE(answers.messages.value(0).text, expected);
+}
+
 void TestUserGroup::deletingTheGroup()
 {
     const QString id = addGroup(QStringLiteral("To delete"));
@@ -403,7 +437,7 @@ void TestUserGroup::deletingTheGroup()
     block->showGroupMenu();
     QCOMPARE(answers.messages.value(0).title, QStringLiteral("deleteGroup"));
     QCOMPARE(answers.messages.value(0).text,
-             QStringLiteral("Members will move to the default group\nconfirmDeleteTo delete?"));
+             QStringLiteral("Members will move to the default group\nConfirm deletion: To delete?"));
     QTRY_COMPARE(deleted.count(), 1);
     const PatientGroup gone = deleted.first().at(0).value<PatientGroup>();
     QCOMPARE(gone.getPatientGroupId(), id);

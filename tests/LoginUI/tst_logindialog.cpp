@@ -386,9 +386,10 @@ private slots:
         QVERIFY(!d.isSignedIn());
         QVERIFY(onLoginPage(d));
         QVERIFY(g_mainWindow == nullptr);
-        // The typed fields stay, nothing was stored, and the dialog is usable again.
+        // The account stays, the refused password does not; nothing was stored, and the dialog is
+        // usable again.
         QCOMPARE(account(d)->text(), name);
-        QCOMPARE(password(d)->text(), secret);
+        QCOMPARE(password(d)->text(), QString());
         QVERIFY(CurrentUser::getToken().isEmpty());
         QVERIFY(UsersInfoDB::getAccounts().isEmpty());
 
@@ -1172,6 +1173,50 @@ private slots:
         clickLogin(d);
         QVERIFY(d.isSignedIn());
         QCOMPARE(param(tokenRequests().value(0), "grant_type"), QStringLiteral("refresh_token"));
+    }
+
+    // Whoever sits down at the dialog after a user never signs in with that user's password: not
+    // after an account switch, not after the refused attempt of another account.
+    void passwordDoesNotOutliveItsUser_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::newRow("switch after a password sign-in") << "switch";
+        QTest::newRow("switch back after another account's sign-in") << "switch twice";
+        QTest::newRow("refused sign-in of another account after a switch") << "refused";
+    }
+
+    void passwordDoesNotOutliveItsUser()
+    {
+        QFETCH(QString, route);
+        LoginDialog d;
+        typeAccount(d, kDemo);
+        password(d)->setText(kPassword);
+        clickLogin(d);
+        QVERIFY(d.isSignedIn());
+        emit g_mainWindow->signal_switchAccount();
+
+        if (route == QLatin1String("switch twice")) {
+            typeAccount(d, kParent);
+            password(d)->setText(kPassword);
+            clickLogin(d);
+            QVERIFY(d.isSignedIn());
+            emit g_mainWindow->signal_switchAccount();
+        } else if (route == QLatin1String("refused")) {
+            typeAccount(d, kParent);
+            password(d)->setText(QStringLiteral("not-the-password"));
+            clickLogin(d);
+            QCOMPARE(tip(d), QStringLiteral("passwordError"));
+            QCOMPARE(account(d)->text(), kParent);
+        }
+        QVERIFY(d.isVisible());
+        QCOMPARE(password(d)->text(), QString());
+
+        // The next person presses sign-in without typing a password: nothing is sent.
+        m_server->clearRequests();
+        clickLogin(d);
+        QVERIFY(!d.isSignedIn());
+        QCOMPARE(tip(d), QStringLiteral("inputPassword"));
+        QVERIFY(tokenRequests().isEmpty());
     }
 
     void handover_data()

@@ -20,6 +20,7 @@
 #include "Shell/ScreenPlacement.h"
 #include "Shell/SettingWidget.h"
 #include "UserManagerModule/CUserManagerModule.h"
+#include "UserManagerModule/UserManagerModuleForm.h"
 
 #include <QAction>
 #include <QApplication>
@@ -839,6 +840,14 @@ private slots:
         glo_accountNames = {QStringLiteral("parent"), QStringLiteral("child")};
         glo_accountGroup.insert(QStringLiteral("child"), {cachedGroup});
         glo_groupList = {cachedGroup};
+        // A patient shown on the patient page.
+        m_window->slot_moduleBtnClicked(QStringLiteral("userManager"));
+        CUserManagerModule *patients = m_window->userManagerPage();
+        QVERIFY(patients);
+        PatientInfo shown;
+        shown.setPatientId(QStringLiteral("p1"));
+        shown.setPatientName(QStringLiteral("Shown patient"));
+        patients->slot_showPatientInfo(shown);
         QSignalSpy switched(m_window.data(), SIGNAL(signal_switchAccount()));
         QString parentWhenSwitched = QStringLiteral("<none>");
         connect(m_window.data(), &mainWindow::signal_switchAccount, this,
@@ -855,6 +864,9 @@ private slots:
             QVERIFY(glo_accountGroup.isEmpty());
             QVERIFY(glo_groupList.isEmpty());
             QVERIFY(!m_window->closeWarnWidget());
+            // The same account signing in again finds the patient page showing nobody.
+            QCOMPARE(patients->shownPatientId(), QString());
+            QCOMPARE(patients->form()->lbPatientName->text(), QString());
             return;
         }
         // Work runs: the close warning names it instead, and the account stays signed in.
@@ -864,6 +876,7 @@ private slots:
                  mainWindow::closeMessage(busy.downloading, busy.extracting, busy.uploading));
         QVERIFY(m_window->isVisible());
         // The account stays signed in and keeps what the pages know of it.
+        QCOMPARE(patients->shownPatientId(), QStringLiteral("p1"));
         QCOMPARE(glo_groupList.size(), 1);
         QCOMPARE(glo_accountNames.size(), 2);
         // The account's parent state, forgotten on the way, is asked for again.

@@ -80,7 +80,10 @@ private slots:
     void addedPatientRepeatsTheSearch();
     void lateSearchAnswersAreDropped();
     void searchPaging();
+    void detailsAndHistory_data();
     void detailsAndHistory();
+    void lateStartUpAnswerIsDropped_data();
+    void lateStartUpAnswerIsDropped();
     void lateHistoryAnswerIsDropped();
     void emptyHistoryAfterAFailure();
     void historyPaging();
@@ -412,22 +415,34 @@ void TestPatientPage::searchPaging()
     QCOMPARE(value(formPairs(m_fx.last(kSearch).body), "pageNum"), QStringLiteral("1"));
 }
 
+void TestPatientPage::detailsAndHistory_data()
+{
+    QTest::addColumn<float>("weight");
+    QTest::addColumn<float>("height");
+    QTest::addColumn<QString>("weightText");
+    QTest::addColumn<QString>("heightText");
+    QTest::newRow("no weight") << 0.0f << 172.5f << "0" << "172.5";
+    QTest::newRow("halves") << 65.5f << 170.0f << "65.5" << "170";
+}
+
 void TestPatientPage::detailsAndHistory()
 {
+    QFETCH(float, weight);
+    QFETCH(float, height);
     glo_isParent = QStringLiteral("0");
     newPage();
     QTRY_COMPARE(m_page->groupWidgets().size(), kOrdinaryGroups);
     PatientInfo patient = membersOfDefaultGroup().value(0);
     QVERIFY(!patient.getPatientId().isEmpty());
     patient.setRemarks(QStringLiteral("<b>snores</b>"));
-    patient.setWeight(0);
-    patient.setHeight(172.5f);
+    patient.setWeight(weight);
+    patient.setHeight(height);
     m_page->slot_showPatientInfo(patient);
     const UserManagerModuleForm *ui = m_page->form();
     QCOMPARE(ui->lbPatientName->text(), patient.getPatientName());
     QCOMPARE(ui->lbPatientName->textFormat(), Qt::PlainText);
-    QCOMPARE(ui->lbWeight->text(), QStringLiteral("0"));
-    QCOMPARE(ui->lbHeight->text(), QStringLiteral("172.5"));
+    QTEST(ui->lbWeight->text(), "weightText");
+    QTEST(ui->lbHeight->text(), "heightText");
     QCOMPARE(ui->textEdit->toPlainText(), QStringLiteral("<b>snores</b>"));
     QTRY_VERIFY(m_page->historyRecords().size() > 0);
     const QStandardItemModel *rows = ui->listView->listModel();
@@ -438,11 +453,44 @@ void TestPatientPage::detailsAndHistory()
     QCOMPARE(ui->totalCountLab->text(), QStringLiteral("1/1"));
     QCOMPARE(ui->dataStackedWidget->currentWidget(), ui->dataPage);
 
-    // A language change empties the shown values.
+    // A language change empties the shown values, and the history goes with them: never one
+    // patient's tests beside empty details.
     QEvent change(QEvent::LanguageChange);
     QCoreApplication::sendEvent(m_page, &change);
     QCOMPARE(ui->lbPatientName->text(), QString());
     QCOMPARE(ui->textEdit->toPlainText(), QString());
+    QCOMPARE(rows->rowCount(), 1);
+    QVERIFY(m_page->historyRecords().isEmpty());
+    QCOMPARE(m_page->shownPatientId(), QString());
+}
+
+// An answer to the start-up's questions that arrives after a refresh asked again builds nothing: the
+// panels of the refresh stay.
+void TestPatientPage::lateStartUpAnswerIsDropped_data()
+{
+    QTest::addColumn<QString>("isParent");
+    QTest::addColumn<QString>("path");
+    QTest::newRow("account state") << "2" << kIsParent;
+    QTest::newRow("groups") << "0" << kGroups;
+}
+
+void TestPatientPage::lateStartUpAnswerIsDropped()
+{
+    QFETCH(QString, isParent);
+    QFETCH(QString, path);
+    glo_isParent = isParent;
+    m_fx.server->clearRequests();
+    m_fx.server->injectFault(path.toStdString(), delayed(800));
+    newPage();
+    // The start-up's question is held by the service before the refresh asks again.
+    QTRY_COMPARE(m_fx.countTo(path.toStdString()), 1);
+    QTest::qWait(50);
+    m_page->form()->refreshButton->click();
+    QTRY_COMPARE(m_page->groupWidgets().size(), kOrdinaryGroups);
+    const QList<CUserGroup *> built = m_page->groupWidgets();
+    QTest::qWait(1100);
+    QCOMPARE(m_page->groupWidgets(), built);
+    QCOMPARE(m_fx.countTo(kGroups), isParent == QLatin1String("0") ? 2 : 1);
 }
 
 void TestPatientPage::lateHistoryAnswerIsDropped()
@@ -454,11 +502,17 @@ void TestPatientPage::lateHistoryAnswerIsDropped()
     PatientInfo withTests = members.value(0);
     PatientInfo withoutTests = members.value(members.size() - 1);
     QVERIFY(withTests.getPatientId() != withoutTests.getPatientId());
-    m_fx.server->injectFault(kHistory, delayed(600));
+    // The first question is held by the service before the second is asked, so the delay is the
+    // first one's, and its answer comes last.
+    m_fx.server->clearRequests();
+    m_fx.server->injectFault(kHistory, delayed(800));
     m_page->slot_showPatientInfo(withTests);
+    QTRY_COMPARE(m_fx.countTo(kHistory), 1);
+    QTest::qWait(50);
     m_page->slot_showPatientInfo(withoutTests);
     const UserManagerModuleForm *ui = m_page->form();
-    QTest::qWait(1000);
+    QTRY_COMPARE(m_fx.countTo(kHistory), 2);
+    QTest::qWait(1100);
     QCOMPARE(m_page->shownPatientId(), withoutTests.getPatientId());
     QCOMPARE(ui->listView->listModel()->rowCount(), 1);   // B's history: the header alone
     QCOMPARE(m_page->historyRecords().size(), 0);
@@ -515,18 +569,22 @@ void TestPatientPage::savedSleepLogMarksItsRow()
     newPage();
     QTRY_COMPARE(m_page->groupWidgets().size(), kOrdinaryGroups);
     PatientInfo a = membersOfDefaultGroup().value(0);
+    // Two tests without a log and one with: only the saved one gets its mark.
+    const std::string pid = a.getPatientId().toStdString();
+    std::string tests;
+    for (const char *row : {"\"D1\",\"isRecord\":0", "\"D2\",\"isRecord\":0", "\"D3\",\"isRecord\":1"})
+        tests += std::string(tests.empty() ? "" : ",") + "{\"testStartTime\":\"2026-01-02 22:00:00\",\"testTotal\":480,"
+                 "\"patientId\":\"" + pid + "\",\"dataId\":" + row + "}";
+    m_fx.server->injectFault(kHistory, reply("{\"status\":200,\"msg\":\"success\",\"data\":{\"pages\":1,\"total\":3,"
+                                             "\"list\":[" + tests + "]}}"));
     m_page->slot_showPatientInfo(a);
-    QTRY_VERIFY(m_page->historyRecords().size() >= 1);
+    QTRY_COMPARE(m_page->historyRecords().size(), 3);
     const QStandardItemModel *rows = m_page->form()->listView->listModel();
-    QString target;
-    for (const Analysis &r : m_page->historyRecords())
-        if (!r.isRecord())
-            target = r.getDataId();
-    if (target.isEmpty())
-        QSKIP("every demo test of this patient already has a sleep log");
+    const QString target = QStringLiteral("D1");
     QList<bool> before;
     for (int i = 1; i < rows->rowCount(); ++i)
         before << rows->item(i)->data(AnalysisRowLayout::IsRecordRole).toBool();
+    QCOMPARE(before, (QList<bool>{false, false, true}));
     m_page->slot_updataSleepLogSucess(a.getPatientId(), target);
     for (int i = 1; i < rows->rowCount(); ++i) {
         const bool isTarget = rows->item(i)->data(AnalysisRowLayout::DataIdRole).toString() == target;

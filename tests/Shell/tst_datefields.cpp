@@ -1,6 +1,7 @@
 #include "Shell/CustomDateTimeEdit.h"
 #include "Shell/DateCalendar.h"
 #include "Shell/DateTimeEditWidget.h"
+#include "Shell/MyMessageBox.h"
 #include "Shell/SearchLineEdit.h"
 
 #include <QCalendarWidget>
@@ -31,6 +32,10 @@ private slots:
     void calendarMaximum();
     void calendarFieldOpensPopup();
     void calendarClicked();
+    void calendarTypedDate_data();
+    void calendarTypedDate();
+    void calendarTypedWhileClosed_data();
+    void calendarTypedWhileClosed();
 
     void dateTimeCommit_data();
     void dateTimeCommit();
@@ -211,6 +216,69 @@ void TestDateFields::calendarClicked()
     QCOMPARE(spy.count(), 0);
     QTest::mouseClick(&calendar, Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
     QCOMPARE(spy.count(), 1);
+}
+
+// A typed date is read in the field's own form only, and only within the calendar's range.
+void TestDateFields::calendarTypedDate_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QDate>("expected");
+    const QDate none;
+    QTest::newRow("field form") << "2026-11-23" << QDate(2026, 11, 23);
+    QTest::newRow("blanks around") << " 2026-11-23 " << QDate(2026, 11, 23);
+    QTest::newRow("first day allowed") << "2000-01-01" << QDate(2000, 1, 1);
+    QTest::newRow("last day allowed") << "2030-12-31" << QDate(2030, 12, 31);
+    QTest::newRow("before the range") << "1999-12-31" << none;
+    QTest::newRow("after the range") << "2031-01-01" << none;
+    QTest::newRow("no such day") << "2026-02-30" << none;
+    QTest::newRow("single digits") << "2026-2-3" << none;
+    QTest::newRow("day first") << "23.11.2026" << none;
+    QTest::newRow("digits only") << "20261123" << none;
+    QTest::newRow("empty") << "" << none;
+}
+
+void TestDateFields::calendarTypedDate()
+{
+    QFETCH(QString, typed);
+    QTEST(DateCalendar::typedDate(typed, QDate(2000, 1, 1), QDate(2030, 12, 31)), "expected");
+}
+
+// With the calendar closed the calendar button takes the typing too: into the field, read on Enter
+// or when the button loses the focus.
+void TestDateFields::calendarTypedWhileClosed_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("byEnter");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("date, Enter") << "2026-11-23" << true << "2026-11-23";
+    QTest::newRow("date, focus elsewhere") << "2026-11-23" << false << "2026-11-23";
+}
+
+void TestDateFields::calendarTypedWhileClosed()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, byEnter);
+    MyMessageBox::setAnswerHook([](MyMessageBox &) { return int(MyMessageBox::Ok); });
+    QWidget window;
+    window.resize(300, 80);
+    auto *calendar = new DateCalendar(&window);
+    auto *other = new QLineEdit(&window);
+    other->move(0, 40);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QSignalSpy picked(calendar, &DateCalendar::signal_collectDateLabChanged);
+    auto *button = calendar->findChild<QDateEdit *>();
+    button->setFocus();
+    QTest::keyClicks(button, typed);
+    if (byEnter)
+        QTest::keyClick(button, Qt::Key_Return);
+    else
+        other->setFocus();
+    QFETCH(QString, shown);
+    QTRY_COMPARE(calendar->getDateText(), shown);
+    QCOMPARE(picked.count(), shown.isEmpty() ? 0 : 1);
+    QCOMPARE(button->date(), shown.isEmpty() ? QDate::currentDate() : QDate::fromString(shown, Qt::ISODate));
+    MyMessageBox::setAnswerHook(nullptr);
 }
 
 // ---- date-time pop-up ----

@@ -74,6 +74,8 @@ private slots:
     void cancelVisibility();
     void longTextStaysInside_data();
     void longTextStaysInside();
+    void userTextIsShownAsTyped_data();
+    void userTextIsShownAsTyped();
     void answerHook_data();
     void answerHook();
     void languageChange();
@@ -335,6 +337,32 @@ void TestMyMessageBox::longTextStaysInside()
     const int needed = content->heightForWidth(seen.width());
     QVERIFY(!wraps || needed <= box.findChild<QWidget *>("contentWidget")->height());
     QVERIFY(!wraps || content->fontMetrics().horizontalAdvance(text) > seen.width());
+}
+
+// Names and texts from users or the service reach the box inside its title and message; markup in
+// them is shown as typed, not applied.
+void TestMyMessageBox::userTextIsShownAsTyped_data()
+{
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("message") << "content" << "deleteUser" << "Confirm deletion: O'Brien <i>x</i> & ünal";
+    QTest::newRow("message of one tag") << "content" << "notice" << "<b>bold</b>";
+    QTest::newRow("title") << "lbTitle" << "<i>x</i> & ünal" << "notice";
+}
+
+void TestMyMessageBox::userTextIsShownAsTyped()
+{
+    QFETCH(QString, label);
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+    MyMessageBox box;
+    auto *shown = box.findChild<QLabel *>(label);
+    QVERIFY(shown);
+    MyMessageBox::setAnswerHook([](MyMessageBox &) { return int(MyMessageBox::Ok); });
+    box.showMessage(title, text, MyMessageBox::Question);
+    QCOMPARE(shown->text(), label == QLatin1String("content") ? text : title);
+    QCOMPARE(shown->textFormat(), Qt::PlainText);
 }
 
 void TestMyMessageBox::answerHook_data()

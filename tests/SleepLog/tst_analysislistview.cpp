@@ -8,6 +8,7 @@
 #include "Shell/DateCalendar.h"
 
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QtTest>
 
@@ -31,6 +32,8 @@ private slots:
     void failedFetch_data();
     void failedFetch();
     void twoClicksKeepTheirOwnRows();
+    void clickSquareIsThePaintedSquare_data();
+    void clickSquareIsThePaintedSquare();
 
 private:
     Analysis recordOf(const DemoRecording &d, bool isRecord) const;
@@ -213,6 +216,41 @@ void TestAnalysisListView::twoClicksKeepTheirOwnRows()
     const Params sent = formPairs(m_fx.last(kSleepLogUpdate).body);
     QCOMPARE(value(sent, "dataId"), m_withLog.dataId);
     QCOMPARE(value(sent, "patientId"), m_withLog.patientId);
+}
+
+// Wherever the window puts the list, a click lands on the icon exactly where it was painted.
+void TestAnalysisListView::clickSquareIsThePaintedSquare_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("scrollBar");
+    for (int width : {700, 1100, 1131, 1258, 1523, 1900}) {
+        QTest::addRow("%d px", width) << width << false;
+        QTest::addRow("%d px, scroll bar shown", width) << width << true;
+    }
+}
+
+void TestAnalysisListView::clickSquareIsThePaintedSquare()
+{
+    QFETCH(int, width);
+    QFETCH(bool, scrollBar);
+    m_view->resize(width, 300);
+    if (scrollBar) {
+        for (int i = 0; i < 12; ++i)
+            m_view->addAnalysis(recordOf(m_withoutLog, false), false);
+        // The pointer over the list brings its scroll bar, which narrows the rows.
+        QEvent enter(QEvent::Enter);
+        QCoreApplication::sendEvent(m_view, &enter);
+        QTRY_VERIFY(m_view->verticalScrollBar()->isVisible());
+    }
+    QCoreApplication::processEvents();
+    m_view->grab();
+    const QRect painted = m_view->listModel()->item(1)->data(IconRectRole).toRect();
+    QVERIFY(painted.isValid());
+    const QPoint centre = painted.center();
+    for (int x = painted.left() - 20; x <= painted.right() + 20; ++x)
+        QCOMPARE(m_view->isOnSleepLogIcon(QPoint(x, centre.y())), painted.contains(QPoint(x, centre.y())));
+    for (int y = painted.top() - 4; y <= painted.bottom() + 4; ++y)
+        QCOMPARE(m_view->isOnSleepLogIcon(QPoint(centre.x(), y)), painted.contains(QPoint(centre.x(), y)));
 }
 
 QTEST_MAIN(TestAnalysisListView)

@@ -6,12 +6,15 @@
 #include "ReportManagerModule/SleepLogCodec.h"
 #include "Shell/DateCalendar.h"
 
+#include <QCalendarWidget>
 #include <QCheckBox>
+#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTextEdit>
 #include <QtTest>
 
@@ -56,6 +59,8 @@ private slots:
     void noStoredLogNeedsADate();
     void visitDate_data();
     void visitDate();
+    void typedVisitDate_data();
+    void typedVisitDate();
     void refusedSaveKeepsTheAnswers_data();
     void refusedSaveKeepsTheAnswers();
     void lateAnswerAllowsOneSave();
@@ -215,6 +220,78 @@ void TestReSleepLog::visitDate()
     child<QPushButton>(form, "BtnSave")->click();
     QVERIFY(saved.wait(5000));
     QCOMPARE(value(lastUpdate(), "visitTime"), locked ? stored : QStringLiteral("2026-01-20"));
+}
+
+// A visit date typed into the open calendar is read as the field shows dates, or refused with a
+// message; it is never replaced by another date. The click that closes the calendar still ticks
+// the box it was aimed at.
+void TestReSleepLog::typedVisitDate_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("closeBy");   // "enter" or a click on a box
+    QTest::addColumn<QString>("saved");     // empty: refused
+    QTest::newRow("date, Enter") << "2026-11-23" << "enter" << "2026-11-23";
+    QTest::newRow("date, click on a box") << "2026-11-23" << "click" << "2026-11-23";
+    QTest::newRow("no such day, Enter") << "2026-02-30" << "enter" << "";
+    QTest::newRow("no such day, click on a box") << "2026-02-30" << "click" << "";
+    QTest::newRow("day first") << "23.11.2026" << "enter" << "";
+    QTest::newRow("no separators") << "20261123" << "enter" << "";
+}
+
+void TestReSleepLog::typedVisitDate()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, closeBy);
+    QFETCH(QString, saved);
+    BoxRecorder boxes;
+    // A recording without a stored log: the field starts empty.
+    QPointer<ReSleepLog> form = ReSleepLog::open(SleepLogData(), m_withoutLog.dataId, m_withoutLog.patientId, false);
+    QVERIFY(QTest::qWaitForWindowExposed(form.data()));
+    QSignalSpy savedSpy(form.data(), &ReSleepLog::signal_updataSleepLogSucess);
+    auto *calendar = child<DateCalendar>(form, "dateWidget");
+    QWidget *field = calendar->findChild<QLineEdit *>(QStringLiteral("lineEdit"));
+    QWidget *popup = calendar->findChild<QDateEdit *>()->calendarWidget()->window();
+    QTest::mouseClick(field, Qt::LeftButton);
+    QTRY_VERIFY(popup->isVisible());
+
+    for (const QChar c : typed)
+        QTest::keyClick(popup->windowHandle(), c.toLatin1());
+    QCOMPARE(calendar->findChild<QLineEdit *>(QStringLiteral("lineEdit"))->text(), typed);
+    // A box of the form that the open calendar does not cover.
+    QCheckBox *box = nullptr;
+    for (QCheckBox *candidate : form->findChildren<QCheckBox *>()) {
+        const QPoint centre = candidate->mapToGlobal(candidate->rect().center());
+        if (candidate->isVisible() && !candidate->isChecked() && !popup->geometry().contains(centre)
+            && QApplication::widgetAt(centre) == candidate) {
+            box = candidate;
+            break;
+        }
+    }
+    QVERIFY(box);
+    if (closeBy == QLatin1String("enter")) {
+        QTest::keyClick(popup->windowHandle(), Qt::Key_Return);
+    } else {
+        // While the calendar is open it holds the mouse: the click outside it reaches it.
+        const QPoint at = popup->mapFromGlobal(box->mapToGlobal(box->rect().center()));
+        QTest::mouseClick(popup, Qt::LeftButton, Qt::NoModifier, at);
+        QVERIFY(box->isChecked());
+    }
+    QTRY_VERIFY(!popup->isVisible());
+    QTRY_COMPARE(boxes.boxes.size(), saved.isEmpty() ? 1 : 0);
+    QCOMPARE(calendar->getDateText(), saved);
+
+    boxes.boxes.clear();
+    child<QPushButton>(form, "BtnSave")->click();
+    if (saved.isEmpty()) {
+        // Nothing was taken for a date: the form asks for one.
+        QCOMPARE(boxes.boxes.size(), 1);
+        QCOMPARE(boxes.boxes.first().text, QObject::tr("Visit date is not allowed to be empty"));
+        QTest::qWait(100);
+        QCOMPARE(m_fx.countTo(kSleepLogUpdate), 0);
+        return;
+    }
+    QVERIFY(savedSpy.wait(5000));
+    QCOMPARE(value(lastUpdate(), "visitTime"), saved);
 }
 
 void TestReSleepLog::refusedSaveKeepsTheAnswers_data()
