@@ -54,10 +54,14 @@ public:
     void get(Callback success, Callback fail);
     void post(Callback success, Callback fail);
     void postRaw(RawCallback rawSuccess, Callback fail);
+    // For postRawToFile: the free bytes the file's volume must keep. A body that would leave less
+    // fails the request with writeFailedText() as soon as it gets there (0: no limit).
+    HttpClient &keepFree(qint64 bytes);
+
     // Like postRaw, but a successful body goes to the file as it arrives (memory stays flat in its
     // size) and success() gets the file's path. The file is written whole or not at all: on any
     // failure it keeps what it held before. A body that cannot be written fails the request with
-    // writeFailedText().
+    // writeFailedText(); one longer than its announced length fails it with overlongText().
     void postRawToFile(const QString &filePath, Callback success, Callback fail);
     void upload(const QString &filePath, Callback success, Callback fail);
 
@@ -73,6 +77,8 @@ public:
     static QString timeoutText();
     // The text given to fail() when postRawToFile cannot write the body.
     static QString writeFailedText();
+    // The text given to fail() when a body goes on past the length its reply announced.
+    static QString overlongText();
 
 private:
     HttpClientPrivate *d;

@@ -86,9 +86,7 @@ void CReportManagerModule::setUpAccounts()
         request->getIsParent();
     } else if (glo_isParent == QLatin1String("1") && glo_accountNames.isEmpty()) {
         ui->comboBox->show();
-        auto *request = new HttpReportList;
-        connect(request, &HttpReportList::signal_queryChilderFinish, this, &CReportManagerModule::slot_queryChilderFinish);
-        request->queryChilder();
+        queryChildAccounts();
     } else if (!glo_accountNames.isEmpty()) {
         slot_queryChilderFinish(glo_accountNames);
     } else {
@@ -205,7 +203,7 @@ void CReportManagerModule::showDownloadButton()
 
 void CReportManagerModule::showListPage()
 {
-    ui->dataStackedWidget->setCurrentWidget(ui->dataPage);
+    ui->dataStackedWidget->setCurrentWidget(m_accountsFailed ? ui->failPage : ui->dataPage);
     showDownloadButton();
 }
 
@@ -269,7 +267,8 @@ void CReportManagerModule::slot_qureryReportFinish(bool ok, int page, int pages,
         return;
     }
     clearReportList();
-    ui->dataStackedWidget->setCurrentWidget(ui->dataPage);
+    // The list of a parent account whose accounts could not be had waits behind the error state.
+    ui->dataStackedWidget->setCurrentWidget(m_accountsFailed ? ui->failPage : ui->dataPage);
     m_reports = list;
     for (const ReportData &record : qAsConst(m_reports)) {
         auto *rowWidget = new CReportDataItem;
@@ -376,6 +375,11 @@ void CReportManagerModule::slot_skipBtnClicked()
 
 void CReportManagerModule::slot_freshBtnClick()
 {
+    if (m_accountsFailed) {
+        m_accountsFailed = false;
+        ui->comboBox->clear();
+        setUpAccounts();
+    }
     updatePagingBar();
     getReportList(m_currentPage, m_pageSize, m_patientNameFilter, m_dateFilter);
 }
@@ -441,12 +445,25 @@ void CReportManagerModule::slot_getIsParentFinish(bool ok)
         for (int i = 0; i < rowCount(); ++i)
             if (CReportDataItem *r = row(i))
                 r->showName();
-        auto *request = new HttpReportList;
-        connect(request, &HttpReportList::signal_queryChilderFinish, this, &CReportManagerModule::slot_queryChilderFinish);
-        request->queryChilder();
+        queryChildAccounts();
     } else {
         ui->comboBox->hide();
     }
+}
+
+void CReportManagerModule::queryChildAccounts()
+{
+    auto *request = new HttpReportList;
+    connect(request, &HttpReportList::signal_queryChilderFinish, this, &CReportManagerModule::slot_queryChilderFinish);
+    // Without its accounts the parent's box would stay empty for good: the page shows its error
+    // state, and the refresh asks again.
+    connect(request, &HttpReportList::signal_queryChilderFailed, this, [this]() {
+        qDebug().noquote() << "child accounts not had";
+        m_accountsFailed = true;
+        ui->comboBox->hide();
+        ui->dataStackedWidget->setCurrentWidget(ui->failPage);
+    });
+    request->queryChilder();
 }
 
 void CReportManagerModule::slot_queryChilderFinish(QList<QString> children)

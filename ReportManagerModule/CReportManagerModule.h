@@ -91,6 +91,7 @@ private:
     void initStyle();
     void initConnect();
     void setUpAccounts();
+    void queryChildAccounts();
     void goToPage(int page);
     // Download helpers (ReportDownloads.cpp).
     void sendBatchRequest();
@@ -113,6 +114,7 @@ private:
     QString m_allAccountsText;
     QMovie *m_downloadMovie = nullptr;
     quint64 m_listSequence = 0;   // number of the latest list request
+    bool m_accountsFailed = false; // a parent account's child accounts could not be had
 };
 
 #endif // CREPORTMANAGERMODULE_H

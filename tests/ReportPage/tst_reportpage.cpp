@@ -54,6 +54,8 @@ private slots:
     void pagingThroughTheList();
     void parentAccountChoosesAccounts();
     void failPageAndBack();
+    void childAccountsFailThenRefresh_data();
+    void childAccountsFailThenRefresh();
     void selectAll();
     void lateAnswersAreDropped_data();
     void lateAnswersAreDropped();
@@ -186,6 +188,41 @@ void TestReportPage::failPageAndBack()
     QCOMPARE(page->totalPages(), total);
     QCOMPARE(page->findChild<QLabel *>(QStringLiteral("failText"))->text(), QObject::tr("httpGetError"));
     page->slot_freshBtnClick();
+    QTRY_COMPARE_WITH_TIMEOUT(panelOf(*page), QStringLiteral("dataPage"), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(page->rowCount() > 0, 5000);
+}
+
+// A parent account whose child accounts cannot be had: the page shows its error state instead of
+// an empty account box for good, and the refresh asks again.
+void TestReportPage::childAccountsFailThenRefresh_data()
+{
+    QTest::addColumn<FaultKind>("fault");
+    QTest::newRow("http 500") << Http500;
+    QTest::newRow("refused") << Refused500;
+    QTest::newRow("dropped") << Dropped;
+}
+
+void TestReportPage::childAccountsFailThenRefresh()
+{
+    QFETCH(FaultKind, fault);
+    const char *const children = "/sleep/sysAccount/getChildren";
+    QVERIFY(fx.signIn(QString::fromLatin1(standin::demo::kParentAccount)));
+    fx.inject(children, fault);
+    auto page = openPage();
+    auto *box = page->findChild<QComboBox *>(QStringLiteral("comboBox"));
+    QTRY_VERIFY_WITH_TIMEOUT(fx.countTo(children) >= 1 && fx.countTo(kList) >= 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(panelOf(*page), QStringLiteral("failPage"), 5000);
+    // The list's own answer does not cover the error up.
+    QTest::qWait(300);
+    QCOMPARE(panelOf(*page), QStringLiteral("failPage"));
+    QCOMPARE(box->count(), 0);
+    page->showListPage();
+    QCOMPARE(panelOf(*page), QStringLiteral("failPage"));
+
+    fx.server->clearFaults();
+    QTest::mouseClick(page->findChild<QPushButton *>(QStringLiteral("freshBtn")), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(box->count() > 1, 5000);
+    QVERIFY(!box->isHidden());
     QTRY_COMPARE_WITH_TIMEOUT(panelOf(*page), QStringLiteral("dataPage"), 5000);
     QTRY_VERIFY_WITH_TIMEOUT(page->rowCount() > 0, 5000);
 }

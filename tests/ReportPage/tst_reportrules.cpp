@@ -257,6 +257,14 @@ void TestReportRules::pdfPaths_data()
     QTest::newRow("empty name") << "42" << "" << 0 << "";
     QTest::newRow("empty id") << "" << "n" << 0 << "";
     QTest::newRow("no such kind") << "42" << "n" << 5 << "";
+    // Names Windows reserves, as the identifier that becomes the folder.
+    QTest::newRow("device id") << "CON" << "n" << 0 << "";
+    QTest::newRow("device id with extension") << "nul.zip" << "n" << 0 << "";
+    QTest::newRow("id of dots") << "..." << "n" << 0 << "";
+    QTest::newRow("id ending in a blank") << "42 " << "n" << 0 << "";
+    QTest::newRow("name with a star") << "42" << "n*" << 0 << "";
+    // The file's whole name counts: "CON_1001.pdf" is an ordinary name.
+    QTest::newRow("device word as name") << "42" << "CON" << 0 << "/r/42/CON_1001.pdf";
 }
 
 void TestReportRules::pdfPaths()

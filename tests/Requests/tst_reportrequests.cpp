@@ -259,9 +259,10 @@ void TestReportRequests::children_data()
     QTest::newRow("parent") << "demo.parent" << NoFault << true
                             << QStringList{"demo.parent", "demo.child1", "demo.child2"};
     QTest::newRow("ordinary") << "demo.clinic" << NoFault << true << QStringList{"demo.clinic"};
-    QTest::newRow("http 500: no answer") << "demo.parent" << Http500 << false << QStringList();
-    QTest::newRow("status 500: no answer") << "demo.parent" << Refused500 << false << QStringList();
-    QTest::newRow("time-out: no answer") << "demo.parent" << TimedOut << false << QStringList();
+    QTest::newRow("http 500: failure answer") << "demo.parent" << Http500 << false << QStringList();
+    QTest::newRow("status 500: failure answer") << "demo.parent" << Refused500 << false << QStringList();
+    QTest::newRow("time-out: failure answer") << "demo.parent" << TimedOut << false << QStringList();
+    QTest::newRow("dropped: failure answer") << "demo.parent" << Dropped << false << QStringList();
 }
 
 void TestReportRequests::children()
@@ -277,15 +278,14 @@ void TestReportRequests::children()
     fx.inject(kChildren, fault);
     QPointer<HttpReportList> request = new HttpReportList;
     QSignalSpy spy(request.data(), &HttpReportList::signal_queryChilderFinish);
+    QSignalSpy failed(request.data(), &HttpReportList::signal_queryChilderFailed);
     request->queryChilder();
-    if (answered) {
-        QVERIFY(waitOnce(spy));
-        QCOMPARE(QStringList(spy.first().at(0).value<QList<QString>>()), children);
-    } else {
-        QTRY_VERIFY(request.isNull());
-        QCOMPARE(spy.count(), 0);
-    }
+    // Exactly one answer, a failure included.
     QTRY_VERIFY(request.isNull());
+    QCOMPARE(spy.count() + failed.count(), 1);
+    QCOMPARE(spy.count(), answered ? 1 : 0);
+    if (answered)
+        QCOMPARE(QStringList(spy.first().at(0).value<QList<QString>>()), children);
     QCOMPARE(value(formPairs(fx.last(kChildren).body), "accountName"), account);
     QVERIFY(fx.signIn(QString::fromLatin1(standin::demo::kOrdinaryAccount)));
 }
