@@ -34,15 +34,6 @@ const qint64 kSpaceCheckBytes = 4 * 1024 * 1024;
 int g_defaultTimeoutMs = 30000;
 int g_defaultTransferTimeoutMs = 120000;
 
-// Parameters whose values never go to the log.
-bool isSecretName(const QString &name)
-{
-    static const QStringList secrets = {QStringLiteral("refresh_token"), QStringLiteral("password"),
-                                        QStringLiteral("oldPwd"), QStringLiteral("pwd"),
-                                        QStringLiteral("rePwd")};
-    return secrets.contains(name);
-}
-
 } // namespace
 
 // A downloaded body's file: written beside its place as "<name>.part" and moved into place whole
@@ -180,7 +171,9 @@ void logParams(const QList<QPair<QString, QString>> &params)
 {
     bool first = true;
     for (const auto &p : params) {
-        const QString value = isSecretName(p.first) ? QStringLiteral("******") : p.second;
+        // Secrets, personal and free-text values are masked; the field names stay.
+        const QString value = RequestSupport::isLoggableField(p.first) ? p.second
+                                                                        : RequestSupport::maskedLogValue(p.second);
         if (first)
             qDebug().noquote() << QStringLiteral("参数: %1=%2").arg(p.first, value);
         else

@@ -41,7 +41,8 @@ public:
     HttpClient(const HttpClient &) = delete;
     HttpClient &operator=(const HttpClient &) = delete;
 
-    // Logs the parameters of POST and upload requests (secret values masked).
+    // Logs the parameters of POST and upload requests (only identifiers, dates, paging and codes
+    // show their values; see RequestSupport::isLoggableField).
     HttpClient &debug(bool on);
     // Inserts or replaces a raw header.
     HttpClient &header(const QString &name, const QString &value);

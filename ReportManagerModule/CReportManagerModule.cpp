@@ -5,9 +5,11 @@
 #include "NetWork/GlobalConst.h"
 #include "NetWork/HttpAccountInfo.h"
 #include "NetWork/HttpReportList.h"
+#include "NetWork/RequestSupport.h"
 #include "ReportManagerModule/CReportDataItem.h"
 #include "ReportManagerModule/ReportManagerModuleForm.h"
 #include "ReportManagerModule/ReportPaging.h"
+#include "Shell/BusySign.h"
 #include "Shell/DateCalendar.h"
 #include "Shell/MainSignalSender.h"
 #include "Shell/SearchLineEdit.h"
@@ -42,6 +44,8 @@ CReportManagerModule::CReportManagerModule(QWidget *parent) : QWidget(parent), u
     m_batchTimer->setSingleShot(true);
     m_batchTimer->setInterval(10);
     m_allAccountsText = QStringLiteral("--") + QObject::tr("all account") + QStringLiteral("--");
+
+    m_busySign = new BusySign(ui->listWidget);
 
     initWidget();
     initText();
@@ -249,9 +253,14 @@ void CReportManagerModule::getReportList(int page, int pageSize, QString patient
                     qDebug().noquote() << "report list: an answer to an earlier request is dropped";
                     return;
                 }
+                m_busySign->setWaiting(false);
                 slot_qureryReportFinish(ok, p, pages, list, name);
             });
-    qDebug().noquote() << "getReportList : strPatientName = " << patientName << "; strSearchDate = " << date;
+    // Names typed into the search stay out of the log, like every personal field.
+    qDebug().noquote() << "getReportList : strPatientName = " << RequestSupport::maskedLogValue(patientName)
+                       << "; strSearchDate = " << date;
+    // The list stays empty until the answer: the busy sign says that it is coming.
+    m_busySign->setWaiting(true);
     request->queryReport(pageSize, page, patientName, date, account);
 }
 

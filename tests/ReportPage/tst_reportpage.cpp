@@ -7,6 +7,7 @@
 #include "ReportManagerModule/CReportDataItem.h"
 #include "ReportManagerModule/CReportManagerModule.h"
 #include "ReportManagerModule/ReSleepLog.h"
+#include "Shell/BusySign.h"
 #include "Shell/DateCalendar.h"
 #include "Shell/SearchLineEdit.h"
 
@@ -55,6 +56,9 @@ private slots:
     void parentAccountChoosesAccounts();
     void failPageAndBack();
     void childAccountsFailThenRefresh_data();
+    void busySignWhileWaiting_data();
+    void busySignWhileWaiting();
+    void spinnersSurviveAListRebuild();
     void childAccountsFailThenRefresh();
     void selectAll();
     void lateAnswersAreDropped_data();
@@ -76,6 +80,7 @@ void TestReportPage::initTestCase()
 void TestReportPage::init()
 {
     fx.server->clearFaults();
+    HttpClient::setDefaultTimeouts(5000, 10000);
     fx.server->clearRequests();
     glo_isParent = QStringLiteral("2");
     glo_accountNames.clear();
@@ -225,6 +230,83 @@ void TestReportPage::childAccountsFailThenRefresh()
     QVERIFY(!box->isHidden());
     QTRY_COMPARE_WITH_TIMEOUT(panelOf(*page), QStringLiteral("dataPage"), 5000);
     QTRY_VERIFY_WITH_TIMEOUT(page->rowCount() > 0, 5000);
+}
+
+// A list that waits for the service says so after a moment, until its answer (or its failure)
+// arrives; a quick answer shows no sign at all.
+void TestReportPage::busySignWhileWaiting_data()
+{
+    QTest::addColumn<int>("delayMs");
+    QTest::addColumn<bool>("stalled");   // the service answers after the time-out
+    QTest::addColumn<QString>("panel");
+
+    QTest::newRow("slow answer") << 1200 << false << "dataPage";
+    QTest::newRow("stalled service") << 1500 << true << "failPage";
+}
+
+void TestReportPage::busySignWhileWaiting()
+{
+    QFETCH(int, delayMs);
+    QFETCH(bool, stalled);
+    QFETCH(QString, panel);
+
+    auto page = openPage();
+    QTRY_VERIFY_WITH_TIMEOUT(page->rowCount() > 0, 5000);
+    QTRY_VERIFY(!page->busySign()->isWaiting());
+    QVERIFY(page->busySign()->isHidden());
+    if (stalled)
+        HttpClient::setDefaultTimeouts(900, 900);
+    fx.server->injectFault(kList, delayed(delayMs));
+    QTest::mouseClick(page->findChild<QPushButton *>(QStringLiteral("freshBtn")), Qt::LeftButton);
+    QTest::qWait(BusySign::delayMs() + 250);
+    QVERIFY(!page->busySign()->isHidden());
+    QCOMPARE(page->busySign()->parentWidget(), page->findChild<QWidget *>(QStringLiteral("listWidget")));
+    QTRY_VERIFY_WITH_TIMEOUT(page->busySign()->isHidden(), 5000);
+    HttpClient::setDefaultTimeouts(5000, 10000);
+    QCOMPARE(panelOf(*page), panel);
+    QCOMPARE(page->rowCount() > 0, !stalled);
+}
+
+// Rows are built anew for every answer of the list (refresh, paging, filters): a row whose
+// download is under way shows its spinner again, and loses it when the download ends.
+void TestReportPage::spinnersSurviveAListRebuild()
+{
+    BoxRecorder boxes;
+    auto page = openPage();
+    QTRY_VERIFY_WITH_TIMEOUT(page->rowCount() > 0, 5000);
+    QStringList chosen;
+    for (int i = 0; i < page->rowCount() && chosen.size() < 2; ++i) {
+        if (page->row(i)->checkBox()->isEnabled()) {
+            QTest::mouseClick(page->row(i)->checkBox(), Qt::LeftButton);
+            chosen << page->row(i)->reportData().getDataId();
+        }
+    }
+    QCOMPARE(chosen.size(), 2);
+    standin::Fault slow;
+    slow.delayMs = 1500;
+    slow.times = 2;
+    fx.server->injectFault("/sleep/report/multiDownload", slow);
+    page->slot_downloadBtnClicked();
+
+    const bool severalPages = page->totalPages() > 1;
+    if (severalPages) {
+        page->slot_nextPageBtnClicked();
+        QTRY_COMPARE_WITH_TIMEOUT(page->currentPage(), 2, 3000);
+        page->slot_firstPageBtnClicked();
+        QTRY_COMPARE_WITH_TIMEOUT(page->currentPage(), 1, 3000);
+    } else {
+        page->slot_freshBtnClick();
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(page->rowOf(chosen.first()) && !page->busySign()->isWaiting(), 3000);
+    for (int i = 0; i < page->rowCount(); ++i) {
+        CReportDataItem *row = page->row(i);
+        QVERIFY2(row->isDownloading() == chosen.contains(row->reportData().getDataId()),
+                 qPrintable(row->reportData().getDataId()));
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!fx.appState.isDownloading(), 8000);
+    for (int i = 0; i < page->rowCount(); ++i)
+        QVERIFY(!page->row(i)->isDownloading());
+    QCOMPARE(boxes.texts, QStringList());
 }
 
 void TestReportPage::selectAll()
