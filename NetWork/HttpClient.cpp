@@ -4,6 +4,7 @@
 #include "DB/UsersInfoDB.h"
 #include "Endpoints.h"
 #include "JsonReply.h"
+#include "Platform/Platform.h"
 #include "RequestSupport.h"
 
 #include <QDebug>
@@ -19,6 +20,7 @@
 #include <QPair>
 #include <QUrl>
 
+#include <limits>
 #include <memory>
 
 namespace {
@@ -26,18 +28,11 @@ namespace {
 // A body that goes to a file is buffered and written in pieces of these sizes.
 const qint64 kDownloadBufferBytes = 1024 * 1024;
 const int kDownloadBlockBytes = 256 * 1024;
+// The free space of a download's volume is asked again after this many bytes.
+const qint64 kSpaceCheckBytes = 4 * 1024 * 1024;
 
 int g_defaultTimeoutMs = 30000;
 int g_defaultTransferTimeoutMs = 120000;
-
-// Parameters whose values never go to the log.
-bool isSecretName(const QString &name)
-{
-    static const QStringList secrets = {QStringLiteral("refresh_token"), QStringLiteral("password"),
-                                        QStringLiteral("oldPwd"), QStringLiteral("pwd"),
-                                        QStringLiteral("rePwd")};
-    return secrets.contains(name);
-}
 
 } // namespace
 
@@ -94,6 +89,7 @@ public:
     bool raw = false;
     QString filePath;
     QString downloadPath;                      // postRawToFile: where a successful body goes
+    qint64 keepFreeBytes = 0;                  // postRawToFile: free bytes its volume must keep
     HttpClient::Callback success;
     HttpClient::Callback fail;
     HttpClient::RawCallback rawSuccess;
@@ -109,7 +105,7 @@ public:
     static void executeQuery(const Ptr &d);
     static void refreshToken(const Ptr &d);
 
-    static void handleReply(const Ptr &d, QNetworkReply *reply, DownloadFile *download, bool writeFailed);
+    static void handleReply(const Ptr &d, QNetworkReply *reply, DownloadFile *download, const QString &writeFailed);
     static void finishSuccess(const Ptr &d, const QByteArray &body);
     static void finishFail(const Ptr &d, const QString &text);
     static void failAuthentication(const Ptr &d);
@@ -151,11 +147,33 @@ QByteArray readBody(QNetworkReply *reply)
     return body;
 }
 
+// Why the next n bytes of a body may not go to its file, or an empty text when they may: the body
+// would pass the length its reply announced, or the file's volume would keep less than keepFree
+// bytes free. The volume is asked again after every few megabytes; *nextCheck is the file size
+// from which on it is asked next.
+QString downloadRefusal(QNetworkReply *reply, const QFile *download, qint64 n, qint64 keepFree, qint64 *nextCheck)
+{
+    const qint64 size = download->pos() + n;   // written from the start, so the position is the size
+    bool announced = false;
+    const qint64 length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&announced);
+    if (announced && length >= 0 && size > length)
+        return HttpClient::overlongText();
+    if (keepFree > 0 && size >= *nextCheck) {
+        *nextCheck = size + kSpaceCheckBytes;
+        const qint64 free = Platform::freeSpaceBytes(QFileInfo(download->fileName()).absolutePath());
+        if (free >= 0 && free - n < keepFree)
+            return QStringLiteral("the volume keeps less than %1 bytes free").arg(keepFree);
+    }
+    return QString();
+}
+
 void logParams(const QList<QPair<QString, QString>> &params)
 {
     bool first = true;
     for (const auto &p : params) {
-        const QString value = isSecretName(p.first) ? QStringLiteral("******") : p.second;
+        // Secrets, personal and free-text values are masked; the field names stay.
+        const QString value = RequestSupport::isLoggableField(p.first) ? p.second
+                                                                        : RequestSupport::maskedLogValue(p.second);
         if (first)
             qDebug().noquote() << QStringLiteral("参数: %1=%2").arg(p.first, value);
         else
@@ -262,31 +280,36 @@ void HttpClientPrivate::executeQuery(const Ptr &d)
     // A body to a file is written as it arrives, once the reply says it succeeds; the body of a
     // refusal stays in the reply to be read as usual.
     DownloadFile *download = nullptr;
-    auto writeFailed = std::make_shared<bool>(false);
+    auto writeFailed = std::make_shared<QString>();   // why the body is not taken; empty while it is
     if (!d->downloadPath.isEmpty()) {
         download = new DownloadFile(d->downloadPath, reply);
         if (!download->openForWriting()) {
             qDebug().noquote() << "download file cannot be opened:" << d->downloadPath << download->errorString();
-            *writeFailed = true;
+            *writeFailed = HttpClient::writeFailedText();
         }
         // A bounded buffer: the transfer waits for the file instead of piling tens of megabytes
         // into memory that one read would then have to copy while the window cannot paint.
         reply->setReadBufferSize(kDownloadBufferBytes);
-        QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, download, writeFailed]() {
+        const qint64 keepFree = d->keepFreeBytes;
+        auto nextSpaceCheck = std::make_shared<qint64>(0);
+        QObject::connect(reply, &QNetworkReply::readyRead, reply,
+                         [reply, download, writeFailed, keepFree, nextSpaceCheck]() {
             const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-            if (*writeFailed || status < 200 || status >= 300)
+            if (!writeFailed->isEmpty() || status < 200 || status >= 300)
                 return;
             QByteArray block(kDownloadBlockBytes, Qt::Uninitialized);
             for (;;) {
                 const qint64 n = reply->read(block.data(), block.size());
                 if (n <= 0)
                     break;
-                if (download->write(block.constData(), n) != n) {
-                    qDebug().noquote() << "download file cannot be written:" << download->errorString();
-                    *writeFailed = true;
-                    reply->abort();
-                    return;
-                }
+                const QString refused = downloadRefusal(reply, download, n, keepFree, nextSpaceCheck.get());
+                if (refused.isEmpty() && download->write(block.constData(), n) == n)
+                    continue;
+                qDebug().noquote() << "download file not written:"
+                                   << (refused.isEmpty() ? download->errorString() : refused);
+                *writeFailed = refused == HttpClient::overlongText() ? refused : HttpClient::writeFailedText();
+                reply->abort();
+                return;
             }
         });
     }
@@ -297,21 +320,30 @@ void HttpClientPrivate::executeQuery(const Ptr &d)
         manager->deleteLater();
     });
     // A file that cannot even be opened ends the request, after the caller has returned.
-    if (*writeFailed)
+    if (!writeFailed->isEmpty())
         QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
 }
 
-void HttpClientPrivate::handleReply(const Ptr &d, QNetworkReply *reply, DownloadFile *download, bool writeFailed)
+void HttpClientPrivate::handleReply(const Ptr &d, QNetworkReply *reply, DownloadFile *download,
+                                    const QString &writeFailed)
 {
-    if (writeFailed) {
+    if (!writeFailed.isEmpty()) {
         if (download)
             download->cancelWriting();
-        finishFail(d, HttpClient::writeFailedText());
+        finishFail(d, writeFailed);
         return;
     }
     const QNetworkReply::NetworkError error = reply->error();
     if (download && error == QNetworkReply::NoError) {
         const QByteArray rest = reply->isReadable() ? reply->readAll() : QByteArray();
+        qint64 noCheck = std::numeric_limits<qint64>::max();
+        const QString refused = downloadRefusal(reply, download, rest.size(), 0, &noCheck);
+        if (!refused.isEmpty()) {
+            qDebug().noquote() << "download file not written:" << refused;
+            download->cancelWriting();
+            finishFail(d, refused == HttpClient::overlongText() ? refused : HttpClient::writeFailedText());
+            return;
+        }
         if (download->write(rest) != rest.size() || !download->commit()) {
             qDebug().noquote() << "download file cannot be written:" << download->errorString();
             download->cancelWriting();
@@ -516,6 +548,12 @@ HttpClient &HttpClient::param(const QString &name, const QString &value)
     return *this;
 }
 
+HttpClient &HttpClient::keepFree(qint64 bytes)
+{
+    d->keepFreeBytes = bytes;
+    return *this;
+}
+
 HttpClient &HttpClient::timeout(int milliseconds)
 {
     d->timeoutMs = milliseconds;
@@ -602,4 +640,9 @@ QString HttpClient::timeoutText()
 QString HttpClient::writeFailedText()
 {
     return QStringLiteral("the downloaded file cannot be written");
+}
+
+QString HttpClient::overlongText()
+{
+    return QStringLiteral("the body is longer than its announced length");
 }

@@ -41,7 +41,8 @@ public:
     HttpClient(const HttpClient &) = delete;
     HttpClient &operator=(const HttpClient &) = delete;
 
-    // Logs the parameters of POST and upload requests (secret values masked).
+    // Logs the parameters of POST and upload requests (only identifiers, dates, paging and codes
+    // show their values; see RequestSupport::isLoggableField).
     HttpClient &debug(bool on);
     // Inserts or replaces a raw header.
     HttpClient &header(const QString &name, const QString &value);
@@ -54,10 +55,14 @@ public:
     void get(Callback success, Callback fail);
     void post(Callback success, Callback fail);
     void postRaw(RawCallback rawSuccess, Callback fail);
+    // For postRawToFile: the free bytes the file's volume must keep. A body that would leave less
+    // fails the request with writeFailedText() as soon as it gets there (0: no limit).
+    HttpClient &keepFree(qint64 bytes);
+
     // Like postRaw, but a successful body goes to the file as it arrives (memory stays flat in its
     // size) and success() gets the file's path. The file is written whole or not at all: on any
     // failure it keeps what it held before. A body that cannot be written fails the request with
-    // writeFailedText().
+    // writeFailedText(); one longer than its announced length fails it with overlongText().
     void postRawToFile(const QString &filePath, Callback success, Callback fail);
     void upload(const QString &filePath, Callback success, Callback fail);
 
@@ -73,6 +78,8 @@ public:
     static QString timeoutText();
     // The text given to fail() when postRawToFile cannot write the body.
     static QString writeFailedText();
+    // The text given to fail() when a body goes on past the length its reply announced.
+    static QString overlongText();
 
 private:
     HttpClientPrivate *d;

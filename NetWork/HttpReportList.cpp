@@ -158,12 +158,14 @@ void HttpReportList::queryChilder()
                 children.append(reply.text(reply.object(data.at(i)), "accountName"));
             if (reply.isValid() && reply.status() != 200)
                 reply.setError(refusalText(reply));
-            if (reply.isValid())
+            if (reply.isValid()) {
                 emit signal_queryChilderFinish(children);
-            else
+            } else {
                 qDebug().noquote() << "child accounts refused:" << reply.error();
+                emit signal_queryChilderFailed();
+            }
         },
-        HttpClient::Callback());  // a failure is only logged
+        [this](const QString &) { emit signal_queryChilderFailed(); });
 }
 
 void HttpReportList::seachSleepLog(QString dataId)
@@ -244,9 +246,12 @@ void HttpReportList::downloadReport(QString str, QString dataId, QString unCompr
     const QString reportFolder = CommonFun::getReportPath();
     const QString zipPath = reportFolder + QLatin1Char('/') + dataId + QStringLiteral(".zip");
     QPointer<HttpReportList> self(this);
-    // The archive streams to its file as it arrives: memory stays small whatever its size.
+    // The archive streams to its file as it arrives: memory stays small whatever its size. A body
+    // that runs past its announced length, or would leave the disk with less than the page needs
+    // (recordings may be copied to it meanwhile), is stopped and removed.
     HttpClient(Api::ReportMultiDownload.url())
         .debug(true)
+        .keepFree(kMinFreeMb * 1024 * 1024)
         .header(QStringLiteral("Authorization"), bearer())
         .param(QStringLiteral("str"), str)
         .param(QStringLiteral("dataId"), dataId)

@@ -12,8 +12,8 @@ class QThread;
 // Client of the report resources: the paged report list, the child accounts, the sleep-log
 // questionnaire, and the download of a recording's report archive with its unpacking into the
 // report folder. Create one without a parent per request, connect the signal you need, call one
-// operation; it answers exactly once (the child-account query: only when it succeeds) and then
-// deletes itself (deferred).
+// operation; it answers exactly once and then deletes itself (deferred). The child-account query
+// answers with signal_queryChilderFinish on success and signal_queryChilderFailed otherwise.
 //
 // Only a reply whose "status" is 200 is a success; a refused sleep-log save answers false.
 //
@@ -48,6 +48,7 @@ signals:
     void signal_seachSleepLogFinish(bool bIsSucess, SleepLogData sleepLogData);
     void signal_updateSleepLogFinish(bool bIsSucess);
     void signal_queryChilderFinish(QList<QString> childerList);
+    void signal_queryChilderFailed();
 
 private:
     void finishDownload(bool ok, int status, const QString &dataId, const QString &folder);

@@ -35,11 +35,23 @@ void setError(QString *error, const QString &why)
 
 bool ReportArchive::isSafeName(const QString &name)
 {
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+    if (name.isEmpty() || hasControlCharacter(name))
         return false;
-    if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || name.contains(QLatin1Char(':')))
+    // Separators and the characters Windows refuses in a file name.
+    static const QString forbidden = QStringLiteral("/\\:<>\"|?*");
+    for (const QChar c : name) {
+        if (forbidden.contains(c))
+            return false;
+    }
+    // Windows drops a trailing dot or blank, so "a." would land on "a", and "..." on the folder
+    // itself; "." and ".." end in a dot too.
+    if (name.endsWith(QLatin1Char('.')) || name.endsWith(QLatin1Char(' ')))
         return false;
-    return !hasControlCharacter(name);
+    // Device names, with or without an extension ("nul", "CON.pdf", "com1.tar.gz"), open the device
+    // instead of a file on Windows.
+    static const QRegularExpression device(QStringLiteral("^(CON|PRN|AUX|NUL|COM[1-9]|LPT[1-9]) *(\\..*)?$"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    return !device.match(name).hasMatch();
 }
 
 QString ReportArchive::safeEntryPath(const QString &entryName)
@@ -55,10 +67,11 @@ QString ReportArchive::safeEntryPath(const QString &entryName)
     const bool isDirectory = name.endsWith(QLatin1Char('/'));
     QStringList kept;
     for (const QString &segment : name.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
-        if (segment == QLatin1String(".."))
-            return QString();
         if (segment == QLatin1String("."))
             continue;
+        // The one check of file names: ".." and names Windows reserves are refused alike.
+        if (!ReportArchive::isSafeName(segment))
+            return QString();
         kept.append(segment);
     }
     if (kept.isEmpty())

@@ -17,12 +17,16 @@ class ReportArchive
 public:
     ReportArchive() = delete;
 
-    // True for a name the server gave that can be used as one folder or file name: not empty, no
-    // path separator, no drive colon, no control character, not "." or "..".
+    // True for a name the server gave that can be used as one folder or file name on every system
+    // the program runs on: not empty, no path separator, drive colon, control character or other
+    // character Windows refuses (< > " | ? *), not ending in a dot or a blank (so not "." or ".."),
+    // and not a Windows device name (CON, PRN, AUX, NUL, COM1-9, LPT1-9) with or without extension.
+    // Report identifiers, report names and every step of an archive entry's path pass this check.
     static bool isSafeName(const QString &name);
 
     // The entry name as a relative path with "/" separators ("a/b.pdf"; a directory entry keeps
-    // its trailing "/"), or an empty text when the name would leave the folder it is unpacked in.
+    // its trailing "/"), or an empty text when the name would leave the folder it is unpacked in
+    // or one of its steps fails isSafeName ("." steps are dropped).
     static QString safeEntryPath(const QString &entryName);
 
     // The file operations of the move into place (renames, removals, folder creation), so that a

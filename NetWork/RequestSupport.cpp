@@ -90,6 +90,25 @@ bool accepted(const JsonReply &reply, const QString &what)
     return ok;
 }
 
+bool isLoggableField(const QString &name)
+{
+    static const QStringList loggable = {
+        QStringLiteral("accountName"),       QStringLiteral("dataId"),          QStringLiteral("patientId"),
+        QStringLiteral("patientGroupId"),    QStringLiteral("pageNum"),         QStringLiteral("pageSize"),
+        QStringLiteral("testStartTime"),     QStringLiteral("testEndTime"),     QStringLiteral("analysisStartTime"),
+        QStringLiteral("analysisEndTime"),   QStringLiteral("fetchTime"),       QStringLiteral("visitTime"),
+        QStringLiteral("flag"),              QStringLiteral("isParent"),        QStringLiteral("isSystem"),
+        QStringLiteral("needChild"),         QStringLiteral("grant_type"),      QStringLiteral("scope"),
+        QStringLiteral("language"),          QStringLiteral("deviceCode"),      QStringLiteral("hardWareDq"),
+        QStringLiteral("dataDq")};
+    return loggable.contains(name);
+}
+
+QString maskedLogValue(const QString &value)
+{
+    return value.isEmpty() ? QString() : QStringLiteral("******");
+}
+
 QByteArray formPair(const QString &name, const QString &value)
 {
     return QUrl::toPercentEncoding(name) + '=' + QUrl::toPercentEncoding(value);

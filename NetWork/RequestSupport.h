@@ -34,6 +34,13 @@ QString refusalText(const JsonReply &reply);
 // server's refusal text or why the reply could not be read, and gives false.
 bool accepted(const JsonReply &reply, const QString &what);
 
+// Whether a form field's value may go to the log: identifiers, dates and times of recordings,
+// paging, flags and codes. Every other value (free text, names, birthdays, phone numbers, body
+// figures, passwords, tokens) is logged masked, under its field's name.
+bool isLoggableField(const QString &name);
+// A value as the log shows a field that is not loggable: "******", or empty when it is empty.
+QString maskedLogValue(const QString &value);
+
 // One name=value pair of a form body, as every request sends it: name and value percent-encoded
 // once from UTF-8, everything but the unreserved characters escaped.
 QByteArray formPair(const QString &name, const QString &value);

@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QPointer>
 #include <QProcess>
 #include <QSaveFile>
 #include <QScreen>
@@ -17,9 +18,11 @@
 #include <QStandardPaths>
 #include <QStorageInfo>
 #include <QTextStream>
+#include <QTimer>
 #include <QUrl>
 
 #include <atomic>
+#include <memory>
 #include <cmath>
 
 #ifdef Q_OS_WIN
@@ -34,6 +37,9 @@ std::function<QStringList()> g_removableRootsProvider;
 bool g_dataDrivesSet = false;
 QStringList g_dataDrives;
 std::atomic<int> g_dpiOverride{0};
+std::function<qint64(const QString &)> g_freeSpaceProvider;
+QStringList g_fileOpenerCommand;
+std::function<bool(const QString &)> g_fileOpener;
 
 QString withForwardSlashes(QString path)
 {
@@ -188,8 +194,19 @@ void resetDataDriveCandidates()
     g_dataDrives.clear();
 }
 
+void setFreeSpaceProvider(const std::function<qint64(const QString &path)> &provider)
+{
+    QMutexLocker lock(&g_mutex);
+    g_freeSpaceProvider = provider;
+}
+
 qint64 freeSpaceBytes(const QString &path)
 {
+    {
+        QMutexLocker lock(&g_mutex);
+        if (g_freeSpaceProvider)
+            return g_freeSpaceProvider(path);
+    }
     if (path.isEmpty() || !QFileInfo::exists(path))
         return -1;
     const QStorageInfo storage(path);
@@ -330,6 +347,71 @@ QString installerLanguageValue()
 }
 
 #endif
+
+void setFileOpenerCommand(const QStringList &command)
+{
+    g_fileOpenerCommand = command;
+}
+
+void setFileOpener(const std::function<bool(const QString &path)> &opener)
+{
+    g_fileOpener = opener;
+}
+
+void openFile(const QString &path, QObject *context, const std::function<void(bool ok)> &done)
+{
+    QPointer<QObject> guard(context);
+    auto answer = [guard, done](bool ok) {
+        if (guard && done)
+            done(ok);
+    };
+    bool known = false;
+    bool ok = false;
+    if (g_fileOpener) {
+        known = true;
+        ok = g_fileOpener(path);
+    }
+#ifdef Q_OS_WIN
+    if (!known && g_fileOpenerCommand.isEmpty()) {
+        known = true;
+        ok = QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    }
+#endif
+    if (known) {
+        QTimer::singleShot(0, [answer, ok]() { answer(ok); });
+        return;
+    }
+
+    // The opener hands the file to the desktop's program and ends; its exit status says whether
+    // one was found. The process frees itself: ending it early could take the viewer with it.
+    QStringList command = g_fileOpenerCommand.isEmpty() ? QStringList{QStringLiteral("xdg-open")} : g_fileOpenerCommand;
+    const QString program = command.takeFirst();
+    command << path;
+    auto *opener = new QProcess;
+    opener->setProcessChannelMode(QProcess::ForwardedChannels);
+    auto answered = std::make_shared<bool>(false);
+    QObject::connect(opener, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), opener,
+                     [opener, answer, answered, path](int code, QProcess::ExitStatus status) {
+                         if (!*answered) {
+                             *answered = true;
+                             const bool opened = status == QProcess::NormalExit && code == 0;
+                             if (!opened)
+                                 qDebug().noquote() << "the opener could not open" << path << "exit code" << code;
+                             answer(opened);
+                         }
+                         opener->deleteLater();
+                     });
+    QObject::connect(opener, &QProcess::errorOccurred, opener,
+                     [opener, answer, answered, program](QProcess::ProcessError error) {
+                         if (error != QProcess::FailedToStart || *answered)
+                             return;
+                         *answered = true;
+                         qDebug().noquote() << "the opener" << program << "could not be started";
+                         answer(false);
+                         opener->deleteLater();
+                     });
+    opener->start(program, command);
+}
 
 bool startInstaller(const QString &installerPath)
 {

@@ -6,6 +6,7 @@
 
 #include <functional>
 
+class QObject;
 class QScreen;
 
 // Portable stand-ins for the operating-system services that the client relies on: the user's
@@ -36,6 +37,22 @@ void resetDataDriveCandidates();
 // Bytes available to the user on the volume holding the existing path, or -1 when it cannot be
 // queried (a missing path included).
 qint64 freeSpaceBytes(const QString &path);
+// Replaces the free-space query (tests: a volume that fills up); an empty function restores it.
+void setFreeSpaceProvider(const std::function<qint64(const QString &path)> &provider);
+
+// ---- Opening files ----
+// Opens a local file in the desktop's program for its kind without blocking the window. done(ok)
+// runs once, later, on the GUI thread, and not at all once context is gone: false when no program
+// could open the file. On Linux the opener (xdg-open) runs as a process and its exit status
+// decides, since it starts whether or not a program for the file exists; on Windows the shell's
+// answer decides.
+void openFile(const QString &path, QObject *context, const std::function<void(bool ok)> &done);
+// The opener's program and leading arguments ("xdg-open"); the path is added last. An empty list
+// restores the default.
+void setFileOpenerCommand(const QStringList &command);
+// Replaces the whole opening with a function that answers at once (tests: capture the opens); an
+// empty function restores the platform's.
+void setFileOpener(const std::function<bool(const QString &path)> &opener);
 
 // ---- Screen ----
 // Horizontal logical DPI of the primary screen; 96 when no application object or screen exists.

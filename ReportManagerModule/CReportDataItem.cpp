@@ -4,6 +4,7 @@
 #include "CommonFun/ScreenScaling.h"
 #include "NetWork/GlobalConst.h"
 #include "NetWork/HttpReportList.h"
+#include "Platform/Platform.h"
 #include "ReportManagerModule/ReportRowForm.h"
 #include "ReportManagerModule/ReSleepLog.h"
 #include "ReportManagerModule/ReportRowRules.h"
@@ -212,6 +213,7 @@ void CReportDataItem::initText()
     }
     if (m_reportTypeEdit)
         m_reportTypeEdit->setPlaceholderText(QObject::tr("pleaseSelect"));
+    showStatusText();
     if (m_reportTypeList) {
         for (int kind = 0; kind < kKindCount; ++kind)
             if (QCheckBox *b = kindBox(kind))
@@ -311,21 +313,20 @@ void CReportDataItem::addReportItem(ReportData data)
     ui->durationLab->setText(m_reportData.getDuration());
 
     const StatusRule rule = statusRule(m_reportData.getDataStatus(), m_reportData.getDataDq());
-    QString status;
     if (rule.known) {
-        status = statusText(rule.textKey);
         ui->reportStatusLab->setStyleSheet(scaleStyleSheet(statusStyleSheet(rule.colour)));
         if (rule.selectable) {
             ui->checkBox->setEnabled(true);
             ui->checkBox->setCheckable(true);
             ui->checkBox->setChecked(m_reportData.isChecked());
         }
+        // The recording is named by its identifier: patient names stay out of the log.
         if (m_reportData.getDataStatus().trimmed() == QLatin1String("3") && m_reportData.getDataDq() < 50)
-            qDebug().noquote() << "low reliablely: userName = " << m_reportData.getPatientName()
+            qDebug().noquote() << "low reliablely: dataId = " << m_reportData.getDataId()
                                << ";dataDq = " << m_reportData.getDataDq();
         applyStatus(m_reportData, rule);
     }
-    ui->reportStatusLab->setText(status);
+    showStatusText();
     initReportTypeBox();
     updateSleepLogIcon();
 
@@ -498,8 +499,12 @@ void CReportDataItem::openReport(int kind)
         showBox(this, QObject::tr("downloadReport"), QObject::tr("File not exist"), MyMessageBox::Information);
         return;
     }
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
-        showBox(this, QObject::tr("downloadReport"), QObject::tr("Open file failed"), MyMessageBox::Warning);
+    // The answer comes once the desktop has tried; the box names the folder, where the user can
+    // open the file another way.
+    Platform::openFile(path, this, [this, path](bool ok) {
+        if (!ok)
+            showBox(this, QObject::tr("downloadReport"), MyMessageBox::openFailedText(path), MyMessageBox::Warning);
+    });
 }
 
 void CReportDataItem::slot_openSleepBtnClick()
@@ -553,6 +558,13 @@ void CReportDataItem::slot_updataSleepLogSuccess()
 {
     m_reportData.setIsRecord(true);
     updateSleepLogIcon();
+}
+
+void CReportDataItem::showStatusText()
+{
+    // From the status each time, so that a language switch shows it in the new language.
+    const StatusRule rule = statusRule(m_reportData.getDataStatus(), m_reportData.getDataDq());
+    ui->reportStatusLab->setText(rule.known ? statusText(rule.textKey) : QString());
 }
 
 void CReportDataItem::updateSleepLogIcon()

@@ -100,6 +100,7 @@ private:
     void initConnect();
     void initText();
     void initReportTypeBox();
+    void showStatusText();
     void updateSleepLogIcon();
     void openReport(int kind);
     QString pdfPath(int kind) const;

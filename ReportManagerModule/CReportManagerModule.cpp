@@ -5,9 +5,11 @@
 #include "NetWork/GlobalConst.h"
 #include "NetWork/HttpAccountInfo.h"
 #include "NetWork/HttpReportList.h"
+#include "NetWork/RequestSupport.h"
 #include "ReportManagerModule/CReportDataItem.h"
 #include "ReportManagerModule/ReportManagerModuleForm.h"
 #include "ReportManagerModule/ReportPaging.h"
+#include "Shell/BusySign.h"
 #include "Shell/DateCalendar.h"
 #include "Shell/MainSignalSender.h"
 #include "Shell/SearchLineEdit.h"
@@ -42,6 +44,8 @@ CReportManagerModule::CReportManagerModule(QWidget *parent) : QWidget(parent), u
     m_batchTimer->setSingleShot(true);
     m_batchTimer->setInterval(10);
     m_allAccountsText = QStringLiteral("--") + QObject::tr("all account") + QStringLiteral("--");
+
+    m_busySign = new BusySign(ui->listWidget);
 
     initWidget();
     initText();
@@ -86,9 +90,7 @@ void CReportManagerModule::setUpAccounts()
         request->getIsParent();
     } else if (glo_isParent == QLatin1String("1") && glo_accountNames.isEmpty()) {
         ui->comboBox->show();
-        auto *request = new HttpReportList;
-        connect(request, &HttpReportList::signal_queryChilderFinish, this, &CReportManagerModule::slot_queryChilderFinish);
-        request->queryChilder();
+        queryChildAccounts();
     } else if (!glo_accountNames.isEmpty()) {
         slot_queryChilderFinish(glo_accountNames);
     } else {
@@ -205,7 +207,7 @@ void CReportManagerModule::showDownloadButton()
 
 void CReportManagerModule::showListPage()
 {
-    ui->dataStackedWidget->setCurrentWidget(ui->dataPage);
+    ui->dataStackedWidget->setCurrentWidget(m_accountsFailed ? ui->failPage : ui->dataPage);
     showDownloadButton();
 }
 
@@ -251,9 +253,14 @@ void CReportManagerModule::getReportList(int page, int pageSize, QString patient
                     qDebug().noquote() << "report list: an answer to an earlier request is dropped";
                     return;
                 }
+                m_busySign->setWaiting(false);
                 slot_qureryReportFinish(ok, p, pages, list, name);
             });
-    qDebug().noquote() << "getReportList : strPatientName = " << patientName << "; strSearchDate = " << date;
+    // Names typed into the search stay out of the log, like every personal field.
+    qDebug().noquote() << "getReportList : strPatientName = " << RequestSupport::maskedLogValue(patientName)
+                       << "; strSearchDate = " << date;
+    // The list stays empty until the answer: the busy sign says that it is coming.
+    m_busySign->setWaiting(true);
     request->queryReport(pageSize, page, patientName, date, account);
 }
 
@@ -269,7 +276,8 @@ void CReportManagerModule::slot_qureryReportFinish(bool ok, int page, int pages,
         return;
     }
     clearReportList();
-    ui->dataStackedWidget->setCurrentWidget(ui->dataPage);
+    // The list of a parent account whose accounts could not be had waits behind the error state.
+    ui->dataStackedWidget->setCurrentWidget(m_accountsFailed ? ui->failPage : ui->dataPage);
     m_reports = list;
     for (const ReportData &record : qAsConst(m_reports)) {
         auto *rowWidget = new CReportDataItem;
@@ -376,6 +384,11 @@ void CReportManagerModule::slot_skipBtnClicked()
 
 void CReportManagerModule::slot_freshBtnClick()
 {
+    if (m_accountsFailed) {
+        m_accountsFailed = false;
+        ui->comboBox->clear();
+        setUpAccounts();
+    }
     updatePagingBar();
     getReportList(m_currentPage, m_pageSize, m_patientNameFilter, m_dateFilter);
 }
@@ -441,12 +454,25 @@ void CReportManagerModule::slot_getIsParentFinish(bool ok)
         for (int i = 0; i < rowCount(); ++i)
             if (CReportDataItem *r = row(i))
                 r->showName();
-        auto *request = new HttpReportList;
-        connect(request, &HttpReportList::signal_queryChilderFinish, this, &CReportManagerModule::slot_queryChilderFinish);
-        request->queryChilder();
+        queryChildAccounts();
     } else {
         ui->comboBox->hide();
     }
+}
+
+void CReportManagerModule::queryChildAccounts()
+{
+    auto *request = new HttpReportList;
+    connect(request, &HttpReportList::signal_queryChilderFinish, this, &CReportManagerModule::slot_queryChilderFinish);
+    // Without its accounts the parent's box would stay empty for good: the page shows its error
+    // state, and the refresh asks again.
+    connect(request, &HttpReportList::signal_queryChilderFailed, this, [this]() {
+        qDebug().noquote() << "child accounts not had";
+        m_accountsFailed = true;
+        ui->comboBox->hide();
+        ui->dataStackedWidget->setCurrentWidget(ui->failPage);
+    });
+    request->queryChilder();
 }
 
 void CReportManagerModule::slot_queryChilderFinish(QList<QString> children)

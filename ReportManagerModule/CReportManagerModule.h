@@ -8,6 +8,7 @@
 #include "DB/ReportData.h"
 #include "ReportManagerModule/ReportDownloadBook.h"
 
+class BusySign;
 class CReportDataItem;
 class CReportDataTitle;
 class QLineEdit;
@@ -45,6 +46,7 @@ public:
     CReportDataItem *row(int index) const;
     CReportDataItem *rowOf(const QString &dataId) const;
     CReportDataTitle *titleRow() const { return m_titleRow; }
+    BusySign *busySign() const { return m_busySign; }
     const ReportDownloadBook &downloads() const { return m_downloads; }
 
 protected:
@@ -91,6 +93,7 @@ private:
     void initStyle();
     void initConnect();
     void setUpAccounts();
+    void queryChildAccounts();
     void goToPage(int page);
     // Download helpers (ReportDownloads.cpp).
     void sendBatchRequest();
@@ -112,7 +115,9 @@ private:
     bool m_firstAccountFill = true;
     QString m_allAccountsText;
     QMovie *m_downloadMovie = nullptr;
+    BusySign *m_busySign = nullptr;
     quint64 m_listSequence = 0;   // number of the latest list request
+    bool m_accountsFailed = false; // a parent account's child accounts could not be had
 };
 
 #endif // CREPORTMANAGERMODULE_H

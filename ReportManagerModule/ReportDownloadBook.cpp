@@ -47,6 +47,7 @@ bool ReportDownloadBook::startBatch(const QList<QPair<QString, QString>> &entrie
     if (batchRunning() || entries.isEmpty())
         return false;
     m_batchErrorShown = false;
+    m_batchFailed = false;
     for (const auto &e : entries) {
         m_queueIds.append(e.first);
         m_queueNames.append(e.second);
@@ -83,6 +84,8 @@ ReportDownloadBook::Outcome ReportDownloadBook::finishBatch(const QString &dataI
         out.logLine = failureLog(code);
         if (spinning)
             out.stopSpinners.append(dataId);
+        if (code != 402 && code != -1)
+            m_batchFailed = true;
         if ((code == 402 || code == -1) && !m_batchErrorShown) {
             m_batchErrorShown = true;
             out.message = code == 402 ? PermissionMessage : DiskFullNotice;
@@ -95,8 +98,14 @@ ReportDownloadBook::Outcome ReportDownloadBook::finishBatch(const QString &dataI
             m_batchSpinning.clear();
         }
     }
-    if (!batchRunning())
+    if (!batchRunning()) {
+        // Any other failure is told once, when the batch's last answer is in, unless the batch
+        // already had its message.
+        if (m_batchFailed && !m_batchErrorShown)
+            out.message = FailedMessage;
         m_batchErrorShown = false;
+        m_batchFailed = false;
+    }
     return out;
 }
 
@@ -108,5 +117,6 @@ void ReportDownloadBook::abandon()
     m_batchPending.clear();
     m_batchSpinning.clear();
     m_batchErrorShown = false;
+    m_batchFailed = false;
     m_inFlight = 0;
 }

@@ -13,7 +13,9 @@
 // - the downloading flag is true exactly while a sent request has not been answered;
 // - the batch button comes back only when the batch has nothing left to send or to hear;
 // - a permission or disk-space failure of a batch stops the batch's spinners (not those of single
-//   downloads) and shows one message for the whole batch.
+//   downloads) and shows one message for the whole batch;
+// - any other failure of a batch (server error, dropped connection, time-out, unusable archive) is
+//   told once, with the batch's last answer, unless the batch already showed its message.
 class ReportDownloadBook
 {
 public:
@@ -64,6 +66,7 @@ private:
     QList<QString> m_batchPending;  // batch requests sent and not answered
     QList<QString> m_batchSpinning; // batch ids whose spinner still runs
     bool m_batchErrorShown = false;
+    bool m_batchFailed = false;     // a batch request failed without a message of its own
     int m_inFlight = 0;             // requests sent and not answered, single and batch
 };
 

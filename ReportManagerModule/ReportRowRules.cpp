@@ -113,12 +113,13 @@ QString localPdfPath(const QString &reportFolder, const QString &dataId, const Q
 QString pdfInFolder(const QString &recordingFolder, const QString &dataName, int kind)
 {
     const QString code = kindCode(kind);
-    if (code.isEmpty() || !ReportArchive::isSafeName(dataName))
+    const QString fileName = dataName + QLatin1Char('_') + code + QStringLiteral(".pdf");
+    if (code.isEmpty() || dataName.isEmpty() || !ReportArchive::isSafeName(fileName))
         return QString();
     QString folder = recordingFolder;
     if (!folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
-    return folder + dataName + QLatin1Char('_') + code + QStringLiteral(".pdf");
+    return folder + fileName;
 }
 
 Selection selection(const QList<KindEntry> &entries, const QStringList &captions, const QStringList &serverNames)

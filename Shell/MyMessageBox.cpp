@@ -7,7 +7,9 @@
 
 #include <QCloseEvent>
 #include <QDebug>
+#include <QDir>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPixmap>
@@ -387,4 +389,10 @@ void MyMessageBox::centreOnScreen()
 {
     if (QScreen *screen = Platform::screenUnderCursor())
         move(centredPosition(screen->availableGeometry(), size()));
+}
+
+QString MyMessageBox::openFailedText(const QString &filePath)
+{
+    return QObject::tr("Open file failed") + QLatin1Char('\n')
+           + QDir::toNativeSeparators(QFileInfo(filePath).absolutePath());
 }

@@ -53,6 +53,10 @@ public:
     // True while showMessage() waits for an answer.
     bool isWaiting() const;
 
+    // The text of a box for a file that no program could open: "Open file failed" and, on a line
+    // of its own, the folder that holds the file.
+    static QString openFailedText(const QString &filePath);
+
 signals:
     void signal_delete();
 

@@ -17,6 +17,7 @@
 #include "Shell/InfoWidget.h"
 #include "Shell/MainSignalSender.h"
 #include "Shell/ModuleButton.h"
+#include "Shell/MyMessageBox.h"
 #include "Shell/PopupForm.h"
 #include "Shell/ScreenPlacement.h"
 #include "Shell/SettingWidget.h"
@@ -731,11 +732,15 @@ void mainWindow::openUserManual()
         qDebug() << Q_FUNC_INFO << "no user manual in" << folder;
         return;
     }
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(file))) {
-        // No viewer is associated with the file: show it in its folder, where the user can choose one.
-        qDebug() << Q_FUNC_INFO << "no viewer for" << file;
-        QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(file).absolutePath()));
-    }
+    // No program opens the file: the box names its folder, where the user can choose one.
+    Platform::openFile(file, this, [this, file](bool ok) {
+        if (ok)
+            return;
+        qDebug() << "no viewer for" << file;
+        MyMessageBox box(this);
+        box.setCancelVisible(false);
+        box.showMessage(QObject::tr("help"), MyMessageBox::openFailedText(file), MyMessageBox::Warning);
+    });
 }
 
 // ---------------------------------------------------------------------------------------------

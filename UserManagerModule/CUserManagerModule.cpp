@@ -252,13 +252,11 @@ void CUserManagerModule::queryAccountChilder()
     auto *request = new HttpReportList(nullptr);
     const int ticket = m_startUp.next();
     request->setProperty(kTicket, ticket);
-    // The child-account request answers only when it succeeds, and frees itself either way: one that
-    // goes without an answer has failed, and the page then offers its refresh instead of staying blank.
-    auto answered = std::make_shared<bool>(false);
-    connect(request, &HttpReportList::signal_queryChilderFinish, this, [answered]() { *answered = true; });
     connect(request, &HttpReportList::signal_queryChilderFinish, this, &CUserManagerModule::slot_queryAccountChilderFinish);
-    connect(request, &QObject::destroyed, this, [this, ticket, answered]() {
-        if (!*answered && m_startUp.isLatest(ticket)) {
+    // Without the child accounts there is no panel to show: the page offers its refresh instead of
+    // staying blank.
+    connect(request, &HttpReportList::signal_queryChilderFailed, this, [this, ticket]() {
+        if (m_startUp.isLatest(ticket)) {
             qDebug() << Q_FUNC_INFO << "child accounts not had";
             showNoPatientPage();
         }

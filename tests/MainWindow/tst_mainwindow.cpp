@@ -10,6 +10,7 @@
 #include "LoginUI/LoginDialog.h"
 #include "NetWork/GlobalConst.h"
 #include "Platform/Platform.h"
+#include "Shell/MyMessageBox.h"
 #include "ReportManagerModule/CReportManagerModule.h"
 #include "Shell/AboutWidget.h"
 #include "Shell/CMenuEx.h"
@@ -24,7 +25,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDialog>
 #include <QFile>
 #include <QGuiApplication>
@@ -57,15 +57,6 @@ struct Busy
 Q_DECLARE_METATYPE(Busy)
 
 // Receives the files the window asks the desktop to open.
-class OpenRecorder : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public slots:
-    void open(const QUrl &url) { opened << url; }
-};
-
 class TestMainWindow : public QObject
 {
     Q_OBJECT
@@ -554,8 +545,11 @@ private slots:
         QVERIFY(manual.open(QIODevice::WriteOnly));
         manual.close();
 
-        OpenRecorder recorder;
-        QDesktopServices::setUrlHandler(QStringLiteral("file"), &recorder, "open");
+        QList<QUrl> opened;
+        Platform::setFileOpener([&opened](const QString &path) {
+            opened << QUrl::fromLocalFile(path);
+            return true;
+        });
         QAction *help = nullptr;
         QStringList shape;
         QTimer::singleShot(100, this, [&]() {
@@ -571,10 +565,24 @@ private slots:
         QCOMPARE(shape, (QStringList{"setting", "|", "about", "|", "help"}));
         QVERIFY(help);
         m_window->slot_settingMenuClicked(help);
-        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        Platform::setFileOpener({});
+        QCOMPARE(opened.size(), 1);
+        QCOMPARE(opened.first().toLocalFile(), QFileInfo(manual).absoluteFilePath());
+
+        // No program for the manual: the opener fails, and the box names the manual's folder.
+        QStringList boxes;
+        MyMessageBox::setAnswerHook([&boxes](MyMessageBox &box) {
+            boxes << box.title() + QLatin1Char('|') + box.text();
+            return int(MyMessageBox::Ok);
+        });
+        Platform::setFileOpenerCommand({QStringLiteral("false")});
+        m_window->slot_settingMenuClicked(help);
+        QTRY_COMPARE_WITH_TIMEOUT(boxes.size(), 1, 10000);
+        Platform::setFileOpenerCommand({});
+        MyMessageBox::setAnswerHook({});
         QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/Resources/UserManual")).removeRecursively();
-        QCOMPARE(recorder.opened.size(), 1);
-        QCOMPARE(recorder.opened.first().toLocalFile(), QFileInfo(manual).absoluteFilePath());
+        QCOMPARE(boxes.first(), QObject::tr("help") + QLatin1Char('|') + QObject::tr("Open file failed")
+                                    + QLatin1Char('\n') + QDir::toNativeSeparators(QFileInfo(manual).absolutePath()));
     }
 
     // Help finds a manual beside the program in each language.

@@ -18,7 +18,9 @@ namespace {
 
 using Entries = QList<QPair<QString, QByteArray>>;
 
-bool writeZip(const QString &path, const Entries &entries)
+// Entries stored without compression: their bytes stand in the archive as they are, so one can be
+// damaged in place and only the entry's checksum tells.
+bool writeZip(const QString &path, const Entries &entries, bool stored = false)
 {
     QFile out(path);
     if (!out.open(QIODevice::WriteOnly))
@@ -29,7 +31,9 @@ bool writeZip(const QString &path, const Entries &entries)
         return false;
     for (const auto &e : entries) {
         QuaZipFile file(&zip);
-        if (!file.open(QIODevice::WriteOnly, QuaZipNewInfo(e.first)))
+        const bool opened = stored ? file.open(QIODevice::WriteOnly, QuaZipNewInfo(e.first), nullptr, 0, 0, 0)
+                                   : file.open(QIODevice::WriteOnly, QuaZipNewInfo(e.first));
+        if (!opened)
             return false;
         file.write(e.second);
         file.close();
@@ -73,11 +77,71 @@ class TestReportArchive : public QObject
     Q_OBJECT
 
 private slots:
+    void names_data();
+    void names();
     void unpacksInto_data();
     void unpacksInto();
     void failingVolume_data();
     void failingVolume();
+    void damagedEntry_data();
+    void damagedEntry();
 };
+
+// One check decides every file name the server gives: a report identifier or report name
+// (isSafeName) and each step of an archive entry's path (safeEntryPath).
+void TestReportArchive::names_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("safe");
+
+    QTest::newRow("plain") << "20260101_1001.pdf" << true;
+    QTest::newRow("identifier") << "1001" << true;
+    QTest::newRow("hidden") << ".meta" << true;
+    QTest::newRow("inner dots") << "a..b.pdf" << true;
+    QTest::newRow("device word inside") << "CONSOLE.pdf" << true;
+    QTest::newRow("device word with suffix") << "nul_1001.pdf" << true;
+    QTest::newRow("COM0 is no device") << "COM0" << true;
+    QTest::newRow("non-Latin") << "\u62a5\u544a.pdf" << true;
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("dot dot") << ".." << false;
+    QTest::newRow("three dots") << "..." << false;
+    QTest::newRow("ends in a dot") << "report." << false;
+    QTest::newRow("ends in a blank") << "report.pdf " << false;
+    QTest::newRow("CON") << "CON" << false;
+    QTest::newRow("nul lower case") << "nul" << false;
+    QTest::newRow("PRN with extension") << "PRN.pdf" << false;
+    QTest::newRow("aux two extensions") << "Aux.tar.gz" << false;
+    QTest::newRow("COM1") << "COM1" << false;
+    QTest::newRow("com9 with extension") << "com9.txt" << false;
+    QTest::newRow("LPT1") << "LPT1" << false;
+    QTest::newRow("lpt9 blank before extension") << "lpt9 .pdf" << false;
+    QTest::newRow("drive colon") << "C:x.pdf" << false;
+    QTest::newRow("back slash") << "a\\b" << false;
+    QTest::newRow("question mark") << "a?.pdf" << false;
+    QTest::newRow("star") << "a*.pdf" << false;
+    QTest::newRow("angle") << "a<b" << false;
+    QTest::newRow("quote") << "a\"b" << false;
+    QTest::newRow("bar") << "a|b" << false;
+    QTest::newRow("control character") << "a\tb" << false;
+}
+
+void TestReportArchive::names()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, safe);
+    QCOMPARE(ReportArchive::isSafeName(name), safe);
+    // As an entry on its own, inside a folder and as a folder: refused wherever it stands.
+    if (name.isEmpty())
+        return;
+    const bool separator = name.contains(QLatin1Char('\\'));   // an entry's back slash is a separator
+    if (!separator) {
+        QCOMPARE(ReportArchive::safeEntryPath(name), safe ? name : QString());
+        QCOMPARE(ReportArchive::safeEntryPath(QStringLiteral("sub/") + name),
+                 safe ? QStringLiteral("sub/") + name : QString());
+        QCOMPARE(ReportArchive::safeEntryPath(name + QStringLiteral("/a.pdf")),
+                 safe ? name + QStringLiteral("/a.pdf") : QString());
+    }
+}
 
 void TestReportArchive::unpacksInto_data()
 {
@@ -208,6 +272,46 @@ void TestReportArchive::failingVolume()
         QCOMPARE(beside, QStringList());
         QCOMPARE(error.isEmpty(), expectOk);
     }
+}
+
+// A stored entry with one byte flipped reads without error up to its end; only its checksum
+// shows the damage. Unpacked over an earlier report, the earlier report must stay as it was.
+void TestReportArchive::damagedEntry_data()
+{
+    QTest::addColumn<int>("damaged");   // index of the entry whose content is damaged
+    QTest::newRow("first entry") << 0;
+    QTest::newRow("last entry") << 1;
+}
+
+void TestReportArchive::damagedEntry()
+{
+    QFETCH(int, damaged);
+    const Entries entries{{QStringLiteral("r_1001.pdf"), QByteArray("%PDF-1.4 new sleep report ") + QByteArray(300, 's')},
+                          {QStringLiteral("r_1002.pdf"), QByteArray("%PDF-1.4 new breath report ") + QByteArray(300, 'b')}};
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString zipPath = dir.filePath(QStringLiteral("r.zip"));
+    QVERIFY(writeZip(zipPath, entries, true));
+    QFile zip(zipPath);
+    QVERIFY(zip.open(QIODevice::ReadWrite));
+    QByteArray bytes = zip.readAll();
+    const int at = bytes.indexOf(entries.at(damaged).second);
+    QVERIFY(at > 0);
+    bytes[at + 100] = char(bytes.at(at + 100) ^ 0x01);
+    QVERIFY(zip.seek(0));
+    QCOMPARE(zip.write(bytes), qint64(bytes.size()));
+    zip.close();
+
+    const QString target = dir.filePath(QStringLiteral("reports/1001"));
+    writeFile(target + QStringLiteral("/r_1001.pdf"), "old sleep report");
+    writeFile(target + QStringLiteral("/r_1002.pdf"), "old breath report");
+    const QStringList before = tree(target);
+    QString error;
+    QVERIFY(!ReportArchive::unpack(zipPath, target, &error));
+    QVERIFY2(error.contains(entries.at(damaged).first), qPrintable(error));
+    QCOMPARE(tree(target), before);
+    QCOMPARE(QDir(dir.filePath(QStringLiteral("reports"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList{QStringLiteral("1001")});
 }
 
 QTEST_MAIN(TestReportArchive)

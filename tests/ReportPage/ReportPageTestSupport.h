@@ -6,11 +6,12 @@
 
 #include "../Requests/RequestTestSupport.h"
 
+#include "Platform/Platform.h"
 #include "Shell/MyMessageBox.h"
 
-#include <QDesktopServices>
 #include <QObject>
 #include <QStringList>
+#include <QTranslator>
 #include <QUrl>
 
 namespace reporttest {
@@ -32,16 +33,30 @@ public:
     QStringList titles;
 };
 
-// Takes the desktop's opens of local files instead of starting a viewer.
-class OpenCatcher : public QObject
+// Takes the desktop's opens of local files instead of starting a viewer; each succeeds.
+class OpenCatcher
 {
-    Q_OBJECT
 public:
-    OpenCatcher() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
-    ~OpenCatcher() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+    OpenCatcher()
+    {
+        Platform::setFileOpener([this](const QString &path) {
+            urls << QUrl::fromLocalFile(path);
+            return true;
+        });
+    }
+    ~OpenCatcher() { Platform::setFileOpener({}); }
     QList<QUrl> urls;
-public slots:
-    void open(const QUrl &url) { urls << url; }
+};
+
+// A language whose every text is its key in brackets: what follows a switch to it shows "[key]".
+class MarkingTranslator : public QTranslator
+{
+public:
+    QString translate(const char *, const char *source, const char *, int) const override
+    {
+        return QLatin1Char('[') + QString::fromUtf8(source) + QLatin1Char(']');
+    }
+    bool isEmpty() const override { return false; }
 };
 
 } // namespace reporttest

@@ -26,7 +26,7 @@ namespace {
 const char *const kDownload = "/sleep/report/multiDownload";
 const char *const kToken = "/sleep/oauth/token";
 
-enum DownloadFault { None, Refused402, Server500, NotZip, CannotWrite, TimeOut, RenewalRefused };
+enum DownloadFault { None, Refused402, Server500, NotZip, CannotWrite, TimeOut, DroppedLink, RenewalRefused };
 } // namespace
 
 Q_DECLARE_METATYPE(DownloadFault)
@@ -119,6 +119,11 @@ void TestReportDownloads::injectFault(DownloadFault fault, int times, CReportDat
         HttpClient::setDefaultTimeouts(Fixture::kTimeoutMs, Fixture::kTimeoutMs);
         f.delayMs = Fixture::kSlowMs;
         break;
+    case DroppedLink:
+        // Several per request: the network layer sends a request again once when its connection drops.
+        f.drop = true;
+        f.times = times * 5;
+        break;
     case RenewalRefused: {
         fx.server->expireAllTokens();
         standin::Fault refused;
@@ -200,12 +205,14 @@ void TestReportDownloads::batch_data()
 
     QTest::newRow("all downloaded") << None << 0 << QStringList() << 3;
     QTest::newRow("two refused: one message") << Refused402 << 2 << QStringList{QObject::tr("Insufficient download permissions")} << 1;
-    QTest::newRow("server errors: no message") << Server500 << 2 << QStringList() << 1;
-    QTest::newRow("not a zip: no message") << NotZip << 3 << QStringList() << 0;
-    QTest::newRow("time-outs") << TimeOut << 3 << QStringList() << 0;
+    // Any other failure is told once, when the batch has its last answer.
+    QTest::newRow("server errors: one message") << Server500 << 2 << QStringList{downloadFailed()} << 1;
+    QTest::newRow("not a zip: one message") << NotZip << 3 << QStringList{downloadFailed()} << 0;
+    QTest::newRow("time-outs: one message") << TimeOut << 3 << QStringList{downloadFailed()} << 0;
+    QTest::newRow("dropped connections: one message") << DroppedLink << 3 << QStringList{downloadFailed()} << 0;
     // Every renewal is refused: a batch request sent after a refused renewal may try to renew once
     // more, and with a single refusal it would then download or not by the timing of its sending.
-    QTest::newRow("token renewal refused") << RenewalRefused << 3 << QStringList() << 0;
+    QTest::newRow("token renewal refused") << RenewalRefused << 3 << QStringList{downloadFailed()} << 0;
 }
 
 void TestReportDownloads::batch()

@@ -7,6 +7,7 @@
 #include "ReportManagerModule/CReportDataItem.h"
 #include "ReportManagerModule/CReportManagerModule.h"
 #include "ReportManagerModule/ReSleepLog.h"
+#include "Shell/BusySign.h"
 #include "Shell/DateCalendar.h"
 #include "Shell/SearchLineEdit.h"
 
@@ -54,6 +55,11 @@ private slots:
     void pagingThroughTheList();
     void parentAccountChoosesAccounts();
     void failPageAndBack();
+    void childAccountsFailThenRefresh_data();
+    void busySignWhileWaiting_data();
+    void busySignWhileWaiting();
+    void spinnersSurviveAListRebuild();
+    void childAccountsFailThenRefresh();
     void selectAll();
     void lateAnswersAreDropped_data();
     void lateAnswersAreDropped();
@@ -74,6 +80,7 @@ void TestReportPage::initTestCase()
 void TestReportPage::init()
 {
     fx.server->clearFaults();
+    HttpClient::setDefaultTimeouts(5000, 10000);
     fx.server->clearRequests();
     glo_isParent = QStringLiteral("2");
     glo_accountNames.clear();
@@ -188,6 +195,118 @@ void TestReportPage::failPageAndBack()
     page->slot_freshBtnClick();
     QTRY_COMPARE_WITH_TIMEOUT(panelOf(*page), QStringLiteral("dataPage"), 5000);
     QTRY_VERIFY_WITH_TIMEOUT(page->rowCount() > 0, 5000);
+}
+
+// A parent account whose child accounts cannot be had: the page shows its error state instead of
+// an empty account box for good, and the refresh asks again.
+void TestReportPage::childAccountsFailThenRefresh_data()
+{
+    QTest::addColumn<FaultKind>("fault");
+    QTest::newRow("http 500") << Http500;
+    QTest::newRow("refused") << Refused500;
+    QTest::newRow("dropped") << Dropped;
+}
+
+void TestReportPage::childAccountsFailThenRefresh()
+{
+    QFETCH(FaultKind, fault);
+    const char *const children = "/sleep/sysAccount/getChildren";
+    QVERIFY(fx.signIn(QString::fromLatin1(standin::demo::kParentAccount)));
+    fx.inject(children, fault);
+    auto page = openPage();
+    auto *box = page->findChild<QComboBox *>(QStringLiteral("comboBox"));
+    QTRY_VERIFY_WITH_TIMEOUT(fx.countTo(children) >= 1 && fx.countTo(kList) >= 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(panelOf(*page), QStringLiteral("failPage"), 5000);
+    // The list's own answer does not cover the error up.
+    QTest::qWait(300);
+    QCOMPARE(panelOf(*page), QStringLiteral("failPage"));
+    QCOMPARE(box->count(), 0);
+    page->showListPage();
+    QCOMPARE(panelOf(*page), QStringLiteral("failPage"));
+
+    fx.server->clearFaults();
+    QTest::mouseClick(page->findChild<QPushButton *>(QStringLiteral("freshBtn")), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(box->count() > 1, 5000);
+    QVERIFY(!box->isHidden());
+    QTRY_COMPARE_WITH_TIMEOUT(panelOf(*page), QStringLiteral("dataPage"), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(page->rowCount() > 0, 5000);
+}
+
+// A list that waits for the service says so after a moment, until its answer (or its failure)
+// arrives; a quick answer shows no sign at all.
+void TestReportPage::busySignWhileWaiting_data()
+{
+    QTest::addColumn<int>("delayMs");
+    QTest::addColumn<bool>("stalled");   // the service answers after the time-out
+    QTest::addColumn<QString>("panel");
+
+    QTest::newRow("slow answer") << 1200 << false << "dataPage";
+    QTest::newRow("stalled service") << 1500 << true << "failPage";
+}
+
+void TestReportPage::busySignWhileWaiting()
+{
+    QFETCH(int, delayMs);
+    QFETCH(bool, stalled);
+    QFETCH(QString, panel);
+
+    auto page = openPage();
+    QTRY_VERIFY_WITH_TIMEOUT(page->rowCount() > 0, 5000);
+    QTRY_VERIFY(!page->busySign()->isWaiting());
+    QVERIFY(page->busySign()->isHidden());
+    if (stalled)
+        HttpClient::setDefaultTimeouts(900, 900);
+    fx.server->injectFault(kList, delayed(delayMs));
+    QTest::mouseClick(page->findChild<QPushButton *>(QStringLiteral("freshBtn")), Qt::LeftButton);
+    QTest::qWait(BusySign::delayMs() + 250);
+    QVERIFY(!page->busySign()->isHidden());
+    QCOMPARE(page->busySign()->parentWidget(), page->findChild<QWidget *>(QStringLiteral("listWidget")));
+    QTRY_VERIFY_WITH_TIMEOUT(page->busySign()->isHidden(), 5000);
+    HttpClient::setDefaultTimeouts(5000, 10000);
+    QCOMPARE(panelOf(*page), panel);
+    QCOMPARE(page->rowCount() > 0, !stalled);
+}
+
+// Rows are built anew for every answer of the list (refresh, paging, filters): a row whose
+// download is under way shows its spinner again, and loses it when the download ends.
+void TestReportPage::spinnersSurviveAListRebuild()
+{
+    BoxRecorder boxes;
+    auto page = openPage();
+    QTRY_VERIFY_WITH_TIMEOUT(page->rowCount() > 0, 5000);
+    QStringList chosen;
+    for (int i = 0; i < page->rowCount() && chosen.size() < 2; ++i) {
+        if (page->row(i)->checkBox()->isEnabled()) {
+            QTest::mouseClick(page->row(i)->checkBox(), Qt::LeftButton);
+            chosen << page->row(i)->reportData().getDataId();
+        }
+    }
+    QCOMPARE(chosen.size(), 2);
+    standin::Fault slow;
+    slow.delayMs = 1500;
+    slow.times = 2;
+    fx.server->injectFault("/sleep/report/multiDownload", slow);
+    page->slot_downloadBtnClicked();
+
+    const bool severalPages = page->totalPages() > 1;
+    if (severalPages) {
+        page->slot_nextPageBtnClicked();
+        QTRY_COMPARE_WITH_TIMEOUT(page->currentPage(), 2, 3000);
+        page->slot_firstPageBtnClicked();
+        QTRY_COMPARE_WITH_TIMEOUT(page->currentPage(), 1, 3000);
+    } else {
+        page->slot_freshBtnClick();
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(page->rowOf(chosen.first()) && !page->busySign()->isWaiting(), 3000);
+    for (int i = 0; i < page->rowCount(); ++i) {
+        CReportDataItem *row = page->row(i);
+        QVERIFY2(row->isDownloading() == chosen.contains(row->reportData().getDataId()),
+                 qPrintable(row->reportData().getDataId()));
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!fx.appState.isDownloading(), 8000);
+    for (int i = 0; i < page->rowCount(); ++i)
+        QVERIFY(!page->row(i)->isDownloading());
+    QCOMPARE(boxes.texts, QStringList());
 }
 
 void TestReportPage::selectAll()

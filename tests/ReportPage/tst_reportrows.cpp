@@ -68,6 +68,8 @@ private slots:
     void kindBoxShowsTheSelectionOnly();
     void downloadButton();
     void openButtons();
+    void openerAnswers_data();
+    void openerAnswers();
     void refreshAfterDownload();
     void serverTextsArePlain_data();
     void serverTextsArePlain();
@@ -135,6 +137,16 @@ void TestReportRows::statusOnTheRow()
     QCOMPARE(row.checkBox()->isCheckable(), selectable);
     QCOMPARE(kinds(row, true), enabledKinds);
     QCOMPARE(openShown(row), QStringLiteral("00000"));
+
+    // A language switch shows the status in the new language at once, without a new list.
+    MarkingTranslator marking;
+    QCoreApplication::installTranslator(&marking);
+    QCoreApplication::processEvents();
+    const QString switched = row.findChild<QLabel *>(QStringLiteral("reportStatusLab"))->text();
+    QCoreApplication::removeTranslator(&marking);
+    QCoreApplication::processEvents();
+    QCOMPARE(switched, text.isEmpty() ? QString() : QLatin1Char('[') + text + QLatin1Char(']'));
+    QCOMPARE(row.findChild<QLabel *>(QStringLiteral("reportStatusLab"))->text(), text);
 }
 
 void TestReportRows::reportsOnDisk()
@@ -229,6 +241,41 @@ void TestReportRows::openButtons()
     other.slot_openSleepBtnClick();
     QCOMPARE(opens.urls.size(), 1);
     QCOMPARE(boxes.texts.size(), 2);
+}
+
+// The desktop's opener runs as a process; what it answers decides whether the user is told. A
+// failure names the folder that holds the report, where it can be opened another way.
+void TestReportRows::openerAnswers_data()
+{
+    QTest::addColumn<QStringList>("opener");
+    QTest::addColumn<bool>("told");
+
+    QTest::newRow("opened") << QStringList{"true"} << false;
+    QTest::newRow("no program for the file") << QStringList{"false"} << true;
+    QTest::newRow("opener killed") << QStringList{"sh", "-c", "kill -9 $$"} << true;
+    QTest::newRow("no opener installed") << QStringList{"/nonexistent/xdg-open"} << true;
+}
+
+void TestReportRows::openerAnswers()
+{
+    QFETCH(QStringList, opener);
+    QFETCH(bool, told);
+    BoxRecorder boxes;
+    Platform::setFileOpenerCommand(opener);
+    const ReportData r = record(QStringLiteral("3"), 80);
+    putPdf(r, "1001");
+    CReportDataItem row;
+    row.addReportItem(r);
+    QTest::mouseClick(row.openButton(0), Qt::LeftButton);
+    const QString expected = QObject::tr("Open file failed") + QLatin1Char('\n') + QDir::toNativeSeparators(QDir::cleanPath(folderOf(r)));
+    if (told) {
+        QTRY_COMPARE_WITH_TIMEOUT(boxes.texts, QStringList{expected}, 10000);
+        QCOMPARE(boxes.titles, QStringList{QObject::tr("downloadReport")});
+    } else {
+        QTest::qWait(500);
+        QCOMPARE(boxes.texts, QStringList());
+    }
+    Platform::setFileOpenerCommand({});
 }
 
 void TestReportRows::refreshAfterDownload()

@@ -257,6 +257,14 @@ void TestReportRules::pdfPaths_data()
     QTest::newRow("empty name") << "42" << "" << 0 << "";
     QTest::newRow("empty id") << "" << "n" << 0 << "";
     QTest::newRow("no such kind") << "42" << "n" << 5 << "";
+    // Names Windows reserves, as the identifier that becomes the folder.
+    QTest::newRow("device id") << "CON" << "n" << 0 << "";
+    QTest::newRow("device id with extension") << "nul.zip" << "n" << 0 << "";
+    QTest::newRow("id of dots") << "..." << "n" << 0 << "";
+    QTest::newRow("id ending in a blank") << "42 " << "n" << 0 << "";
+    QTest::newRow("name with a star") << "42" << "n*" << 0 << "";
+    // The file's whole name counts: "CON_1001.pdf" is an ordinary name.
+    QTest::newRow("device word as name") << "42" << "CON" << 0 << "/r/42/CON_1001.pdf";
 }
 
 void TestReportRules::pdfPaths()
@@ -315,9 +323,18 @@ void TestReportRules::downloads_data()
     QTest::newRow("batch of three, two refused: one message")
         << QStringList{"b:a,b,c", "t", "t", "t", "B:a:402", "B:b:402", "B:c:ok"}
         << QStringList{"a,b,c|0|0", "a,b,c|1|0", "a,b,c|1|0", "a,b,c|1|0", "|1|0", "|1|0", "|0|1"} << "P..";
-    QTest::newRow("batch 500 and unzip error: no message")
+    QTest::newRow("batch 500 and unzip error: one message at the end")
         << QStringList{"b:a,b", "t", "t", "B:a:500", "B:b:0"}
-        << QStringList{"a,b|0|0", "a,b|1|0", "a,b|1|0", "b|1|0", "|0|1"} << "..";
+        << QStringList{"a,b|0|0", "a,b|1|0", "a,b|1|0", "b|1|0", "|0|1"} << ".F";
+    QTest::newRow("batch with one failure among successes: told at the end")
+        << QStringList{"b:a,b,c", "t", "t", "t", "B:a:ok", "B:b:500", "B:c:ok"}
+        << QStringList{"a,b,c|0|0", "a,b,c|1|0", "a,b,c|1|0", "a,b,c|1|0", "b,c|1|0", "c|1|0", "|0|1"} << "..F";
+    QTest::newRow("batch refused and failed: the refusal only")
+        << QStringList{"b:a,b", "t", "t", "B:a:500", "B:b:402"}
+        << QStringList{"a,b|0|0", "a,b|1|0", "a,b|1|0", "b|1|0", "|0|1"} << ".P";
+    QTest::newRow("a failure is not carried into the next batch")
+        << QStringList{"b:a", "t", "B:a:500", "b:b", "t", "B:b:ok"}
+        << QStringList{"a|0|0", "a|1|0", "|0|1", "b|0|0", "b|1|0", "|0|1"} << "F.";
     QTest::newRow("batch disk full: one notice, the rest still sent")
         << QStringList{"b:a,b,c", "t", "B:a:-1", "t", "t", "B:b:ok", "B:c:-1", "s:x"}
         << QStringList{"a,b,c|0|0", "a,b,c|1|0", "|0|0", "|1|0", "|1|0", "|1|0", "|0|1", "x|1|1"} << "D..";

@@ -11,6 +11,8 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QPointer>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -66,6 +68,45 @@ QStringList tree(const QString &folder)
     out.sort();
     return out;
 }
+// A service whose report archive never ends: status 200, a chunked body that goes on as long as
+// the client reads, optionally announcing a length it then runs past.
+class EndlessBody : public QTcpServer
+{
+public:
+    explicit EndlessBody(qint64 announced) : m_announced(announced)
+    {
+        connect(this, &QTcpServer::newConnection, this, [this]() {
+            while (QTcpSocket *socket = nextPendingConnection()) {
+                connect(socket, &QTcpSocket::readyRead, socket, [this, socket]() { answer(socket); });
+                connect(socket, &QTcpSocket::bytesWritten, socket, [socket]() { more(socket); });
+                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+    }
+    QString baseUrl() const { return QStringLiteral("http://127.0.0.1:%1").arg(serverPort()); }
+
+private:
+    void answer(QTcpSocket *socket)
+    {
+        socket->readAll();
+        if (socket->property("answered").toBool())
+            return;
+        socket->setProperty("answered", true);
+        QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: application/zip\r\nTransfer-Encoding: chunked\r\n";
+        if (m_announced >= 0)
+            head += "Content-Length: " + QByteArray::number(m_announced) + "\r\n";
+        socket->write(head + "\r\n");
+        more(socket);
+    }
+    static void more(QTcpSocket *socket)
+    {
+        static const QByteArray chunk = QByteArray::number(64 * 1024, 16) + "\r\n" + QByteArray(64 * 1024, 'z') + "\r\n";
+        while (socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() < 512 * 1024)
+            socket->write(chunk);
+    }
+    qint64 m_announced;
+};
+
 } // namespace
 
 class TestReportRequests : public QObject
@@ -93,6 +134,8 @@ private slots:
     void downloadCrafted();
     void downloadFailures_data();
     void downloadFailures();
+    void downloadEndlessBody_data();
+    void downloadEndlessBody();
     void downloadRefusesUnusableIds_data();
     void downloadRefusesUnusableIds();
     void unpackLargeEntriesAndReplaceEarlierFiles();
@@ -259,9 +302,10 @@ void TestReportRequests::children_data()
     QTest::newRow("parent") << "demo.parent" << NoFault << true
                             << QStringList{"demo.parent", "demo.child1", "demo.child2"};
     QTest::newRow("ordinary") << "demo.clinic" << NoFault << true << QStringList{"demo.clinic"};
-    QTest::newRow("http 500: no answer") << "demo.parent" << Http500 << false << QStringList();
-    QTest::newRow("status 500: no answer") << "demo.parent" << Refused500 << false << QStringList();
-    QTest::newRow("time-out: no answer") << "demo.parent" << TimedOut << false << QStringList();
+    QTest::newRow("http 500: failure answer") << "demo.parent" << Http500 << false << QStringList();
+    QTest::newRow("status 500: failure answer") << "demo.parent" << Refused500 << false << QStringList();
+    QTest::newRow("time-out: failure answer") << "demo.parent" << TimedOut << false << QStringList();
+    QTest::newRow("dropped: failure answer") << "demo.parent" << Dropped << false << QStringList();
 }
 
 void TestReportRequests::children()
@@ -277,15 +321,14 @@ void TestReportRequests::children()
     fx.inject(kChildren, fault);
     QPointer<HttpReportList> request = new HttpReportList;
     QSignalSpy spy(request.data(), &HttpReportList::signal_queryChilderFinish);
+    QSignalSpy failed(request.data(), &HttpReportList::signal_queryChilderFailed);
     request->queryChilder();
-    if (answered) {
-        QVERIFY(waitOnce(spy));
-        QCOMPARE(QStringList(spy.first().at(0).value<QList<QString>>()), children);
-    } else {
-        QTRY_VERIFY(request.isNull());
-        QCOMPARE(spy.count(), 0);
-    }
+    // Exactly one answer, a failure included.
     QTRY_VERIFY(request.isNull());
+    QCOMPARE(spy.count() + failed.count(), 1);
+    QCOMPARE(spy.count(), answered ? 1 : 0);
+    if (answered)
+        QCOMPARE(QStringList(spy.first().at(0).value<QList<QString>>()), children);
     QCOMPARE(value(formPairs(fx.last(kChildren).body), "accountName"), account);
     QVERIFY(fx.signIn(QString::fromLatin1(standin::demo::kOrdinaryAccount)));
 }
@@ -611,6 +654,51 @@ void TestReportRequests::downloadFailures()
     QTRY_VERIFY(request.isNull());
     QVERIFY(!QFileInfo::exists(folder));
     QVERIFY(!QFileInfo::exists(zipPath));
+}
+
+// A body that never ends is stopped, answered once, and leaves nothing behind: when it passes the
+// length its reply announced, or when the disk would keep less than the 200 MB the page needs.
+void TestReportRequests::downloadEndlessBody_data()
+{
+    QTest::addColumn<qint64>("announced");     // -1: no length announced
+    QTest::addColumn<QList<qint64>>("freeMb"); // the disk's free space at each look, the last one kept
+    QTest::addColumn<int>("status");
+
+    QTest::newRow("past its announced length") << qint64(1000) << QList<qint64>{50000} << 500;
+    QTest::newRow("disk filling up") << qint64(-1) << QList<qint64>{50000, 400, 199} << -1;
+    QTest::newRow("disk nearly full from the start") << qint64(-1) << QList<qint64>{150} << -1;
+}
+
+void TestReportRequests::downloadEndlessBody()
+{
+    QFETCH(qint64, announced);
+    QFETCH(QList<qint64>, freeMb);
+    QFETCH(int, status);
+
+    EndlessBody service(announced);
+    QVERIFY(service.listen(QHostAddress::LocalHost));
+    ServerConfig::setBaseUrl(service.baseUrl());
+    int looks = 0;
+    Platform::setFreeSpaceProvider([&](const QString &) {
+        const qint64 mb = freeMb.at(qMin(looks++, freeMb.size() - 1));
+        return mb * 1024 * 1024;
+    });
+    const QString dataId = QStringLiteral("endless");
+    QDir(reportFolder).removeRecursively();
+    QVERIFY(QDir().mkpath(reportFolder));
+
+    QPointer<HttpReportList> request = new HttpReportList;
+    QSignalSpy spy(request.data(), &HttpReportList::signal_downloadFinish);
+    request->downloadReport(QStringLiteral("a.pdf"), dataId, QStringLiteral("context"));
+    const bool once = waitOnce(spy, 15000);
+    Platform::setFreeSpaceProvider({});
+    ServerConfig::setBaseUrl(q(fx.server->baseUrl()));
+    QVERIFY(once);
+    QCOMPARE(spy.first().at(0).toBool(), false);
+    QCOMPARE(spy.first().at(1).toInt(), status);
+    QCOMPARE(spy.first().at(3).toString(), QStringLiteral("context"));
+    QTRY_VERIFY(request.isNull());
+    QCOMPARE(tree(reportFolder), QStringList());
 }
 
 void TestReportRequests::downloadRefusesUnusableIds_data()

@@ -1,6 +1,8 @@
 // Renders the report page offscreen against the in-process stand-in service and saves PNG
-// pictures: ordinary and parent accounts, the report-kind box, rows downloading and the fail
-// page, in Chinese and English.
+// pictures: ordinary and parent accounts, the report-kind box, rows downloading, the list waiting
+// for the service, the fail page (also when a parent's accounts cannot be had), the boxes of a
+// failed batch and of a report no program opens, and the page after a language switch, in Chinese
+// and English.
 //
 // Usage: report-page-pictures OUTPUT_FOLDER   (run with QT_QPA_PLATFORM=offscreen)
 
@@ -26,6 +28,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QListWidget>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -97,9 +100,15 @@ int main(int argc, char **argv)
         return 1;
     }
     ServerConfig::setBaseUrl(QString::fromStdString(server.baseUrl()));
-    // A box would wait for a user: it is answered and its text printed.
-    MyMessageBox::setAnswerHook([](MyMessageBox &box) {
+    // A box would wait for a user: it is answered and its text printed, and pictured when a name
+    // for its picture is set.
+    QString boxPicture;
+    MyMessageBox::setAnswerHook([&boxPicture](MyMessageBox &box) {
         QTextStream(stderr) << "message: " << box.text() << "\n";
+        if (!boxPicture.isEmpty()) {
+            box.grab().save(boxPicture);
+            boxPicture.clear();
+        }
         return int(MyMessageBox::Ok);
     });
 
@@ -122,6 +131,31 @@ int main(int argc, char **argv)
             waitFor([&] { return page.rowCount() > 0; });
             settle();
             page.grab().save(stem + QStringLiteral(".png"));
+
+            // The same page after switching to the other language, without a refresh.
+            {
+                QTranslator other;
+                other.load(QStringLiteral("Resources/Languages/nalo_")
+                           + (language == QLatin1String("uk") ? QStringLiteral("zh_CN") : QStringLiteral("uk"))
+                           + QStringLiteral(".qm"));
+                app.removeTranslator(&translator);
+                app.installTranslator(&other);
+                settle();
+                page.grab().save(stem + QStringLiteral("-language-switched.png"));
+                app.removeTranslator(&other);
+                app.installTranslator(&translator);
+                settle();
+            }
+
+            // The list waiting for a slow service.
+            standin::Fault slow;
+            slow.delayMs = 1500;
+            server.injectFault("/sleep/report/listAllReportHasChild", slow);
+            page.refreshReportList();
+            settle(700);
+            page.grab().save(stem + QStringLiteral("-busy.png"));
+            waitFor([&] { return page.rowCount() > 0; });
+            settle();
 
             // A row downloading and a row with its report-kind box open.
             for (int i = 0; i < page.rowCount(); ++i) {
@@ -149,6 +183,41 @@ int main(int argc, char **argv)
                 waitFor([&] { return !row->isDownloading(); });
                 break;
             }
+            // No program opens a report on disk: the box names its folder.
+            for (int i = 0; i < page.rowCount(); ++i) {
+                CReportDataItem *row = page.row(i);
+                if (row->openButton(0)->isHidden())
+                    continue;
+                Platform::setFileOpenerCommand({QStringLiteral("false")});
+                boxPicture = stem + QStringLiteral("-open-failed.png");
+                row->slot_openSleepBtnClick();
+                waitFor([&] { return boxPicture.isEmpty(); });
+                Platform::setFileOpenerCommand({});
+                boxPicture.clear();
+                break;
+            }
+            // A batch the service fails: one message when its last answer is in.
+            {
+                standin::Fault failing;
+                failing.httpStatus = 500;
+                failing.body = "{\"status\":500,\"msg\":\"boom\"}";
+                failing.times = 20;
+                server.injectFault("/sleep/report/multiDownload", failing);
+                int chosen = 0;
+                for (int i = 0; i < page.rowCount() && chosen < 2; ++i) {
+                    CReportDataItem *row = page.row(i);
+                    if (row->checkBox()->isEnabled() && row->kindEnabled(2)) {
+                        row->setChecked(true);
+                        page.slot_itemChecked(row->reportData().getDataId(), true);
+                        ++chosen;
+                    }
+                }
+                boxPicture = stem + QStringLiteral("-batch-failed.png");
+                page.slot_downloadBtnClicked();
+                waitFor([&] { return boxPicture.isEmpty(); });
+                boxPicture.clear();
+                server.clearFaults();
+            }
             page.row(0)->setDownloading(true);
             if (page.rowCount() > 2)
                 page.row(2)->setDownloading(true);
@@ -164,6 +233,22 @@ int main(int argc, char **argv)
             waitFor([&] { return panels->currentWidget()->objectName() == QLatin1String("failPage"); });
             settle();
             page.grab().save(stem + QStringLiteral("-fail.png"));
+            server.clearFaults();
+
+            if (QLatin1String(account) == QLatin1String(standin::demo::kParentAccount)) {
+                // The parent's child accounts cannot be had: the error state with the refresh.
+                glo_isParent = QStringLiteral("1");
+                glo_accountNames.clear();
+                server.injectFault("/sleep/sysAccount/getChildren", fault);
+                CReportManagerModule orphan;
+                orphan.resize(1296, 729);
+                orphan.show();
+                auto *orphanPanels = orphan.findChild<QStackedWidget *>(QStringLiteral("dataStackedWidget"));
+                waitFor([&] { return orphanPanels->currentWidget()->objectName() == QLatin1String("failPage"); });
+                settle();
+                orphan.grab().save(stem + QStringLiteral("-accounts-fail.png"));
+                server.clearFaults();
+            }
         }
         app.removeTranslator(&translator);
     }

@@ -3,7 +3,9 @@
 //
 // Unpacking checks what must hold for every archive: nothing appears outside the target folder, a
 // failed unpack leaves the target as it was (an earlier file included), and a successful one leaves
-// no staging folder behind. The reply readers must never crash, hang or read out of bounds,
+// no staging folder behind. Two targets unpack over an earlier report on a volume that refuses a
+// rename chosen by the input (once, or from then on): the move into place must then put the earlier
+// report back, and where even that is refused, keep every earlier file whole beside the target. The reply readers must never crash, hang or read out of bounds,
 // whatever the body holds.
 
 #include "NetWork/JsonReply.h"
@@ -16,6 +18,7 @@
 #include <QTemporaryDir>
 
 #include <cstdint>
+#include <memory>
 #include <cstdlib>
 #include <cstdio>
 
@@ -46,7 +49,15 @@ QStringList tree(const QString &folder)
     std::abort();
 }
 
-void fuzzUnpack(const QByteArray &bytes, bool withEarlierReport)
+// A volume that refuses renames from the one with index failAt on: that one only, or every one
+// after it too. failAt < 0: renames work.
+struct RenameFaults
+{
+    int failAt = -1;
+    bool keepsFailing = false;
+};
+
+void fuzzUnpack(const QByteArray &bytes, bool withEarlierReport, RenameFaults faults = RenameFaults())
 {
     QTemporaryDir dir;
     if (!dir.isValid())
@@ -72,9 +83,41 @@ void fuzzUnpack(const QByteArray &bytes, bool withEarlierReport)
     }
     const QStringList before = tree(target);
     QString error;
-    const bool ok = ReportArchive::unpack(zipPath, target, &error);
+    ReportArchive::FileOperations ops = ReportArchive::FileOperations::system();
+    bool putBackRefused = false;
+    if (faults.failAt >= 0) {
+        const auto systemRename = ops.rename;
+        auto renames = std::make_shared<int>(0);
+        ops.rename = [=, &putBackRefused](const QString &from, const QString &to) {
+            const int index = (*renames)++;
+            if (index == faults.failAt || (faults.keepsFailing && index > faults.failAt)) {
+                if (from.contains(QStringLiteral("/previous/")))
+                    putBackRefused = true;
+                return false;
+            }
+            return systemRename(from, to);
+        };
+    }
+    const bool ok = ReportArchive::unpack(zipPath, target, ops, &error);
 
-    const QStringList besideReports = QDir(reports).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    QStringList besideReports = QDir(reports).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    if (putBackRefused) {
+        // The volume refused to put an earlier file back: the staging folder must stay, be named in
+        // the reason, and hold every earlier file that is not in the target any more, whole.
+        besideReports.removeOne(QStringLiteral("1001"));
+        if (ok || besideReports.size() != 1)
+            broken("a refused put-back was not kept", besideReports.join(QLatin1Char(' ')));
+        const QString staging = QDir::cleanPath(reports + QLatin1Char('/') + besideReports.first());
+        if (!error.contains(staging))
+            broken("the reason does not name where earlier files are kept", error);
+        const QStringList now = tree(target);
+        const QStringList kept = tree(staging + QStringLiteral("/previous"));
+        for (const QString &item : before) {
+            if (item.contains(QLatin1Char('=')) && !now.contains(item) && !kept.contains(item))
+                broken("an earlier file was lost", item);
+        }
+        return;
+    }
     if (besideReports != QStringList{QStringLiteral("1001")})
         broken("left beside the target", besideReports.join(QLatin1Char(' ')));
     const QStringList besideZip = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
@@ -139,11 +182,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (size == 0)
         return 0;
     const QByteArray body(reinterpret_cast<const char *>(data) + 1, int(size - 1));
-    switch (data[0] % 4) {
+    switch (data[0] % 6) {
     case 0: fuzzUnpack(body, false); break;
     case 1: fuzzUnpack(body, true); break;
     case 2: fuzzReply(body, JsonReply::StatusRequired); break;
-    default: fuzzReply(body, JsonReply::StatusOptional); break;
+    case 3: fuzzReply(body, JsonReply::StatusOptional); break;
+    default:
+        // The next byte says which rename is refused (low four bits) and whether the volume keeps
+        // refusing after it (the bit above); the archive follows.
+        if (body.isEmpty())
+            return 0;
+        RenameFaults faults;
+        faults.failAt = quint8(body.at(0)) & 0x0f;
+        faults.keepsFailing = (quint8(body.at(0)) & 0x10) != 0;
+        fuzzUnpack(body.mid(1), data[0] % 6 == 5, faults);
+        break;
     }
     return 0;
 }
