@@ -215,6 +215,7 @@ void CPatientListWidget::buildForm()
 void CPatientListWidget::retranslateTexts()
 {
     ui.titleLab->setText(tr("userList"));
+    setWindowTitle(tr("userList"));
     ui.closeBtn->setToolTip(tr("close"));
     ui.label_4->setText(tr("pages:"));
     ui.skipBtn->setText(tr("skip"));

@@ -152,7 +152,7 @@
     <name>DataManagerModule</name>
     <message>
         <source>Form</source>
-        <translation>Form</translation>
+        <translation type="vanished">Form</translation>
     </message>
     <message>
         <source>添加ZIP</source>
@@ -997,7 +997,7 @@
     </message>
     <message>
         <source>Form</source>
-        <translation>Form</translation>
+        <translation type="vanished">Form</translation>
     </message>
     <message>
         <source>visitDate</source>
@@ -1586,6 +1586,14 @@
     <message>
         <source>user</source>
         <translation>用户</translation>
+    </message>
+    <message>
+        <source>captionColon</source>
+        <translation>%1：</translation>
+    </message>
+    <message>
+        <source>searchTotal</source>
+        <translation>总数量</translation>
     </message>
 </context>
 <context>
