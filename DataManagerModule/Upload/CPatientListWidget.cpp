@@ -36,6 +36,8 @@ QPushButton *pageButton(QWidget *parent, const char *name, const QString &text)
     b->setObjectName(QLatin1String(name));
     b->setFixedSize(25, 25);
     b->setCursor(Qt::PointingHandCursor);
+    // Flat, as on the other pagers: the white numbers stand on the blue bar, not on a light button.
+    b->setFlat(true);
     return b;
 }
 } // namespace

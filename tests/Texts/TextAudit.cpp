@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFontMetrics>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -78,6 +79,37 @@ int widest(const QFontMetrics &metrics, const QString &text)
 QString fault(const QString &where, const QString &text, const QString &why)
 {
     return QStringLiteral("%1 \"%2\": %3").arg(where, text, why);
+}
+
+// Relative luminance and contrast ratio as the web's accessibility guidelines define them.
+double luminance(const QColor &c)
+{
+    auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : qPow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+double contrast(const QColor &a, const QColor &b)
+{
+    const double la = luminance(a), lb = luminance(b);
+    return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
+}
+
+// The mean colour of an area: near enough to the background behind a widget's text, which covers
+// most of it.
+QColor meanColour(const QImage &image, const QRect &area)
+{
+    const QRect inside = area & image.rect();
+    double r = 0, g = 0, b = 0;
+    const double n = qMax(1, inside.width() * inside.height());
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            r += qRed(p);
+            g += qGreen(p);
+            b += qBlue(p);
+        }
+    }
+    return QColor(int(r / n), int(g / n), int(b / n));
 }
 
 QString tooWide(int need, int room)
@@ -367,6 +399,8 @@ QStringList TextAudit::checkWindow(QWidget *window, bool topLevel)
     QStringList faults;
     QList<QWidget *> widgets = window->findChildren<QWidget *>();
     widgets.prepend(window);
+    const QImage shot = window->grab().toImage();
+    const qreal ratio = shot.devicePixelRatio();
     for (QWidget *w : qAsConst(widgets)) {
         if (!w->isVisible() || w->width() <= 0 || w->height() <= 0)
             continue;
@@ -378,6 +412,16 @@ QStringList TextAudit::checkWindow(QWidget *window, bool topLevel)
             faults << checkLabel(where, label);
         else if (auto *button = qobject_cast<QAbstractButton *>(w))
             faults << checkButton(where, button);
+        // A text must stand out from what lies behind it (a white text on a near-white button).
+        auto *textButton = qobject_cast<QAbstractButton *>(w);
+        if (textButton && w->isEnabled() && !withoutMnemonic(textButton->text()).isEmpty()) {
+            const QRect area(QPointF(w->mapTo(window, QPoint(0, 0)) * ratio).toPoint(), w->size() * ratio);
+            const QColor text = w->palette().color(w->foregroundRole());
+            const QColor behind = meanColour(shot, area);
+            if (contrast(text, behind) < 1.5)
+                faults << fault(where, textButton->text(), QStringLiteral("%1 text on %2 can hardly be read")
+                                                               .arg(text.name(), behind.name()));
+        }
         else if (auto *box = qobject_cast<QComboBox *>(w))
             faults << checkCombo(where, box);
         else if (auto *edit = qobject_cast<QLineEdit *>(w))

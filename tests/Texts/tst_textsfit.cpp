@@ -45,6 +45,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QStackedWidget>
 #include <QStandardItemModel>
@@ -295,18 +296,19 @@ void TestTextsFit::auditFindsFaults_data()
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("width");
-    QTest::addColumn<bool>("placeholder");
+    QTest::addColumn<QString>("kind"); // the probe: "label", "placeholder" or "white button"
     QTest::addColumn<QString>("fault"); // a part of the expected fault line; empty for none
-    QTest::newRow("fits") << "uk" << "Save" << 120 << false << "";
-    QTest::newRow("too wide") << "uk" << "Merged successfully" << 40 << false << "needs";
-    QTest::newRow("Chinese literal in English") << "uk" << QStringLiteral("上一页") << 120 << false << "Chinese text";
-    QTest::newRow("simplified literal in traditional") << "zh_TW" << QStringLiteral("上一页") << 120 << false
+    QTest::newRow("fits") << "uk" << "Save" << 120 << "label" << "";
+    QTest::newRow("too wide") << "uk" << "Merged successfully" << 40 << "label" << "needs";
+    QTest::newRow("Chinese literal in English") << "uk" << QStringLiteral("上一页") << 120 << "label" << "Chinese text";
+    QTest::newRow("simplified literal in traditional") << "zh_TW" << QStringLiteral("上一页") << 120 << "label"
                                                        << "Chinese text";
-    QTest::newRow("wide colon in English") << "uk" << QStringLiteral("Weight (kg)：") << 200 << false << "punctuation";
-    QTest::newRow("source key shown") << "uk" << "combine data success" << 300 << false << "untranslated";
-    QTest::newRow("translation") << "zh_TW" << QStringLiteral("確定") << 120 << false << "";
-    QTest::newRow("data") << "uk" << QStringLiteral("王芳") << 120 << false << "";
-    QTest::newRow("placeholder too wide") << "uk" << "At most 200 characters" << 60 << true << "placeholder";
+    QTest::newRow("wide colon in English") << "uk" << QStringLiteral("Weight (kg)：") << 200 << "label" << "punctuation";
+    QTest::newRow("source key shown") << "uk" << "combine data success" << 300 << "label" << "untranslated";
+    QTest::newRow("translation") << "zh_TW" << QStringLiteral("確定") << 120 << "label" << "";
+    QTest::newRow("data") << "uk" << QStringLiteral("王芳") << 120 << "label" << "";
+    QTest::newRow("white on near-white") << "uk" << "3" << 40 << "white button" << "hardly be read";
+    QTest::newRow("placeholder too wide") << "uk" << "At most 200 characters" << 60 << "placeholder" << "placeholder";
 }
 
 // The measure itself: a cut, a foreign literal and a shown key are named; a fitting translation
@@ -316,7 +318,7 @@ void TestTextsFit::auditFindsFaults()
     QFETCH(QString, language);
     QFETCH(QString, text);
     QFETCH(int, width);
-    QFETCH(bool, placeholder);
+    QFETCH(QString, kind);
     QFETCH(QString, fault);
     TextAudit audit(QStringLiteral(DOVRANE_SOURCE_DIR "/Resources/Languages"), language);
     QVERIFY2(audit.isValid(), qPrintable(audit.error()));
@@ -325,10 +327,14 @@ void TestTextsFit::auditFindsFaults()
     window.setWindowTitle(QStringLiteral("Dovrane"));
     window.resize(400, 100);
     QWidget *shown = nullptr;
-    if (placeholder) {
+    if (kind == QLatin1String("placeholder")) {
         auto *edit = new QLineEdit(&window);
         edit->setPlaceholderText(text);
         shown = edit;
+    } else if (kind == QLatin1String("white button")) {
+        auto *button = new QPushButton(text, &window);
+        button->setStyleSheet(QStringLiteral("QPushButton{color:#ffffff;}"));
+        shown = button;
     } else {
         auto *label = new QLabel(text, &window);
         shown = label;
@@ -551,7 +557,8 @@ QStringList TestTextsFit::scene(const QString &name)
         delete form;
     } else if (name == QLatin1String("patient picker")) {
         CPatientListWidget picker;
-        QCoreApplication::processEvents();
+        // The stand-in's own answer first, then page 2 of 7 so that the pager shows its numbers.
+        settle(300);
         picker.slot_queryPatientInfoListFinish(true, 2, 7, samplePatients());
         faults << look(&picker);
     } else if (name == QLatin1String("viewer")) {
