@@ -279,6 +279,11 @@ int CommonFun::getAvailableHeight()
     return screen->availableGeometry().height() - scaleValue(90);
 }
 
+QString CommonFun::caption(const QString &text)
+{
+    return QObject::tr("captionColon").arg(text);
+}
+
 QString CommonFun::zeroPadNumber(int number)
 {
     const QString text = QString::number(number);

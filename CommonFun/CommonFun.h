@@ -72,6 +72,8 @@ public:
     static int getAvailableHeight();
     // 1 to 3 characters get zeros in front up to four characters, sign included.
     static QString zeroPadNumber(int number);
+    // A caption's text followed by the colon of the interface language ("Name:", "姓名：").
+    static QString caption(const QString &text);
 
     static QString getHScrollBarStyle();
     static QString getVScrollBarStyle();

@@ -3,6 +3,7 @@
 #include "CommonFun/CommonFun.h"
 #include "Platform/SingleInstance.h"
 #include "Shell/FontSubstitution.h"
+#include "Shell/PlaceholderColour.h"
 
 #include <QApplication>
 #include <QDate>
@@ -170,6 +171,7 @@ AppState *Startup::prepare(QApplication &app)
     QCoreApplication::addLibraryPath(appDir + QStringLiteral("/sqldrivers"));
     // Before the first window: the style sheets name Windows fonts.
     installFontSubstitutions();
+    installPlaceholderColour();
 
     AppState *state = new AppState;
     const QString language = CommonFun::getCurrentLanguage();
@@ -196,8 +198,36 @@ AppState *Startup::prepare(QApplication &app)
     return state;
 }
 
+QString Startup::missingDisplayMessage(const QStringList &arguments, const QString &platform, const QString &display,
+                                       const QString &waylandDisplay)
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    if (!platform.isEmpty() || arguments.contains(QStringLiteral("-platform")) || !display.isEmpty()
+        || !waylandDisplay.isEmpty())
+        return QString();
+    return QStringLiteral("Dovrane: no display to open its windows on; set DISPLAY, or start it under a virtual "
+                          "display: xvfb-run -a -s '-screen 0 1600x1000x24' build/bin/Dovrane");
+#else
+    Q_UNUSED(arguments)
+    Q_UNUSED(platform)
+    Q_UNUSED(display)
+    Q_UNUSED(waylandDisplay)
+    return QString();
+#endif
+}
+
 int Startup::run(int &argc, char **argv, const Hooks &hooks)
 {
+    // Without a display Qt would abort while creating the application: say what to do instead.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const QString missing = missingDisplayMessage(arguments, qEnvironmentVariable("QT_QPA_PLATFORM"),
+                                                  qEnvironmentVariable("DISPLAY"), qEnvironmentVariable("WAYLAND_DISPLAY"));
+    if (!missing.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(missing));
+        return 2;
+    }
     qInstallMessageHandler(logMessageHandler);
     QApplication app(argc, argv);
     SingleInstance instance(instanceKey());

@@ -3,6 +3,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <functional>
@@ -48,6 +49,12 @@ public:
     static QString formatLogLine(const QDateTime &time, const char *file, int line, const QString &message);
     // A source file name recorded by the build, relative to the project's root when it lies under it.
     static QString sourcePathForLog(const char *file);
+
+    // What to tell the user when the program would start on the default platform without a display
+    // to open its windows on (Qt would abort); empty when it can start. `arguments` are the command
+    // line's, the others the values of QT_QPA_PLATFORM, DISPLAY and WAYLAND_DISPLAY.
+    static QString missingDisplayMessage(const QStringList &arguments, const QString &platform, const QString &display,
+                                         const QString &waylandDisplay);
 
     // Working folder, library path, application state, translations, language code, busy flags,
     // log file and default settings; returns the published application state.

@@ -239,7 +239,7 @@ void DataManagerModuleForm::setupUi(QWidget *pageWidgetOwner)
 
 void DataManagerModuleForm::retranslateUi(QWidget *top)
 {
-    top->setWindowTitle(QCoreApplication::translate("DataManagerModule", "Form"));
+    top->setWindowTitle(QObject::tr("dataManager"));
     uploadzip->setText(QCoreApplication::translate("DataManagerModule", "添加ZIP"));
     noDevideTipLab->setText(QCoreApplication::translate("DataManagerModule", "未连接到设备"));
     previousPageBtn->setText(QCoreApplication::translate("DataManagerModule", "<"));

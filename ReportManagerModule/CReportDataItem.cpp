@@ -341,8 +341,13 @@ void CReportDataItem::showName()
     const QString name = isParentAccount()
                              ? m_reportData.getPatientName() + QStringLiteral(" /") + m_reportData.getAccountName()
                              : m_reportData.getPatientName();
-    if (fitNameLabel(name)) {
-        ui->userNameLab->setText(name);
+    // A parent account's rows show the account on a line of its own, whole, so that the recordings of
+    // two child accounts never look alike.
+    const QString lines = isParentAccount()
+                              ? m_reportData.getPatientName() + QLatin1Char('\n') + m_reportData.getAccountName()
+                              : name;
+    if (fitNameLabel(lines)) {
+        ui->userNameLab->setText(lines);
         ui->userNameLab->setAlignment(Qt::AlignCenter);
     } else {
         ui->userNameLab->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);

@@ -1,5 +1,6 @@
 #include "ReportManagerModule/ReSleepLog.h"
 
+#include "CommonFun/CommonFun.h"
 #include "CommonFun/ScreenScaling.h"
 #include "NetWork/HttpReportList.h"
 #include "ReportManagerModule/ReSleepLogForm.h"
@@ -37,17 +38,17 @@ QString sexText(int sex)
     return sex == 1 ? QObject::tr("male") : sex == 0 ? QObject::tr("female") : QString();
 }
 
-// A question or caption label: its text followed by ": ".
+// A question or caption label: its text followed by the colon of the language.
 QString caption(const QString &text)
 {
-    return text + QStringLiteral(": ");
+    return CommonFun::caption(text);
 }
 } // namespace
 
 ReSleepLog::ReSleepLog(QWidget *parent) : QWidget(parent), ui(new ReSleepLogForm)
 {
     ui->setupUi(this);
-    setWindowTitle(QObject::tr("Form"));
+    setWindowTitle(QObject::tr("sleepLog"));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint);
     setWindowModality(Qt::ApplicationModal);
     initText();

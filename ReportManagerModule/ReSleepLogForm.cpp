@@ -181,19 +181,19 @@ void ReSleepLogForm::setupUi(QWidget *form)
     infoGrid->setContentsMargins(15, 0, 0, 0);
     infoGrid->setHorizontalSpacing(0);
     infoGrid->setVerticalSpacing(0);
-    lblName = label(groupPatientInfo, "lblName", 60, 18);
+    lblName = label(groupPatientInfo, "lblName", 85, 18);
     userName = valueLabel(groupPatientInfo, "userName");
-    lblSex = label(groupPatientInfo, "lblSex", 60, 18);
+    lblSex = label(groupPatientInfo, "lblSex", 85, 18);
     userSex = valueLabel(groupPatientInfo, "userSex");
-    lblBirthday = label(groupPatientInfo, "lblBirthday", 60, 18);
+    lblBirthday = label(groupPatientInfo, "lblBirthday", 85, 18);
     userBirthday = valueLabel(groupPatientInfo, "userBirthday");
     lblProfessional = label(groupPatientInfo, "lblProfessional", 80, 18);
     userProfessional = valueLabel(groupPatientInfo, "userProfessional");
-    lblEdu = label(groupPatientInfo, "lblEdu", 60, 18);
+    lblEdu = label(groupPatientInfo, "lblEdu", 85, 18);
     userEdu = valueLabel(groupPatientInfo, "userEdu");
-    lblHeight = label(groupPatientInfo, "lblHeight", 60, 18);
+    lblHeight = label(groupPatientInfo, "lblHeight", 85, 18);
     userHeight = valueLabel(groupPatientInfo, "userHeight");
-    lblWeight = label(groupPatientInfo, "lblWeight", 60, 18);
+    lblWeight = label(groupPatientInfo, "lblWeight", 85, 18);
     userWeight = valueLabel(groupPatientInfo, "userWeight");
     const QList<QLabel *> rowOne = {lblName, userName, lblSex, userSex, lblBirthday, userBirthday, lblProfessional,
                                     userProfessional};

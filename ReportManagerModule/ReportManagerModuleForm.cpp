@@ -103,7 +103,7 @@ void Ui_ReportManagerModule::setupUi(QWidget *form)
     buttons->addWidget(uploadBtn);
     freshBtn = toolButton("freshBtn", widget_3);
     freshBtn->setMinimumWidth(20);
-    freshBtn->setMaximumWidth(60);
+    freshBtn->setMaximumWidth(80);
     buttons->addWidget(freshBtn);
     horizontalLayout_4->addWidget(widget_3);
     horizontalLayout_4->addSpacerItem(new QSpacerItem(24, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
@@ -215,7 +215,7 @@ void Ui_ReportManagerModule::setupUi(QWidget *form)
 
 void Ui_ReportManagerModule::retranslateUi(QWidget *form)
 {
-    form->setWindowTitle(QObject::tr("Form"));
+    form->setWindowTitle(QObject::tr("reportManager"));
     previousPageBtn->setText(QStringLiteral("<"));
     firstPageBtn->setText(QStringLiteral("1"));
     secondPageBtn->setText(QStringLiteral("2"));

@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QVBoxLayout>
 #include <QWidget>
 
 namespace {
@@ -105,13 +106,24 @@ void ReportRowForm::setupUi(QWidget *row, Kind kind)
         inner->addStretch(1);
 
         widget_3 = box(backWidget, innerLayout, "widget_3", 180, inner, 5);
-        inner->addStretch(1);
-        sleepBtn = smallButton(widget_3, inner, "sleepBtn", false);
-        breathBtn = smallButton(widget_3, inner, "breathBtn", false);
-        subHealthBtn = smallButton(widget_3, inner, "subHealthBtn", false);
-        HRVBtn = smallButton(widget_3, inner, "HRVBtn", false);
-        yinYangBtn = smallButton(widget_3, inner, "yinYangBtn", false);
-        inner->addStretch(1);
+        // The five report kinds on two lines: their captions do not fit one line in every language.
+        auto *lines = new QVBoxLayout;
+        lines->setSpacing(2);
+        auto *first = new QHBoxLayout;
+        auto *second = new QHBoxLayout;
+        for (QHBoxLayout *line : {first, second}) {
+            line->setSpacing(5);
+            line->addStretch(1);
+            lines->addLayout(line);
+        }
+        inner->addLayout(lines);
+        sleepBtn = smallButton(widget_3, first, "sleepBtn", false);
+        breathBtn = smallButton(widget_3, first, "breathBtn", false);
+        subHealthBtn = smallButton(widget_3, first, "subHealthBtn", false);
+        HRVBtn = smallButton(widget_3, second, "HRVBtn", false);
+        yinYangBtn = smallButton(widget_3, second, "yinYangBtn", false);
+        first->addStretch(1);
+        second->addStretch(1);
     }
     innerLayout->addStretch(1);
     retranslateUi(row);

@@ -147,6 +147,12 @@ QString batchNames(const QList<KindEntry> &entries, const QStringList &serverNam
 
 QString fitName(const QString &text, const QFontMetrics &metrics, int width)
 {
+    if (text.contains(QLatin1Char('\n'))) {
+        QStringList lines = text.split(QLatin1Char('\n'));
+        for (QString &line : lines)
+            line = fitName(line, metrics, width);
+        return lines.join(QLatin1Char('\n'));
+    }
     if (metrics.horizontalAdvance(text) <= width)
         return text;
     const QString dots = QStringLiteral("...");

@@ -69,8 +69,8 @@ Selection selection(const QList<KindEntry> &entries, const QStringList &captions
 // joined by ","; empty when nothing is left to download.
 QString batchNames(const QList<KindEntry> &entries, const QStringList &serverNames);
 
-// The name cell's text: the whole text when it fits the width, else the longest prefix followed
-// by "..." that fits, else "..." alone.
+// The name cell's text, each line on its own: the whole line when it fits the width, else the longest
+// prefix followed by "..." that fits, else "..." alone.
 QString fitName(const QString &text, const QFontMetrics &metrics, int width);
 
 } // namespace ReportRowRules

@@ -67,15 +67,15 @@ CUserManagerModule::~CUserManagerModule()
 
 void CUserManagerModule::initText()
 {
-    ui->AccountName->setText(QObject::tr("account") + QStringLiteral(":"));
-    ui->visitNum->setText(QObject::tr("noOfSeeADoctor") + QStringLiteral(":"));
-    ui->name->setText(QObject::tr("name") + QStringLiteral("："));
-    ui->birthday->setText(QObject::tr("dateOfBirth") + QStringLiteral("："));
-    ui->weight->setText(QObject::tr("weight(Kg)") + QStringLiteral("(kg)："));
-    ui->height->setText(QObject::tr("height(cm)") + QStringLiteral("(cm)："));
-    ui->profession->setText(QObject::tr("profession") + QStringLiteral("："));
-    ui->phone->setText(QObject::tr("contactWay") + QStringLiteral("："));
-    ui->medicalHis->setText(QObject::tr("remark") + QStringLiteral("："));
+    ui->AccountName->setText(CommonFun::caption(QObject::tr("account")));
+    ui->visitNum->setText(CommonFun::caption(QObject::tr("noOfSeeADoctor")));
+    ui->name->setText(CommonFun::caption(QObject::tr("name")));
+    ui->birthday->setText(CommonFun::caption(QObject::tr("dateOfBirth")));
+    ui->weight->setText(CommonFun::caption(QObject::tr("weight(Kg)")));
+    ui->height->setText(CommonFun::caption(QObject::tr("height(cm)")));
+    ui->profession->setText(CommonFun::caption(QObject::tr("profession")));
+    ui->phone->setText(CommonFun::caption(QObject::tr("contactWay")));
+    ui->medicalHis->setText(CommonFun::caption(QObject::tr("remark")));
     ui->noPatientTipLab->setText(QObject::tr("httpGetError"));
     ui->noDataTipLab->setText(QObject::tr("httpGetError"));
     ui->lbPageTitle->setText(QObject::tr("pages:"));

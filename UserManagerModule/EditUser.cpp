@@ -1,5 +1,6 @@
 #include "UserManagerModule/EditUser.h"
 
+#include "CommonFun/CommonFun.h"
 #include "CommonFun/CurrentUser.h"
 #include "CommonFun/ScreenScaling.h"
 #include "NetWork/GlobalConst.h"
@@ -157,19 +158,18 @@ void EditUser::initStyle()
 
 void EditUser::initText()
 {
-    const QString colon = QStringLiteral(":");
-    ui->lblAccount->setText(QObject::tr("account") + colon);
-    ui->lblGroup->setText(QObject::tr("group") + colon);
-    ui->lblName->setText(QObject::tr("name") + colon);
-    ui->lblVisitNo->setText(QObject::tr("noOfSeeADoctor") + colon);
-    ui->lblSex->setText(QObject::tr("sex") + colon);
-    ui->lblNation->setText(QObject::tr("nation") + colon);
-    ui->lblHeight->setText(QObject::tr("height(cm)") + colon);
-    ui->lblWeight->setText(QObject::tr("weight(Kg)") + colon);
-    ui->lblProfession->setText(QObject::tr("profession") + colon);
-    ui->lblContaction->setText(QObject::tr("contactWay") + colon);
-    ui->lblBirthday->setText(QObject::tr("birthday") + colon);
-    ui->lblRemark->setText(QObject::tr("remark") + colon);
+    ui->lblAccount->setText(CommonFun::caption(QObject::tr("account")));
+    ui->lblGroup->setText(CommonFun::caption(QObject::tr("group")));
+    ui->lblName->setText(CommonFun::caption(QObject::tr("name")));
+    ui->lblVisitNo->setText(CommonFun::caption(QObject::tr("noOfSeeADoctor")));
+    ui->lblSex->setText(CommonFun::caption(QObject::tr("sex")));
+    ui->lblNation->setText(CommonFun::caption(QObject::tr("nation")));
+    ui->lblHeight->setText(CommonFun::caption(QObject::tr("height(cm)")));
+    ui->lblWeight->setText(CommonFun::caption(QObject::tr("weight(Kg)")));
+    ui->lblProfession->setText(CommonFun::caption(QObject::tr("profession")));
+    ui->lblContaction->setText(CommonFun::caption(QObject::tr("contactWay")));
+    ui->lblBirthday->setText(CommonFun::caption(QObject::tr("birthday")));
+    ui->lblRemark->setText(CommonFun::caption(QObject::tr("remark")));
     btnSave->setText(QObject::tr("save"));
     rbBoy->setText(QObject::tr("male"));
     rbGirl->setText(QObject::tr("female"));

@@ -1,5 +1,6 @@
 #include "UserManagerModule/UserManagerModuleForm.h"
 
+#include "CommonFun/CommonFun.h"
 #include "ReportManagerModule/CAnalysisListView.h"
 #include "Shell/SearchLineEdit.h"
 #include "UserManagerModule/CUserGroupListView.h"
@@ -147,9 +148,10 @@ void UserManagerModuleForm::setupUi(QWidget *page)
     searchPageWidget = named(new QWidget(searchListPage), "searchPageWidget");
     searchPageWidget->setAttribute(Qt::WA_StyledBackground, true);
     searchPageWidget->setFixedHeight(40);
-    QHBoxLayout *searchPager = row(searchPageWidget, "horizontalLayout_searchPage", 30, 0, 20, 0, 4);
+    QHBoxLayout *searchPager = row(searchPageWidget, "horizontalLayout_searchPage", 10, 0, 10, 0, 4);
     label_4 = named(new QLabel(searchPageWidget), "label_4");
     label_4->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label_4->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
     lbSearchTotalNum = named(new QLabel(searchPageWidget), "lbSearchTotalNum");
     searchPager->addWidget(label_4);
     searchPager->addWidget(lbSearchTotalNum);
@@ -159,7 +161,7 @@ void UserManagerModuleForm::setupUi(QWidget *page)
     previousSearchPageBtn = named(new QPushButton(searchPageWidget), "previousSearchPageBtn");
     nextSearchPageBtn = named(new QPushButton(searchPageWidget), "nextSearchPageBtn");
     for (QPushButton *b : {previousSearchPageBtn, nextSearchPageBtn}) {
-        b->setFixedWidth(45);
+        b->setFixedWidth(60);
         b->setFlat(true);
         b->setCursor(Qt::PointingHandCursor);
         searchPager->addWidget(b);
@@ -335,12 +337,12 @@ void UserManagerModuleForm::setupUi(QWidget *page)
 
 void UserManagerModuleForm::retranslateUi(QWidget *page)
 {
-    page->setWindowTitle(QObject::tr("Form"));
-    label_4->setText(QStringLiteral("总数量:"));
+    page->setWindowTitle(QObject::tr("userManager"));
+    label_4->setText(CommonFun::caption(QObject::tr("searchTotal")));
     lbSearchTotalNum->setText(QStringLiteral("80"));
     lbSearchPageInfo->setText(QStringLiteral("1/8"));
-    previousSearchPageBtn->setText(QStringLiteral("上一页"));
-    nextSearchPageBtn->setText(QStringLiteral("下一页"));
+    previousSearchPageBtn->setText(QObject::tr("previousPage"));
+    nextSearchPageBtn->setText(QObject::tr("nextPage"));
     previousPageBtn->setText(QStringLiteral("<"));
     firstPageBtn->setText(QStringLiteral("1"));
     secondPageBtn->setText(QStringLiteral("2"));

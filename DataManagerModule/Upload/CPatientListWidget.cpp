@@ -36,6 +36,8 @@ QPushButton *pageButton(QWidget *parent, const char *name, const QString &text)
     b->setObjectName(QLatin1String(name));
     b->setFixedSize(25, 25);
     b->setCursor(Qt::PointingHandCursor);
+    // Flat, as on the other pagers: the white numbers stand on the blue bar, not on a light button.
+    b->setFlat(true);
     return b;
 }
 } // namespace
@@ -215,6 +217,7 @@ void CPatientListWidget::buildForm()
 void CPatientListWidget::retranslateTexts()
 {
     ui.titleLab->setText(tr("userList"));
+    setWindowTitle(tr("userList"));
     ui.closeBtn->setToolTip(tr("close"));
     ui.label_4->setText(tr("pages:"));
     ui.skipBtn->setText(tr("skip"));

@@ -152,7 +152,7 @@
     <name>DataManagerModule</name>
     <message>
         <source>Form</source>
-        <translation>Form</translation>
+        <translation type="vanished">Form</translation>
     </message>
     <message>
         <source>添加ZIP</source>
@@ -997,7 +997,7 @@
     </message>
     <message>
         <source>Form</source>
-        <translation>Form</translation>
+        <translation type="vanished">Form</translation>
     </message>
     <message>
         <source>visitDate</source>
@@ -1393,7 +1393,7 @@
     </message>
     <message>
         <source>pleaseSelectCollectStartTime</source>
-        <translation>Please choose the recording start time</translation>
+        <translation>Recording start date</translation>
     </message>
     <message>
         <source>refresh</source>
@@ -1606,6 +1606,14 @@
     <message>
         <source>&quot;%1&quot; is not a date that can be chosen. Type the date as yyyy-MM-dd.</source>
         <translation>&quot;%1&quot; is not a date that can be chosen. Type the date as yyyy-MM-dd.</translation>
+    </message>
+    <message>
+        <source>captionColon</source>
+        <translation>%1:</translation>
+    </message>
+    <message>
+        <source>searchTotal</source>
+        <translation>Total</translation>
     </message>
 </context>
 <context>

@@ -303,26 +303,30 @@ void TestReportRows::serverTextsArePlain_data()
 {
     QTest::addColumn<QString>("isParent");
     QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("account");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("markup in a name") << "0" << "<b>Li</b>" << "<b>Li</b>";
-    QTest::newRow("parent account: name /account") << "1" << "<i>x" << "<i>x /c1";
-    QTest::newRow("long name cut") << "0" << QString(40, QLatin1Char('W')) << "";
+    QTest::newRow("markup in a name") << "0" << "<b>Li</b>" << "c1" << "<b>Li</b>";
+    QTest::newRow("parent account: name, then the account") << "1" << "<i>x" << "c1" << "<i>x\nc1";
+    QTest::newRow("parent account: a child account whole")
+        << "1" << QStringLiteral("刘洋") << "demo.child1" << QStringLiteral("刘洋\ndemo.child1");
+    QTest::newRow("long name cut") << "0" << QString(40, QLatin1Char('W')) << "c1" << "";
 }
 
 void TestReportRows::serverTextsArePlain()
 {
     QFETCH(QString, isParent);
     QFETCH(QString, name);
+    QFETCH(QString, account);
     QFETCH(QString, shown);
     glo_isParent = isParent;
     ReportData r = record(QStringLiteral("3"), 80);
     r.setPatientName(name);
-    r.setAccountName(QStringLiteral("c1"));
+    r.setAccountName(account);
     CReportDataItem row;
     row.addReportItem(r);
     auto *label = row.findChild<QLabel *>(QStringLiteral("userNameLab"));
     QCOMPARE(label->textFormat(), Qt::PlainText);
-    const QString whole = isParent == QLatin1String("1") ? name + QStringLiteral(" /c1") : name;
+    const QString whole = isParent == QLatin1String("1") ? name + QStringLiteral(" /") + account : name;
     if (shown.isEmpty()) {
         QVERIFY(label->text().endsWith(QStringLiteral("...")));
         QVERIFY(whole.startsWith(label->text().chopped(3)));

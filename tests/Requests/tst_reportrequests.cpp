@@ -346,7 +346,7 @@ void TestReportRequests::sleepLogRead_data()
     QTest::addColumn<int>("sex");
 
     QTest::newRow("stored log") << "with" << "" << NoFault << true << "*" << "" << -1;
-    QTest::newRow("no log yet") << "without" << "" << NoFault << true << "" << "" << 2;
+    QTest::newRow("no log yet") << "without" << "" << NoFault << true << "" << "" << -1;
     QTest::newRow("crafted log")
         << "with"
         << "{\"status\":200,\"data\":{\"dataId\":\"9\",\"drugHistory\":\"aspirin, 2 a day\",\"patientSex\":\"false\","

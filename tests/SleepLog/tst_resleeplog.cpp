@@ -167,8 +167,11 @@ void TestReSleepLog::noStoredLogNeedsADate()
     QPointer<ReSleepLog> form = ReSleepLog::open(delivered, m_withoutLog.dataId, m_withoutLog.patientId, true);
     QSignalSpy saved(form.data(), &ReSleepLog::signal_updataSleepLogSucess);
     QCOMPARE(checkedNames(form), QSet<QString>());
-    // The service sends no patient data without a stored log: nothing reads as female.
-    QCOMPARE(child<QLabel>(form, "userSex")->text(), QString());
+    // The new questionnaire shows whom it is for: the recording's patient as the service sends it.
+    QCOMPARE(child<QLabel>(form, "userName")->text(), m_withoutLog.patientName);
+    QVERIFY(!child<QLabel>(form, "userSex")->text().isEmpty());
+    QVERIFY(!child<QLabel>(form, "userBirthday")->text().isEmpty());
+    QVERIFY(child<QLabel>(form, "userHeight")->text() != QLatin1String("0"));
     QVERIFY(child<DateCalendar>(form, "dateWidget")->isVisible());
 
     child<QPushButton>(form, "BtnTitleSave")->click();

@@ -68,6 +68,7 @@ private slots:
     void secondStartHandsOver();
     void killedInstanceDoesNotBlock();
     void fatalErrorReachesStandardError();
+    void noDisplaySaysWhatToDo();
 };
 
 void TestSecondStart::initTestCase()
@@ -141,6 +142,29 @@ void TestSecondStart::fatalErrorReachesStandardError()
     QVERIFY(process.exitStatus() == QProcess::CrashExit || process.exitCode() != 0);
     const QString errors = QString::fromLocal8Bit(process.readAllStandardError());
     QVERIFY2(errors.contains("platform plugin"), qPrintable(errors));
+}
+
+// Started on the default platform with no display at all: one line that says what to do, and an
+// ordinary non-zero exit instead of Qt's abort.
+void TestSecondStart::noDisplaySaysWhatToDo()
+{
+#if !defined(Q_OS_UNIX) || defined(Q_OS_MACOS)
+    QSKIP("Only X11 and Wayland desktops can lack a display.");
+#endif
+    QTemporaryDir documents;
+    QVERIFY(documents.isValid());
+    QProcess process;
+    QProcessEnvironment env = environment(documents.path());
+    for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        env.remove(QString::fromLatin1(name));
+    process.setProcessEnvironment(env);
+    process.start(m_program, QStringList());
+    QVERIFY(process.waitForFinished(20000));
+    const QString errors = QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(process.exitCode() != 0, qPrintable(errors));
+    QVERIFY2(!errors.contains(QLatin1Char('\n')), qPrintable(errors));
+    QVERIFY2(errors.contains("DISPLAY") && errors.contains("xvfb-run"), qPrintable(errors));
 }
 
 QTEST_GUILESS_MAIN(TestSecondStart)

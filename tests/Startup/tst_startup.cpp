@@ -76,6 +76,8 @@ private slots:
     void upgradeAcceptedEndsTheRun();
     void loginDialogRunsTheLoop();
     void laterStartTouchesNothing();
+    void missingDisplay_data();
+    void missingDisplay();
 };
 
 void TestStartup::initTestCase()
@@ -313,6 +315,37 @@ void TestStartup::laterStartTouchesNothing()
     QVERIFY(!anyHook);
     QVERIFY(CommonFun::getAppState() == nullptr);
     QVERIFY(QDir(docs()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+}
+
+void TestStartup::missingDisplay_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("platform");
+    QTest::addColumn<QString>("display");
+    QTest::addColumn<QString>("wayland");
+    QTest::addColumn<bool>("refused");
+    const QStringList plain = {QStringLiteral("Dovrane")};
+    QTest::newRow("nothing") << plain << "" << "" << "" << true;
+    QTest::newRow("X display") << plain << "" << ":0" << "" << false;
+    QTest::newRow("Wayland display") << plain << "" << "" << "wayland-0" << false;
+    QTest::newRow("platform chosen") << plain << "offscreen" << "" << "" << false;
+    QTest::newRow("platform argument") << QStringList{"Dovrane", "-platform", "offscreen"} << "" << "" << "" << false;
+}
+
+void TestStartup::missingDisplay()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, platform);
+    QFETCH(QString, display);
+    QFETCH(QString, wayland);
+    QFETCH(bool, refused);
+#if !defined(Q_OS_UNIX) || defined(Q_OS_MACOS)
+    refused = false;
+#endif
+    const QString message = Startup::missingDisplayMessage(arguments, platform, display, wayland);
+    QCOMPARE(!message.isEmpty(), refused);
+    if (refused)
+        QVERIFY2(message.contains("DISPLAY") && message.contains("xvfb-run") && !message.contains('\n'), qPrintable(message));
 }
 
 QTEST_MAIN(TestStartup)

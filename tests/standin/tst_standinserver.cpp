@@ -477,8 +477,9 @@ private slots:
                "data.sleepAllNight:string data.goToSleep:string data.dream:string data.wake:string data.idea:string "
                "data.patientName:string data.patientSex:bool data.dob:string data.height:number data.weight:number "
                "data.occupation:string";
-        QTest::newRow("no sleep log") << "/sleep/patientInfo/sleepLog" << Params {{"dataId", "@unlogged"}}
-            << "status:int data:string";
+        QTest::newRow("no sleep log: the patient alone") << "/sleep/patientInfo/sleepLog" << Params {{"dataId", "@unlogged"}}
+            << "status:int data.patientName:string data.patientSex:bool data.dob:string data.height:number "
+               "data.weight:number data.occupation:string";
         QTest::newRow("quotas") << "/sleep/sysAccount/accountStatistics" << Params {{"accountName", a}}
             << "status:int data.accountInfo.authorizeEndTime:string data.list[].rkNum:string data.list[].useNum:string "
                "data.list[].remaining:string data.list[].reportCode:string";
@@ -972,7 +973,10 @@ private slots:
             if (row["dataStatus"].asString() == "3" && row["isRecord"].asInt() == 0)
                 dataId = row["dataId"].asString();
         QVERIFY(!dataId.empty());
-        QCOMPARE(post("/sleep/patientInfo/sleepLog", {{"dataId", dataId}}, tok).json["data"].asString(), std::string());
+        // No log yet: the recording's patient alone, without a data id.
+        const Json::Value unlogged = post("/sleep/patientInfo/sleepLog", {{"dataId", dataId}}, tok).json["data"];
+        QVERIFY(!unlogged.isMember("dataId"));
+        QVERIFY(!unlogged["patientName"].asString().empty());
         QCOMPARE(post("/sleep/patientInfo/updateSleepLog", {{"dataId", dataId}, {"drugHistory", ""}, {"drugHistory", "x"}}, tok).json["status"].asInt(), 200);
         QCOMPARE(reportById(tok, acct, dataId)["isRecord"].asInt(), 1);
     }

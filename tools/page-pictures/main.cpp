@@ -25,6 +25,9 @@
 #include "DemoData.h"
 #include "StandinServer.h"
 
+#include "Shell/FontSubstitution.h"
+#include "Shell/PlaceholderColour.h"
+
 #include <QApplication>
 #include <QEventLoop>
 #include <QStackedWidget>
@@ -201,6 +204,8 @@ void patientPages(const QString &prefix)
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    installFontSubstitutions();
+    installPlaceholderColour();
     if (argc < 3) {
         QTextStream(stderr) << "usage: page-pictures LANGUAGE OUTPUT_FOLDER\n";
         return 2;

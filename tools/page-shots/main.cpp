@@ -13,6 +13,9 @@
 #include "Shell/CMenuEx.h"
 #include "Shell/SearchLineEdit.h"
 
+#include "Shell/FontSubstitution.h"
+#include "Shell/PlaceholderColour.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QPainter>
@@ -66,6 +69,8 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    installFontSubstitutions();
+    installPlaceholderColour();
     QTextStream err(stderr);
     const QStringList args = app.arguments();
     if (args.size() < 2) {

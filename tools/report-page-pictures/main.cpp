@@ -15,6 +15,7 @@
 #include "NetWork/ServerConfig.h"
 #include "Platform/Platform.h"
 #include "Shell/FontSubstitution.h"
+#include "Shell/PlaceholderColour.h"
 #include "ReportManagerModule/CReportDataItem.h"
 #include "ReportManagerModule/CReportManagerModule.h"
 #include "Shell/MyMessageBox.h"
@@ -79,6 +80,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     installFontSubstitutions();
+    installPlaceholderColour();
     if (argc != 2) {
         QTextStream(stderr) << "usage: report-page-pictures OUTPUT_FOLDER\n";
         return 2;

@@ -16,6 +16,9 @@
 #include "Shell/MyMessageBox.h"
 #include "Shell/SettingWidget.h"
 
+#include "Shell/FontSubstitution.h"
+#include "Shell/PlaceholderColour.h"
+
 #include <QApplication>
 #include <QLineEdit>
 #include <QDir>
@@ -61,6 +64,8 @@ void saveScreen(const QString &name, const QList<QWidget *> &windows)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    installFontSubstitutions();
+    installPlaceholderColour();
     if (argc < 3) {
         std::fprintf(stderr, "usage: shell-pictures <zh_CN|zh_TW|uk> <output folder>\n");
         return 2;

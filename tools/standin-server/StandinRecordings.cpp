@@ -253,22 +253,22 @@ void Server::Impl::onSleepLog(Ctx &c)
     if (!r)
         return;
     auto it = store.sleepLogs.find(r->dataId);
-    if (it == store.sleepLogs.end()) {
-        ok(c, Json::Value(""));
-        return;
+    Json::Value v(Json::objectValue);
+    // Without a stored log the answer holds the recording's patient alone (no dataId), so that a
+    // new questionnaire shows whom it is for.
+    if (it != store.sleepLogs.end()) {
+        const SleepLogRec &log = it->second;
+        v["dataId"] = r->dataId;
+        v["patientId"] = r->patientId;
+        v["flag"] = "1";
+        for (const std::string &k : sleepLogKeys()) {
+            auto f = log.fields.find(k);
+            v[k] = f == log.fields.end() ? std::string() : f->second;
+        }
+        // Both drug-history texts travel under one key; the second (the free-text "others" of the
+        // form) is the one the form shows, so it is the one answered when it is there.
+        v["drugHistory"] = log.otherDrugHistory.empty() ? log.drugHistory : log.otherDrugHistory;
     }
-    const SleepLogRec &log = it->second;
-    Json::Value v;
-    v["dataId"] = r->dataId;
-    v["patientId"] = r->patientId;
-    v["flag"] = "1";
-    for (const std::string &k : sleepLogKeys()) {
-        auto f = log.fields.find(k);
-        v[k] = f == log.fields.end() ? std::string() : f->second;
-    }
-    // Both drug-history texts travel under one key; the second (the free-text "others" of the
-    // form) is the one the form shows, so it is the one answered when it is there.
-    v["drugHistory"] = log.otherDrugHistory.empty() ? log.drugHistory : log.otherDrugHistory;
     const PatientRec *p = store.patient(r->patientId);
     v["patientName"] = p ? p->name : r->patientName;
     v["patientSex"] = p ? p->sex : false;

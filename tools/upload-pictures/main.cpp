@@ -8,6 +8,9 @@
 #include "Shell/DateTimeEditWidget.h"
 #include "Shell/MyMessageBox.h"
 
+#include "Shell/FontSubstitution.h"
+#include "Shell/PlaceholderColour.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QListWidget>
@@ -28,6 +31,8 @@ void save(QWidget *w, const QString &path)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    installFontSubstitutions();
+    installPlaceholderColour();
     if (argc < 3) {
         QTextStream(stderr) << "usage: upload-pictures LANGUAGE OUTPUT_FOLDER\n";
         return 2;

@@ -1,0 +1,593 @@
+// Every top-level form and dialog of the program, filled from the stand-in service, in each of the
+// three languages: no text is wider than the room its widget gives it, placeholders look like
+// placeholders, and every shown text comes from the language's translations.
+
+#include "Requests/RequestTestSupport.h"
+#include "TextAudit.h"
+
+#include "DB/UsersInfoDB.h"
+#include "DataManagerModule/DataManagerModule.h"
+#include "DataManagerModule/Merge/AddNNDialog.h"
+#include "DataManagerModule/Upload/CPatientListWidget.h"
+#include "DataManagerModule/Viewer/NewECGViewer.h"
+#include "DataManagerModule/Viewer/NewECGViewerForm.h"
+#include "LoginUI/LoginDialog.h"
+#include "NetWork/GlobalConst.h"
+#include "ReportManagerModule/AnalysisListDelegate.h"
+#include "ReportManagerModule/AnalysisRowLayout.h"
+#include "ReportManagerModule/CAnalysisListView.h"
+#include "ReportManagerModule/CReportDataItem.h"
+#include "ReportManagerModule/CReportManagerModule.h"
+#include "ReportManagerModule/ReSleepLog.h"
+#include "Shell/AboutWidget.h"
+#include "Shell/AccountInfoWidget.h"
+#include "Shell/CUpgradeTipWidget.h"
+#include "Shell/CloseWarnWidget.h"
+#include "Shell/DateTimeEditWidget.h"
+#include "Shell/FontSubstitution.h"
+#include "Shell/InfoWidget.h"
+#include "Shell/MyMessageBox.h"
+#include "Shell/PlaceholderColour.h"
+#include "Shell/SearchLineEdit.h"
+#include "Shell/SettingWidget.h"
+#include "Shell/mainWindow.h"
+#include "UserManagerModule/AccountGroupWidget.h"
+#include "UserManagerModule/CUserGroup.h"
+#include "UserManagerModule/CUserManagerModule.h"
+#include "UserManagerModule/EditGroup.h"
+#include "UserManagerModule/EditUser.h"
+#include "UserManagerModule/UserManagerModuleForm.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStackedWidget>
+#include <QStandardItemModel>
+#include <QTranslator>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+using namespace reqtest;
+
+namespace {
+
+const QStringList kLanguages = {QStringLiteral("zh_CN"), QStringLiteral("zh_TW"), QStringLiteral("uk")};
+
+void waitFor(const std::function<bool()> &done, int ms = 5000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+void settle(int ms = 100)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+// Texts the service sends (patient, group and account names) may be in any script: the stand-in's
+// string literals that hold Chinese.
+QStringList standinData()
+{
+    QStringList data;
+    static const QRegularExpression literal(QStringLiteral("\"([^\"\\\\]*[\\x{3400}-\\x{9FFF}][^\"\\\\]*)\""));
+    const QDir dir(QStringLiteral(DOVRANE_SOURCE_DIR "/tools/standin-server"));
+    for (const QString &name : dir.entryList({QStringLiteral("*.cpp"), QStringLiteral("*.h")})) {
+        QFile file(dir.filePath(name));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        auto it = literal.globalMatch(QString::fromUtf8(file.readAll()));
+        while (it.hasNext())
+            data << it.next().captured(1);
+    }
+    return data;
+}
+
+const char *const kSamplePatients[] = {"张伟", "王芳", "Li Na", "刘洋", "陈静", "Zhao Lei", "杨敏", "黄强"};
+
+QList<PatientInfo> samplePatients()
+{
+    QList<PatientInfo> list;
+    for (int i = 0; i < 8; ++i) {
+        PatientInfo p;
+        p.setPatientId(QStringLiteral("p%1").arg(i));
+        p.setPatientName(QString::fromUtf8(kSamplePatients[i]));
+        p.setPatientSex(i % 2);
+        p.setDob(QStringLiteral("19%1-03-14").arg(60 + i * 3));
+        p.setHeight(160.5f + float(i));
+        p.setWeight(55 + float(i) * 3);
+        p.setOccupation(QStringLiteral("teacher"));
+        p.setPatientGroupName(QStringLiteral("Sleep clinic"));
+        p.setVisitNum(QStringLiteral("V%1").arg(1000 + i));
+        list << p;
+    }
+    return list;
+}
+
+SleepLogData sampleLog()
+{
+    SleepLogData log;
+    log.setDataId(QStringLiteral("D-1"));
+    log.setVisitTime(QStringLiteral("2026-01-15"));
+    log.setDiseaseType(QStringLiteral("1,3"));
+    log.setDiseaseHistory(QStringLiteral("mild asthma"));
+    log.setDrugTime(QStringLiteral("2"));
+    log.setDrugType(QStringLiteral("3"));
+    log.setInstOption(QStringLiteral("3"));
+    log.setInstComfort(QStringLiteral("4"));
+    log.setSleepDisturbance(QStringLiteral("4"));
+    log.setSleepAllNight(QStringLiteral("2"));
+    log.setGoToSleep(QStringLiteral("1"));
+    log.setDream(QStringLiteral("5"));
+    log.setWake(QStringLiteral("1,4"));
+    log.setIdea(QStringLiteral("Keep a regular bedtime."));
+    PatientSummary p;
+    p.setPatientName(QStringLiteral("王芳"));
+    p.setPatientSex(0);
+    p.setDob(QStringLiteral("1968-03-14"));
+    p.setHeight(172);
+    p.setWeight(58);
+    p.setOccupation(QStringLiteral("teacher"));
+    log.setPatient(p);
+    return log;
+}
+
+Analysis sampleTest(int i)
+{
+    Analysis a;
+    a.setTestStartTime(QStringLiteral("2026-01-%1 22:10:00").arg(10 + i));
+    a.setTestTotal(480);
+    a.setStartSleepMin(12 + i);
+    a.setSleepTotalTime(420);
+    a.setDeepTotalTime(80);
+    a.setDeepEffTotalTime(60);
+    a.setLightTotalTime(240);
+    a.setRemTotalTime(90);
+    a.setWakeTotalTime(30);
+    a.setAhi(13.25f);
+    a.setSleepScore(88);
+    a.setDataId(QStringLiteral("D-%1").arg(i));
+    a.setIsRecord(i % 2 == 0);
+    return a;
+}
+
+} // namespace
+
+using Scene = std::function<QStringList()>;
+
+class TestTextsFit : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+    void auditFindsFaults_data();
+    void auditFindsFaults();
+    void windows_data();
+    void windows();
+
+private:
+    // Shows a window, lets its layout and style settle, and reads it.
+    QStringList look(QWidget *window, bool topLevel = true);
+    QStringList analysisCells(CAnalysisListView *list);
+    QStringList scene(const QString &name);
+    bool signIn(const char *account);
+
+    Fixture m_fx;
+    std::unique_ptr<TextAudit> m_audit;
+    QTranslator m_translator;
+    QString m_language;
+    QStringList m_boxFaults;
+};
+
+void TestTextsFit::initTestCase()
+{
+    QDir::setCurrent(QStringLiteral(DOVRANE_BIN_DIR));
+    installFontSubstitutions();
+    installPlaceholderColour();
+    QVERIFY(m_fx.start());
+    UsersInfoDB::initDataBase();
+    // Every message box a page or dialog shows is read, then answered.
+    MyMessageBox::setAnswerHook([this](MyMessageBox &box) {
+        if (m_audit) {
+            box.show();
+            settle(20);
+            m_boxFaults << look(&box);
+            box.hide();
+        }
+        return int(MyMessageBox::Ok);
+    });
+}
+
+void TestTextsFit::cleanupTestCase()
+{
+    MyMessageBox::setAnswerHook({});
+    delete mainWindow::existingInstance();
+    UsersInfoDB::closeDataBase();
+}
+
+void TestTextsFit::init()
+{
+    m_fx.server->clearFaults();
+    m_boxFaults.clear();
+    resetAccountGlobals();
+}
+
+void TestTextsFit::cleanup()
+{
+    QCoreApplication::removeTranslator(&m_translator);
+    m_audit.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+bool TestTextsFit::signIn(const char *account)
+{
+    resetAccountGlobals();
+    return m_fx.signIn(QString::fromLatin1(account));
+}
+
+QStringList TestTextsFit::look(QWidget *window, bool topLevel)
+{
+    if (!window->isVisible())
+        window->show();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    return m_audit->checkWindow(window, topLevel);
+}
+
+// The analysis history paints its rows itself: each header title and figure in the room the row
+// layout gives its column.
+QStringList TestTextsFit::analysisCells(CAnalysisListView *list)
+{
+    using namespace AnalysisRowLayout;
+    QStringList faults;
+    QStandardItemModel *model = list->listModel();
+    for (int r = 0; r < model->rowCount(); ++r) {
+        QStandardItem *item = model->item(r);
+        const bool header = item->data(HeaderRole).toBool();
+        const QFont font = AnalysisListDelegate::rowFont(list->font(), header);
+        const Geometry g = layout(list->visualRect(item->index()), QFontMetrics(font).height());
+        QStringList texts;
+        if (header) {
+            const QList<QStringList> titles = headerTitles(CommonFun::getAppState()->getLanguageCode());
+            for (int i = 0; i < titles.size() && i < kColumnCount; ++i)
+                for (const QString &line : titles.at(i))
+                    faults << m_audit->checkCell(QStringLiteral("analysis history header column %1").arg(i), line, font,
+                                                 g.columns[i]);
+            continue;
+        }
+        RowValues v;
+        v.testStartTime = item->data(StartTimeRole).toString();
+        v.testTotal = item->data(TestTotalRole).toInt();
+        v.startSleepMin = item->data(StartSleepRole).toInt();
+        v.sleepTotalTime = item->data(SleepTotalRole).toInt();
+        v.deepTotalTime = item->data(DeepTotalRole).toInt();
+        v.deepEffTotalTime = item->data(DeepEffTotalRole).toInt();
+        v.lightTotalTime = item->data(LightTotalRole).toInt();
+        v.remTotalTime = item->data(RemTotalRole).toInt();
+        v.wakeTotalTime = item->data(WakeTotalRole).toInt();
+        v.ahi = item->data(AhiRole).toFloat();
+        v.sleepScore = item->data(SleepScoreRole).toInt();
+        const QStringList cells = rowTexts(v);
+        for (int i = 0; i < cells.size(); ++i)
+            faults << m_audit->checkCell(QStringLiteral("analysis history row %1 column %2").arg(r).arg(i), cells.at(i),
+                                         font, g.columns[i]);
+    }
+    return faults;
+}
+
+void TestTextsFit::auditFindsFaults_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("kind"); // the probe: "label", "placeholder" or "white button"
+    QTest::addColumn<QString>("fault"); // a part of the expected fault line; empty for none
+    QTest::newRow("fits") << "uk" << "Save" << 120 << "label" << "";
+    QTest::newRow("too wide") << "uk" << "Merged successfully" << 40 << "label" << "needs";
+    QTest::newRow("Chinese literal in English") << "uk" << QStringLiteral("上一页") << 120 << "label" << "Chinese text";
+    QTest::newRow("simplified literal in traditional") << "zh_TW" << QStringLiteral("上一页") << 120 << "label"
+                                                       << "Chinese text";
+    QTest::newRow("wide colon in English") << "uk" << QStringLiteral("Weight (kg)：") << 200 << "label" << "punctuation";
+    QTest::newRow("source key shown") << "uk" << "combine data success" << 300 << "label" << "untranslated";
+    QTest::newRow("translation") << "zh_TW" << QStringLiteral("確定") << 120 << "label" << "";
+    QTest::newRow("data") << "uk" << QStringLiteral("王芳") << 120 << "label" << "";
+    QTest::newRow("white on near-white") << "uk" << "3" << 40 << "white button" << "hardly be read";
+    QTest::newRow("placeholder too wide") << "uk" << "At most 200 characters" << 60 << "placeholder" << "placeholder";
+}
+
+// The measure itself: a cut, a foreign literal and a shown key are named; a fitting translation
+// and data are not.
+void TestTextsFit::auditFindsFaults()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, text);
+    QFETCH(int, width);
+    QFETCH(QString, kind);
+    QFETCH(QString, fault);
+    TextAudit audit(QStringLiteral(DOVRANE_SOURCE_DIR "/Resources/Languages"), language);
+    QVERIFY2(audit.isValid(), qPrintable(audit.error()));
+    audit.addData({QStringLiteral("王芳")});
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("Dovrane"));
+    window.resize(400, 100);
+    QWidget *shown = nullptr;
+    if (kind == QLatin1String("placeholder")) {
+        auto *edit = new QLineEdit(&window);
+        edit->setPlaceholderText(text);
+        shown = edit;
+    } else if (kind == QLatin1String("white button")) {
+        auto *button = new QPushButton(text, &window);
+        button->setStyleSheet(QStringLiteral("QPushButton{color:#ffffff;}"));
+        shown = button;
+    } else {
+        auto *label = new QLabel(text, &window);
+        shown = label;
+    }
+    shown->setObjectName(QStringLiteral("probe"));
+    shown->setGeometry(0, 0, width, 30);
+    window.show();
+    QCoreApplication::processEvents();
+    const QStringList faults = audit.checkWindow(&window);
+    if (fault.isEmpty()) {
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    } else {
+        QVERIFY2(faults.join(QLatin1Char('\n')).contains(fault), qPrintable(faults.join(QLatin1Char('\n'))));
+        QVERIFY2(faults.first().contains(QLatin1String("probe")), qPrintable(faults.first()));
+    }
+}
+
+void TestTextsFit::windows_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("window");
+    const QStringList windows = {"login",          "main window",     "account pop-up", "quota page",
+                                 "settings",       "about",           "close warning",  "upgrade prompt",
+                                 "message boxes",  "recording page",  "report page",    "report page of a parent",
+                                 "patient page",   "patient page of a parent", "patient editor", "group editor",
+                                 "questionnaire",  "new questionnaire", "patient picker", "viewer",
+                                 "local NN file",  "analysis time"};
+    for (const QString &language : kLanguages)
+        for (const QString &window : windows)
+            QTest::newRow(qPrintable(language + QLatin1Char(' ') + window)) << language << window;
+}
+
+void TestTextsFit::windows()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, window);
+    m_language = language;
+    QVERIFY(m_translator.load(QStringLiteral("Resources/Languages/nalo_") + language + QStringLiteral(".qm")));
+    QCoreApplication::installTranslator(&m_translator);
+    m_fx.appState.setLanguageCode(CommonFun::languageCodeOf(language));
+    m_audit = std::make_unique<TextAudit>(QStringLiteral(DOVRANE_SOURCE_DIR "/Resources/Languages"), language);
+    QVERIFY2(m_audit->isValid(), qPrintable(m_audit->error()));
+    static const QStringList data = standinData();
+    QStringList samples;
+    for (const char *name : kSamplePatients)
+        samples << QString::fromUtf8(name);
+    // The service's own name of every account's default group, which the picker lists as it stands.
+    samples << QString::fromLatin1(standin::demo::kDefaultGroupName);
+    m_audit->addData(data + samples);
+
+    QStringList faults = scene(window);
+    faults << m_boxFaults;
+    faults.removeDuplicates();
+    // The whole list goes to the log; the failure message itself may be cut short.
+    for (const QString &line : qAsConst(faults))
+        qWarning().noquote() << language << line;
+    QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("\n") + faults.join(QLatin1Char('\n'))));
+}
+
+QStringList TestTextsFit::scene(const QString &name)
+{
+    QStringList faults;
+    if (name == QLatin1String("login")) {
+        LoginDialog dialog;
+        faults << look(&dialog);
+    } else if (name == QLatin1String("main window")) {
+        if (!signIn(standin::demo::kOrdinaryAccount))
+            return {QStringLiteral("sign-in failed")};
+        mainWindow *window = mainWindow::resetMainWindowInstance();
+        window->initMainWindow(QString::fromLatin1(standin::demo::kOrdinaryAccount));
+        faults << look(window);
+        delete window;
+    } else if (name == QLatin1String("account pop-up")) {
+        InfoWidget popup;
+        QMetaObject::invokeMethod(&popup, "slot_qureyAccountFinish", Q_ARG(QList<AccountInfoData>, {}),
+                                  Q_ARG(QString, QStringLiteral("2030-01-31")));
+        faults << look(&popup);
+    } else if (name == QLatin1String("quota page")) {
+        AccountInfoWidget quota;
+        QList<AccountInfoData> list;
+        for (const char *code : {"1001", "1002", "1003", "2001", "2002"}) {
+            AccountInfoData d;
+            d.setReportCode(QString::fromLatin1(code));
+            d.setRkNum(QStringLiteral("1000"));
+            d.setUseNum(QStringLiteral("250"));
+            d.setRemaining(QStringLiteral("750"));
+            list << d;
+        }
+        quota.setAccountInfo(list);
+        faults << look(&quota);
+        quota.showFailure();
+        faults << look(&quota);
+    } else if (name == QLatin1String("settings")) {
+        CommonFun::setDataPath(QStringLiteral("/srv/clinic-north/sleep-department/recordings-archive/2026/VelmoraFiles"));
+        SettingWidget settings;
+        faults << look(&settings);
+        CommonFun::setDataPath(m_fx.documents.path() + QStringLiteral("/data"));
+    } else if (name == QLatin1String("about")) {
+        AboutWidget about;
+        faults << look(&about);
+    } else if (name == QLatin1String("close warning")) {
+        CloseWarnWidget warn;
+        warn.setText(mainWindow::closeMessage(true, true, true));
+        faults << look(&warn);
+        warn.setText(mainWindow::closeMessage(false, false, false));
+        faults << look(&warn);
+    } else if (name == QLatin1String("upgrade prompt")) {
+        CUpgradeTipWidget prompt;
+        QMetaObject::invokeMethod(&prompt, "slot_getLastAppVersion", Q_ARG(bool, true),
+                                  Q_ARG(QString, QStringLiteral("2.01.9")), Q_ARG(QString, QStringLiteral("Setup")));
+        faults << look(&prompt);
+    } else if (name == QLatin1String("message boxes")) {
+        // A few of the messages the pages show, short and long, with each kind of icon.
+        const QList<QPair<const char *, int>> messages = {
+            {"combine data success", MyMessageBox::Success},
+            {"upgradeFailedTip", MyMessageBox::Warning},
+            {"isCloseApplication", MyMessageBox::Question},
+            {"httpGetError", MyMessageBox::Information}};
+        for (const auto &m : messages) {
+            MyMessageBox box;
+            box.showMessage(QObject::tr("notice"), QObject::tr(m.first), m.second);
+        }
+    } else if (name == QLatin1String("recording page")) {
+        CurrentUser::setAccount(QString::fromLatin1(standin::demo::kOrdinaryAccount));
+        DataManagerModule page;
+        page.resize(1280, 560);
+        faults << look(&page, false);
+    } else if (name == QLatin1String("report page") || name == QLatin1String("report page of a parent")) {
+        const bool parent = name.endsWith(QLatin1String("parent"));
+        if (!signIn(parent ? standin::demo::kParentAccount : standin::demo::kOrdinaryAccount))
+            return {QStringLiteral("sign-in failed")};
+        QDir(CommonFun::getReportPath()).removeRecursively();
+        CReportManagerModule page;
+        page.resize(1280, 640);
+        page.show();
+        waitFor([&] { return page.rowCount() > 0; });
+        // One row with every report kind on disk: its buttons open them.
+        for (int i = 0; i < page.rowCount(); ++i) {
+            CReportDataItem *row = page.row(i);
+            if (!row->checkBox()->isEnabled())
+                continue;
+            for (int kind = 0; kind < 5; ++kind)
+                row->setKindSelected(kind, true);
+            row->slot_downloadBtnClicked();
+            waitFor([&] { return !row->isDownloading(); });
+            break;
+        }
+        settle();
+        faults << look(&page, false);
+    } else if (name == QLatin1String("patient page") || name == QLatin1String("patient page of a parent")) {
+        const bool parent = name.endsWith(QLatin1String("parent"));
+        if (!signIn(parent ? standin::demo::kParentAccount : standin::demo::kOrdinaryAccount))
+            return {QStringLiteral("sign-in failed")};
+        CUserManagerModule page;
+        page.resize(1280, 640);
+        page.show();
+        if (parent) {
+            waitFor([&] { return !page.accountPanels().isEmpty(); });
+            settle(300);
+            page.accountPanels().first()->slot_BtnExpendClicked();
+            settle(300);
+            faults << look(&page, false);
+        } else {
+            waitFor([&] { return !page.groupWidgets().isEmpty(); });
+            settle(300);
+            page.groupWidgets().first()->slot_expandOrContractList();
+            settle(300);
+            PatientInfo first = samplePatients().first();
+            first.setPatientId(QStringLiteral("P-1"));
+            page.slot_showPatientInfo(first);
+            auto *history = page.findChild<CAnalysisListView *>();
+            if (history) {
+                waitFor([&] { return history->listModel()->rowCount() > 1; }, 2000);
+                history->refreshList();
+                for (int i = 0; i < 3; ++i)
+                    history->addAnalysis(sampleTest(i), false);
+            }
+            faults << look(&page, false);
+            if (history)
+                faults << analysisCells(history);
+            // The search with its own pager.
+            page.form()->lineEdit->setText(QStringLiteral("a"));
+            settle(600);
+            faults << look(&page, false);
+        }
+    } else if (name == QLatin1String("patient editor")) {
+        if (!signIn(standin::demo::kOrdinaryAccount))
+            return {QStringLiteral("sign-in failed")};
+        for (bool add : {true, false}) {
+            EditUser editor;
+            editor.prepareDialog(add ? PatientInfo() : samplePatients().at(1),
+                                 add ? QObject::tr("addPatient") : QObject::tr("editPatient"), add, false);
+            settle(300);
+            faults << look(&editor);
+        }
+    } else if (name == QLatin1String("group editor")) {
+        if (!signIn(standin::demo::kOrdinaryAccount))
+            return {QStringLiteral("sign-in failed")};
+        EditGroup editor;
+        editor.prepareDialog(PatientGroup(), QObject::tr("addGroup"), true, false);
+        faults << look(&editor);
+    } else if (name == QLatin1String("questionnaire")) {
+        ReSleepLog *form = new ReSleepLog;
+        form->setSleepLogData(sampleLog());
+        form->setSleepLog();
+        faults << look(form);
+        delete form;
+    } else if (name == QLatin1String("new questionnaire")) {
+        SleepLogData delivered;
+        PatientSummary p;
+        p.setPatientName(QStringLiteral("Anna Berg"));
+        p.setPatientSex(0);
+        p.setDob(QStringLiteral("1968-03-14"));
+        p.setHeight(172);
+        delivered.setPatient(p);
+        ReSleepLog *form = new ReSleepLog;
+        form->setSleepLogData(ReSleepLog::openedRecord(delivered, QStringLiteral("D-9"), QStringLiteral("P-9")));
+        form->setSleepLog();
+        faults << look(form);
+        delete form;
+    } else if (name == QLatin1String("patient picker")) {
+        CPatientListWidget picker;
+        // The stand-in's own answer first, then page 2 of 7 so that the pager shows its numbers.
+        settle(300);
+        picker.slot_queryPatientInfoListFinish(true, 2, 7, samplePatients());
+        faults << look(&picker);
+    } else if (name == QLatin1String("viewer")) {
+        NewECGViewer viewer;
+        EcgData none;
+        none.setUniqureId(QStringLiteral("missing"));
+        none.setCollectSTime(QStringLiteral("2020-01-01 22:00:00"));
+        none.setCollectETime(QStringLiteral("2020-01-02 06:00:00"));
+        none.setBinFilePath(m_fx.documents.path() + QStringLiteral("/missing.bin"));
+        viewer.setEcgData(none);
+        settle(200);
+        viewer.form()->lblTryAgain->show();
+        faults << look(&viewer);
+        viewer.form()->stackedWidget->setCurrentWidget(viewer.form()->ECGPage);
+        faults << look(&viewer);
+    } else if (name == QLatin1String("local NN file")) {
+        AddNNDialog dialog;
+        faults << look(&dialog);
+    } else if (name == QLatin1String("analysis time")) {
+        DateTimeEditWidget editor;
+        editor.setWindowFlags(Qt::Popup);
+        editor.setDateTimeInfo(QStringLiteral("R1"), QStringLiteral("2020-01-01 23:00:00"),
+                               QStringLiteral("2020-01-02 06:00:00"), true);
+        faults << look(&editor);
+    } else {
+        faults << QStringLiteral("no scene named %1").arg(name);
+    }
+    return faults;
+}
+
+QTEST_MAIN(TestTextsFit)
+#include "tst_textsfit.moc"
