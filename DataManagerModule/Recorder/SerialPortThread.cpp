@@ -86,7 +86,14 @@ bool SerialPortThread::openAndWrite()
         emit signal_sendOpenDeviceFailure(m_portName, m_commandType, QStringLiteral("o"));
         return false;
     }
-    drainInput();
+    if (drainInput() > 0 && m_commandType == Clean) {
+        // The recorder was still sending: what it sent after the fetch ended is not on disk, so its
+        // memory is not erased. The user is told the clean failed and the data stays on the recorder.
+        qDebug() << "clean refused: the recorder was still sending" << m_portName;
+        closePort();
+        emit signal_sendCleanDeviceData(m_portName, false, m_isShowDialog);
+        return false;
+    }
     if (m_serialPort->write(m_command) != m_command.size()
         || !m_serialPort->waitForBytesWritten(m_replyTimeout)) {
         qDebug() << "write failure; commandType =" << m_commandType << m_serialPort->errorString();
@@ -97,13 +104,16 @@ bool SerialPortThread::openAndWrite()
     return true;
 }
 
-void SerialPortThread::drainInput()
+qint64 SerialPortThread::drainInput()
 {
     // Bytes already waiting are not this command's reply: a reply that came after an earlier command
     // gave up waiting, or a fetch stream the recorder was still sending when the fetch stopped. They
     // are read away until the line has been quiet for a moment (bounded: a recorder that never stops
     // sending is then answered by whatever comes, and the command fails as unanswered).
-    m_serialPort->clear(QSerialPort::Input);
+    // Before an erase every waiting byte is counted (none may be thrown away unseen); before any other
+    // command the system's queue is simply emptied first.
+    if (m_commandType != Clean)
+        m_serialPort->clear(QSerialPort::Input);
     QElapsedTimer drain;
     drain.start();
     qint64 dropped = 0;
@@ -111,6 +121,7 @@ void SerialPortThread::drainInput()
         dropped += m_serialPort->readAll().size();
     if (dropped > 0)
         qDebug() << "dropped" << dropped << "bytes the recorder sent before the command" << m_commandType;
+    return dropped;
 }
 
 void SerialPortThread::run()

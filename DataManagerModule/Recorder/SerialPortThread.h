@@ -85,7 +85,8 @@ signals:
 
 private:
     bool openAndWrite();
-    void drainInput();
+    // Reads away input waiting before a command; answers how many bytes it dropped.
+    qint64 drainInput();
     void runCommand();
     void runFetch();
     QByteArray gatherReply(int length);

@@ -158,6 +158,7 @@ private slots:
     void fetchFolderMissing();
     void fetchRefusesEmptyDeviceId();
     void fetchStopsWhenAsked();
+    void commandAfterAStoppedFetchGetsItsOwnReply_data();
     void commandAfterAStoppedFetchGetsItsOwnReply();
 
 private:
@@ -625,10 +626,19 @@ void TstSerialPortThread::fetchRefusesEmptyDeviceId()
     QVERIFY(sim.frames().isEmpty());
 }
 
+void TstSerialPortThread::commandAfterAStoppedFetchGetsItsOwnReply_data()
+{
+    QTest::addColumn<int>("next");
+    QTest::newRow("size query") << int(ReadSize);
+    // Whatever the recorder still sends is not on disk: it is not erased.
+    QTest::newRow("erase") << int(Clean);
+}
+
 void TstSerialPortThread::commandAfterAStoppedFetchGetsItsOwnReply()
 {
-    // The fetch stops while the recorder is still sending its stream; the size query that follows
-    // must not take the rest of the stream for its reply.
+    // The fetch stops while the recorder is still sending its stream; the command that follows must
+    // not take the rest of the stream for its reply.
+    QFETCH(int, next);
     RecorderSim sim;
     QVERIFY(sim.setRecordings({recording(10, 120, "20200101220000", "20200102063000")}));
     sim.faults().chunkSize = 2 * kBlockSize;
@@ -645,10 +655,19 @@ void TstSerialPortThread::commandAfterAStoppedFetchGetsItsOwnReply()
     const QList<Event> progress = fetch.all("progress");
     QVERIFY(progress.size() >= 2);
     QVERIFY(progress[progress.size() - 2].args[2].toLongLong() < sim.streamSize() / 2);
-    Log size;
-    run(size, ReadSize, sim.portPath());
-    QCOMPARE(size.outcomes(), QStringList{"size"});
-    QCOMPARE(size.first("size").args[0].toLongLong(), sim.streamSize());
+    const qint64 stream = sim.streamSize();
+    Log after;
+    run(after, next, sim.portPath(), QByteArray(), [](SerialPortThread *w) { w->setShowDialog(true); });
+    if (next == ReadSize) {
+        QCOMPARE(after.outcomes(), QStringList{"size"});
+        QCOMPARE(after.first("size").args[0].toLongLong(), stream);
+    } else {
+        QCOMPARE(after.outcomes(), QStringList{"clean"});
+        QCOMPARE(after.first("clean").args[1].toBool(), false);
+        QVERIFY(!sim.isCleaned());
+        QCOMPARE(sim.streamSize(), stream);
+        QCOMPARE(sim.frameCount(0xEF), 0);
+    }
 }
 
 void TstSerialPortThread::fetchStopsWhenAsked()
