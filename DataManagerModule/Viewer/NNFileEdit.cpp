@@ -10,6 +10,8 @@ namespace NNFileEdit {
 
 namespace {
 
+constexpr double kEndSlackSeconds = 0.1;
+
 // Splits into lines that keep their line ends; a last line without one is kept too.
 QList<QByteArray> splitLines(const QByteArray &content)
 {
@@ -103,8 +105,9 @@ ReadResult readBeats(const QString &path, double lengthSeconds, QVector<Beat> &b
         b.line = i;
         if (!okTime || !okValue)
             continue;
-        // Written so that nan fails too.
-        if (!(b.seconds >= 0.0 && b.seconds <= lengthSeconds)) {
+        // Written so that nan fails too. Times are written in single precision, which near the
+        // end of a week-long recording may pass its last sample by some hundredths of a second.
+        if (!(b.seconds >= 0.0 && b.seconds <= lengthSeconds + kEndSlackSeconds)) {
             beats.clear();
             return ReadResult::Damaged;
         }

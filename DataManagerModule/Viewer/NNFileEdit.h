@@ -25,8 +25,8 @@ enum class ReadResult { Read, Unreadable, Damaged };
 // The beats of the file in time order (equal times keep their file order), each with its line.
 // Lines that do not hold three fields are left out. A file of one line or none gives no beats
 // (a single beat has no interval to show). A beat time that is not a number from 0 to
-// `lengthSeconds` (the recording's length) cannot come from the recording: the whole file is
-// refused as damaged and no beat is given.
+// `lengthSeconds` (the recording's length; a tenth of a second more for the rounding of the times)
+// cannot come from the recording: the whole file is refused as damaged and no beat is given.
 ReadResult readBeats(const QString &path, double lengthSeconds, QVector<Beat> &beats);
 
 // One line as the generator writes it; the time is a single-precision value like the generator's.

@@ -505,7 +505,7 @@ private slots:
     {
         QTest::addColumn<QByteArray>("line");
         QTest::newRow("far past the end") << QByteArray("4.7e21 0.8000 700\n");
-        QTest::newRow("past the end") << QByteArray("60.5000 0.8000 700\n");
+        QTest::newRow("past the end") << QByteArray("61.0000 0.8000 700\n");
         QTest::newRow("not a number") << QByteArray("nan 0.8000 700\n");
         QTest::newRow("before the start") << QByteArray("-9e18 0.8000 700\n");
     }

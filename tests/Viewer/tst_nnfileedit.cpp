@@ -187,8 +187,11 @@ private slots:
         // Times no recording of this length has: the file is refused whole.
         QTest::newRow("far past the end") << QByteArray("10.0000 0.0000 6\n4.7e21 1.0000 7\n") << ""
                                           << int(R::Damaged);
-        QTest::newRow("just past the end") << QByteArray("10.0000 0.0000 6\n100.0100 1.0000 7\n") << ""
-                                           << int(R::Damaged);
+        // Single-precision times may pass the last sample by a little.
+        QTest::newRow("rounded past the end") << QByteArray("10.0000 0.0000 6\n100.0400 90.0400 7\n")
+                                              << "10/6@0 100.04/7@1" << int(R::Read);
+        QTest::newRow("a second past the end") << QByteArray("10.0000 0.0000 6\n101.0000 1.0000 7\n") << ""
+                                               << int(R::Damaged);
         QTest::newRow("not a number") << QByteArray("10.0000 0.0000 6\nnan 1.0000 7\n") << "" << int(R::Damaged);
         QTest::newRow("infinite") << QByteArray("10.0000 0.0000 6\ninf 1.0000 7\n") << "" << int(R::Damaged);
         QTest::newRow("before the start") << QByteArray("-0.5000 0.0000 6\n10.0000 1.0000 7\n") << ""

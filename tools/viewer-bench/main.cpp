@@ -1,7 +1,8 @@
 // viewer-bench: the ECG viewer's benchmark. Writes a synthetic recording (24 hours at 512 Hz,
 // 10 bits) and its NN-interval file, opens the viewer offscreen and prints the time from
 // setEcgData to the first drawn trace with beats, the median and the longest of 100 scroll steps
-// and of 100 zoom steps (each a replot), and the process's peak memory.
+// and of 100 zoom steps (each a replot), the process's peak memory, and a click on the last beat of
+// an NN-interval file that ends long before the recording (its time and the memory it adds).
 //   viewer-bench [--hours H] [--keep FOLDER] [--shots FOLDER]
 // --shots also saves pictures of the viewer's pages in Chinese and English (for looking at them),
 // among them the trace zoomed out to twenty minutes.
@@ -39,6 +40,26 @@ double median(std::vector<double> v)
     std::sort(v.begin(), v.end());
     const size_t n = v.size();
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// Linux: the process's resident memory, and its peak after resetPeak().
+qint64 procKb(const char *field)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : f.readAll().split('\n')) {
+        if (line.startsWith(field))
+            return line.mid(int(qstrlen(field))).trimmed().split(' ').first().toLongLong();
+    }
+    return -1;
+}
+
+void resetPeak()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
 }
 
 double peakMegabytes()
@@ -229,6 +250,37 @@ int main(int argc, char **argv)
         << graphNamed(plot, QStringLiteral("EcgGraph"))->dataCount() << " points drawn)\n";
     out << "peak memory: " << peak << " MB\n";
     out.flush();
+
+    // An NN-interval file that ends after the first ten minutes of the recording: a click on its
+    // last beat, in modify mode, with the time it takes and the memory it adds.
+    {
+        const QString shortNN = folder + QStringLiteral("/short.nn");
+        QFile file(shortNN);
+        QByteArray lines;
+        for (int i = 0; i < 700; ++i)
+            lines += NNFileEdit::formatLine(0.5 + i * 0.85, i == 0 ? 0.0 : 0.85, 700);
+        if (!file.open(QIODevice::WriteOnly) || file.write(lines) != lines.size())
+            err << "cannot write " << shortNN << "\n";
+        file.close();
+        EcgData few = record;
+        few.setUniqureId(QStringLiteral("bench-few"));
+        few.setNnFilePath(shortNN);
+        viewer.setEcgData(few);
+        viewer.slot_showRRBtnClicked();
+        QCPGraph *fewBeats = graphNamed(plot, QStringLiteral("NNGraph"));
+        resetPeak();
+        const qint64 before = procKb("VmRSS:");
+        timer.restart();
+        viewer.slot_graphClicked(fewBeats, fewBeats->dataCount() - 1);
+        const double clickMs = timer.nsecsElapsed() / 1e6;
+        const qint64 added = procKb("VmHWM:") - before;
+        out << "click on the last of " << fewBeats->dataCount() << " beats ending at "
+            << fewBeats->dataMainKey(fewBeats->dataCount() - 1) - viewer.traceWindow().start() << " s: " << clickMs
+            << " ms, added peak memory " << added / 1024.0 << " MB, "
+            << graphNamed(plot, QStringLiteral("TempGraph"))->dataCount() << " candidates\n";
+        out.flush();
+        viewer.setEcgData(record);
+    }
 
     if (!shots.isEmpty()) {
         QDir().mkpath(shots);
