@@ -23,8 +23,9 @@ class QThread;
 //               an entry that is refused or cannot be written, or the server's dataId cannot be
 //               used as a folder name; nothing of it is left behind
 //   (false, -1) the archive could not be written and the report folder's disk has less than 200 MB
+//               (also when the download stops because the disk would keep less than that)
 //   (false, 402) the server refused with status 402 (no download permission)
-//   (false, 500) the request failed otherwise
+//   (false, 500) the request failed otherwise, a body longer than its announced length included
 // On failure folder is the third argument given to downloadReport, unchanged.
 class HttpReportList : public QObject
 {

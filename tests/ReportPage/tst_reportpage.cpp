@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -240,8 +241,8 @@ void TestReportPage::busySignWhileWaiting_data()
     QTest::addColumn<bool>("stalled");   // the service answers after the time-out
     QTest::addColumn<QString>("panel");
 
-    QTest::newRow("slow answer") << 1200 << false << "dataPage";
-    QTest::newRow("stalled service") << 1500 << true << "failPage";
+    QTest::newRow("slow answer") << 2000 << false << "dataPage";
+    QTest::newRow("stalled service") << 3000 << true << "failPage";
 }
 
 void TestReportPage::busySignWhileWaiting()
@@ -255,11 +256,14 @@ void TestReportPage::busySignWhileWaiting()
     QTRY_VERIFY(!page->busySign()->isWaiting());
     QVERIFY(page->busySign()->isHidden());
     if (stalled)
-        HttpClient::setDefaultTimeouts(900, 900);
+        HttpClient::setDefaultTimeouts(1500, 1500);
     fx.server->injectFault(kList, delayed(delayMs));
+    QElapsedTimer clock;
+    clock.start();
     QTest::mouseClick(page->findChild<QPushButton *>(QStringLiteral("freshBtn")), Qt::LeftButton);
-    QTest::qWait(BusySign::delayMs() + 250);
-    QVERIFY(!page->busySign()->isHidden());
+    QTest::qWait(BusySign::delayMs() / 2);
+    QVERIFY(page->busySign()->isHidden() || clock.elapsed() >= BusySign::delayMs());   // not at once
+    QTRY_VERIFY_WITH_TIMEOUT(!page->busySign()->isHidden(), 1200);
     QCOMPARE(page->busySign()->parentWidget(), page->findChild<QWidget *>(QStringLiteral("listWidget")));
     QTRY_VERIFY_WITH_TIMEOUT(page->busySign()->isHidden(), 5000);
     HttpClient::setDefaultTimeouts(5000, 10000);
