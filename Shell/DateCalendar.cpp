@@ -276,10 +276,15 @@ bool DateCalendar::forwardClosingClick(QMouseEvent *event)
     // Our own field and button open and close the calendar as they always do.
     if (!target || target == this || isAncestorOf(target) || target->window() == m_popup)
         return false;
+    // A window that a modal one blocks gets no click, from the calendar either.
+    QWidget *modal = QApplication::activeModalWidget();
+    if (modal && target->window() != modal && !modal->isAncestorOf(target))
+        return false;
     // The calendar closes and the click goes on to what it was aimed at, whole, since the rest of
     // this press and its release belong to the closed calendar.
     m_popup->setAttribute(Qt::WA_NoMouseReplay);
     m_popup->close();
+    m_popup->setAttribute(Qt::WA_NoMouseReplay, false);
     const QPoint at = target->mapFromGlobal(event->globalPos());
     QMouseEvent press(QEvent::MouseButtonPress, at, event->globalPos(), event->button(), event->buttons(),
                       event->modifiers());

@@ -112,6 +112,7 @@ private slots:
     void moveMenuSources_data();
     void moveMenuSources();
     void moveMenuIsRefilledFromTheCache();
+    void moveMenuShowsTheGroupNameAsItIs();
 
 private:
     MenuSeen m_seen;
@@ -472,6 +473,22 @@ void TestGroupRules::moveMenuSources()
     QVERIFY(!actions.isEmpty());
     QVERIFY(!actions.first()->data().toString().isEmpty());
     QVERIFY(actions.first()->data().toString() != QLatin1String("g2"));
+}
+
+// A group name with "&" is an entry of that name, not one with a shortcut key.
+void TestGroupRules::moveMenuShowsTheGroupNameAsItIs()
+{
+    glo_groupList = {group("g1", "A"), group("g2", "Ward & day <i>x</i>")};
+    CUserGroupListView view;
+    view.resize(300, 200);
+    view.setPatientList({patient(QStringLiteral("p1"), QStringLiteral("One"), 0, QStringLiteral("g1"))}, false);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    releaseAt(view.viewport(), Qt::RightButton, QPoint(50, 20));
+    const QList<QAction *> entries = view.moveMenu()->actions();
+    QCOMPARE(entries.size(), 1);
+    QCOMPARE(entries.first()->iconText(), QStringLiteral("Ward & day <i>x</i>"));
+    QCOMPARE(entries.first()->data().toString(), QStringLiteral("g2"));
 }
 
 void TestGroupRules::moveMenuIsRefilledFromTheCache()

@@ -177,6 +177,7 @@ private slots:
         QCOMPARE(mainWindow::mainWindowInstance(), m_window.data());
         QCOMPARE(m_window->getUserName(), CurrentUser::getAccount());
         QCOMPARE(child<QLabel>("userNameLabel")->text(), CurrentUser::getAccount());
+        QCOMPARE(child<QLabel>("userNameLabel")->textFormat(), Qt::PlainText);
         mainWindow *fresh = mainWindow::resetMainWindowInstance();
         QVERIFY(m_window.isNull());
         QVERIFY(fresh);

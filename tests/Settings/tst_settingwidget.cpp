@@ -23,6 +23,7 @@
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
 
 using namespace reqtest;
 
@@ -319,6 +320,30 @@ private slots:
         QApplication::clipboard()->setText(QStringLiteral("something else"));
         QTest::keySequence(path, QKeySequence::Copy);
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("clinic"));
+    }
+
+    // A data folder whose name looks like markup is shown in the tool tip as it is named.
+    void dataFolderToolTipShowsTheName()
+    {
+        const QString before = CommonFun::getDataPath();
+        QTemporaryDir base;
+        QVERIFY(base.isValid());
+        const QString folder = base.path() + QStringLiteral("/<b>clinic</b> & co");
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(CommonFun::setDataPath(folder));
+        {
+            SettingWidget w;
+            w.show();
+            const QString tip = child<QLineEdit>(w, "pathLineEdit")->toolTip();
+            QTextDocument shown;
+            if (Qt::mightBeRichText(tip))
+                shown.setHtml(tip);
+            else
+                shown.setPlainText(tip);
+            QCOMPARE(shown.toPlainText(), CommonFun::getDataPath());
+            QVERIFY(shown.toPlainText().contains(QStringLiteral("<b>clinic</b> & co")));
+        }
+        CommonFun::setDataPath(before);
     }
 
     // A long data folder keeps its start and its own name; the middle gives way, the whole path

@@ -34,6 +34,8 @@ private slots:
     void calendarClicked();
     void calendarTypedDate_data();
     void calendarTypedDate();
+    void closingClickGoesOn_data();
+    void closingClickGoesOn();
     void calendarTypedWhileClosed_data();
     void calendarTypedWhileClosed();
 
@@ -241,6 +243,47 @@ void TestDateFields::calendarTypedDate()
 {
     QFETCH(QString, typed);
     QTEST(DateCalendar::typedDate(typed, QDate(2000, 1, 1), QDate(2030, 12, 31)), "expected");
+}
+
+// The click that closes the open calendar goes on to the button it was aimed at, unless a modal
+// window blocks that button's window.
+void TestDateFields::closingClickGoesOn_data()
+{
+    QTest::addColumn<bool>("modal");
+    QTest::addColumn<bool>("buttonInDialog");
+    QTest::addColumn<bool>("clicked");
+    QTest::newRow("no modal window") << false << false << true;
+    QTest::newRow("button of the modal dialog") << true << true << true;
+    QTest::newRow("button of a blocked window") << true << false << false;
+}
+
+void TestDateFields::closingClickGoesOn()
+{
+    QFETCH(bool, modal);
+    QFETCH(bool, buttonInDialog);
+    QWidget behind;
+    behind.setGeometry(600, 100, 200, 200);
+    QWidget dialog;
+    dialog.setGeometry(100, 100, 300, 300);
+    if (modal)
+        dialog.setWindowModality(Qt::ApplicationModal);
+    auto *calendar = new DateCalendar(&dialog);
+    calendar->setGeometry(10, 10, 200, 30);
+    auto *button = new QPushButton(QStringLiteral("go"), buttonInDialog ? &dialog : &behind);
+    button->setGeometry(buttonInDialog ? QRect(10, 250, 80, 30) : QRect(10, 10, 80, 30));
+    behind.show();
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(QTest::qWaitForWindowExposed(&behind));
+    QSignalSpy clicks(button, &QPushButton::clicked);
+    QWidget *popup = calendar->findChild<QDateEdit *>()->calendarWidget()->window();
+    QTest::mouseClick(fieldOf(*calendar), Qt::LeftButton);
+    QTRY_VERIFY(popup->isVisible());
+    const QPoint at = popup->mapFromGlobal(button->mapToGlobal(button->rect().center()));
+    QVERIFY(!popup->rect().contains(at));
+    QTest::mouseClick(popup, Qt::LeftButton, Qt::NoModifier, at);
+    QTRY_VERIFY(!popup->isVisible());
+    QTEST(clicks.count() == 1, "clicked");
 }
 
 // With the calendar closed the calendar button takes the typing too: into the field, read on Enter

@@ -95,6 +95,9 @@ private slots:
         const PatientInfo first = rowAt(*picker, 0)->getPatientInfo();
         QVERIFY(!first.getOccupation().isEmpty());
         QCOMPARE(rowAt(*picker, 0)->columnText(6), first.getOccupation());
+        // Patients' data as the service holds it, never read as markup.
+        for (QLabel *cell : rowAt(*picker, 0)->findChildren<QLabel *>())
+            QCOMPARE(cell->textFormat(), Qt::PlainText);
 
         const QStringList page1 = names(*picker);
         f.nextPageBtn->click();

@@ -130,6 +130,28 @@ int main(int argc, char **argv)
         box.showMessage(QObject::tr("notice"), QObject::tr("upgradeFailedTip"), MyMessageBox::Warning);
     }
     {
+        // A name that looks like markup, quoted after the sentence; a typed date that is refused.
+        const QList<QPair<QString, QString>> boxes{
+            {QStringLiteral("confirm-delete-"),
+             QObject::tr("Confirm deletion: %1").arg(QStringLiteral("O'Brien <i>x</i> & ünal"))},
+            {QStringLiteral("date-refused-"),
+             QObject::tr("\"%1\" is not a date that can be chosen. Type the date as yyyy-MM-dd.")
+                 .arg(QStringLiteral("2026-02-30"))}};
+        for (const auto &shown : boxes) {
+            MyMessageBox box;
+            box.setCancelVisible(shown.first.startsWith(QLatin1String("confirm")));
+            QTimer::singleShot(300, [&]() {
+                saveScreen(shown.first + language, {&box});
+                box.close();
+            });
+            box.showMessage(shown.first.startsWith(QLatin1String("confirm")) ? QObject::tr("deleteUser")
+                                                                              : QObject::tr("notice"),
+                            shown.second,
+                            shown.first.startsWith(QLatin1String("confirm")) ? MyMessageBox::Question
+                                                                             : MyMessageBox::Warning);
+        }
+    }
+    {
         // Two remembered accounts, then a typed part of their names opens the list.
         for (const QString &name : {QStringLiteral("demo.clinic"), QStringLiteral("demo.parent")}) {
             UsersInfoDB::initDataBase();
