@@ -1595,6 +1595,10 @@
         <source>searchTotal</source>
         <translation>Total</translation>
     </message>
+    <message>
+        <source>kindsChosen</source>
+        <translation>%1 kinds chosen</translation>
+    </message>
 </context>
 <context>
     <name>SettingWidget</name>

@@ -482,6 +482,15 @@ QStringList TestTextsFit::scene(const QString &name)
             waitFor([&] { return !row->isDownloading(); });
             break;
         }
+        // Another row with three kinds chosen: its box names them.
+        for (int i = page.rowCount() - 1; i > 0; --i) {
+            CReportDataItem *row = page.row(i);
+            if (!row->checkBox()->isEnabled())
+                continue;
+            for (int kind : {0, 1, 3})
+                row->setKindSelected(kind, true);
+            break;
+        }
         settle();
         faults << look(&page, false);
     } else if (name == QLatin1String("patient page") || name == QLatin1String("patient page of a parent")) {
