@@ -1545,7 +1545,7 @@
     </message>
     <message>
         <source>combine data success</source>
-        <translation>Merged successfully</translation>
+        <translation>Merged</translation>
     </message>
     <message>
         <source>combined_data</source>

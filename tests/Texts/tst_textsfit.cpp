@@ -6,7 +6,11 @@
 #include "TextAudit.h"
 
 #include "DB/UsersInfoDB.h"
+#include "DataManagerModule/CEcgListView.h"
 #include "DataManagerModule/DataManagerModule.h"
+#include "DataManagerModule/DataManagerModuleForm.h"
+#include "DataManagerModule/EcgRowLayout.h"
+#include "DataManagerModule/RecordingStatus.h"
 #include "DataManagerModule/Merge/AddNNDialog.h"
 #include "DataManagerModule/Upload/CPatientListWidget.h"
 #include "DataManagerModule/Viewer/NewECGViewer.h"
@@ -42,6 +46,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -185,6 +190,7 @@ private:
     // Shows a window, lets its layout and style settle, and reads it.
     QStringList look(QWidget *window, bool topLevel = true);
     QStringList analysisCells(CAnalysisListView *list);
+    QStringList recordingStates(CEcgListView *list);
     QStringList scene(const QString &name);
     bool signIn(const char *account);
 
@@ -198,6 +204,9 @@ private:
 void TestTextsFit::initTestCase()
 {
     QDir::setCurrent(QStringLiteral(DOVRANE_BIN_DIR));
+    // Widths depend on the font: the one the install script puts on the machine is measured.
+    QVERIFY2(QFontDatabase().families().contains(QStringLiteral("WenQuanYi Micro Hei")),
+             "the font WenQuanYi Micro Hei is missing: run scripts/install-deps");
     installFontSubstitutions();
     installPlaceholderColour();
     QVERIFY(m_fx.start());
@@ -287,6 +296,24 @@ QStringList TestTextsFit::analysisCells(CAnalysisListView *list)
         for (int i = 0; i < cells.size(); ++i)
             faults << m_audit->checkCell(QStringLiteral("analysis history row %1 column %2").arg(r).arg(i), cells.at(i),
                                          font, g.columns[i]);
+    }
+    return faults;
+}
+
+// The recording list paints each recording's state in its state column: every state's text in the
+// room the row layout gives that column.
+QStringList TestTextsFit::recordingStates(CEcgListView *list)
+{
+    QStringList faults;
+    const QFont font = EcgRowLayout::rowFont(list->font(), false);
+    const QRect row(0, 0, list->viewport()->width(), EcgRowLayout::rowHeight());
+    const EcgRowLayout layout(row, QFontMetrics(font).height());
+    for (int status = 0; status <= 20; ++status) {
+        const RecordingStatus::StatusCell cell = RecordingStatus::statusCell(status);
+        if (cell.progressBar || !*cell.textKey)
+            continue;
+        faults << m_audit->checkCell(QStringLiteral("recording list state %1").arg(status), QObject::tr(cell.textKey), font,
+                                     layout.column(2));
     }
     return faults;
 }
@@ -462,6 +489,7 @@ QStringList TestTextsFit::scene(const QString &name)
         DataManagerModule page;
         page.resize(1280, 560);
         faults << look(&page, false);
+        faults << recordingStates(page.form()->ecgListView);
     } else if (name == QLatin1String("report page") || name == QLatin1String("report page of a parent")) {
         const bool parent = name.endsWith(QLatin1String("parent"));
         if (!signIn(parent ? standin::demo::kParentAccount : standin::demo::kOrdinaryAccount))
