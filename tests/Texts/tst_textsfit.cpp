@@ -563,7 +563,7 @@ QStringList TestTextsFit::scene(const QString &name)
         for (bool add : {true, false}) {
             EditUser editor;
             editor.prepareDialog(add ? PatientInfo() : samplePatients().at(1),
-                                 add ? QObject::tr("addPatient") : QObject::tr("editPatient"), add, false);
+                                 add ? QObject::tr("addUser") : QObject::tr("editUser"), add, false);
             settle(300);
             faults << look(&editor);
         }
