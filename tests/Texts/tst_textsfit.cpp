@@ -47,6 +47,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFontDatabase>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -323,7 +324,7 @@ void TestTextsFit::auditFindsFaults_data()
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("width");
-    QTest::addColumn<QString>("kind"); // the probe: "label", "placeholder" or "white button"
+    QTest::addColumn<QString>("kind"); // the probe: "label", "placeholder", "white button" or "group box"
     QTest::addColumn<QString>("fault"); // a part of the expected fault line; empty for none
     QTest::newRow("fits") << "uk" << "Save" << 120 << "label" << "";
     QTest::newRow("too wide") << "uk" << "Merged successfully" << 40 << "label" << "needs";
@@ -335,6 +336,7 @@ void TestTextsFit::auditFindsFaults_data()
     QTest::newRow("translation") << "zh_TW" << QStringLiteral("確定") << 120 << "label" << "";
     QTest::newRow("data") << "uk" << QStringLiteral("王芳") << 120 << "label" << "";
     QTest::newRow("white on near-white") << "uk" << "3" << 40 << "white button" << "hardly be read";
+    QTest::newRow("group title too wide") << "uk" << "Monitoring questionnaire" << 60 << "group box" << "needs";
     QTest::newRow("placeholder too wide") << "uk" << "At most 200 characters" << 60 << "placeholder" << "placeholder";
 }
 
@@ -358,6 +360,8 @@ void TestTextsFit::auditFindsFaults()
         auto *edit = new QLineEdit(&window);
         edit->setPlaceholderText(text);
         shown = edit;
+    } else if (kind == QLatin1String("group box")) {
+        shown = new QGroupBox(text, &window);
     } else if (kind == QLatin1String("white button")) {
         auto *button = new QPushButton(text, &window);
         button->setStyleSheet(QStringLiteral("QPushButton{color:#ffffff;}"));
@@ -595,7 +599,8 @@ QStringList TestTextsFit::scene(const QString &name)
     } else if (name == QLatin1String("patient picker")) {
         CPatientListWidget picker;
         // The stand-in's own answer first, then page 2 of 7 so that the pager shows its numbers.
-        settle(300);
+        waitFor([&] { return picker.form().listWidget->count() > 0; });
+        settle(50);
         picker.slot_queryPatientInfoListFinish(true, 2, 7, samplePatients());
         faults << look(&picker);
     } else if (name == QLatin1String("viewer")) {
