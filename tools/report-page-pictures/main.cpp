@@ -1,6 +1,6 @@
 // Renders the report page offscreen against the in-process stand-in service and saves PNG
 // pictures: ordinary and parent accounts, the report-kind box, rows downloading and the fail
-// page, in Chinese and English.
+// page, in both Chinese scripts and English.
 //
 // Usage: report-page-pictures OUTPUT_FOLDER   (run with QT_QPA_PLATFORM=offscreen)
 
@@ -105,7 +105,7 @@ int main(int argc, char **argv)
         return int(MyMessageBox::Ok);
     });
 
-    for (const QString &language : {QStringLiteral("zh_CN"), QStringLiteral("uk")}) {
+    for (const QString &language : {QStringLiteral("zh_CN"), QStringLiteral("zh_TW"), QStringLiteral("uk")}) {
         QTranslator translator;
         translator.load(QStringLiteral("Resources/Languages/nalo_") + language + QStringLiteral(".qm"));
         app.installTranslator(&translator);
