@@ -339,6 +339,9 @@ QStringList TextAudit::checkCombo(const QString &where, QComboBox *box)
         if (row.isValid() && need > row.width() - margin)
             faults << fault(itemWhere, item, tooWide(need, row.width() - margin));
     }
+    // A list of its own (check boxes in the rows) is read like any window.
+    if (view->window() != box->window())
+        faults << checkWindow(view->window(), false);
     box->hidePopup();
     QCoreApplication::processEvents();
     return faults;
