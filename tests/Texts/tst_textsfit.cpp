@@ -30,6 +30,7 @@
 #include "Shell/DateTimeEditWidget.h"
 #include "Shell/FontSubstitution.h"
 #include "Shell/InfoWidget.h"
+#include "Shell/ModuleButton.h"
 #include "Shell/MyMessageBox.h"
 #include "Shell/PlaceholderColour.h"
 #include "Shell/SearchLineEdit.h"
@@ -437,6 +438,15 @@ QStringList TestTextsFit::scene(const QString &name)
         mainWindow *window = mainWindow::resetMainWindowInstance();
         window->initMainWindow(QString::fromLatin1(standin::demo::kOrdinaryAccount));
         faults << look(window);
+        // Each page in the room the window gives it.
+        for (const char *button : {"reportManagerBtn", "userManagerBtn"}) {
+            auto *module = window->findChild<ModuleButton *>(QString::fromLatin1(button));
+            if (!module)
+                return {QStringLiteral("no module button %1").arg(QString::fromLatin1(button))};
+            emit module->clicked(module->moduleName());
+            settle(600);
+            faults << look(window);
+        }
         delete window;
     } else if (name == QLatin1String("account pop-up")) {
         InfoWidget popup;
