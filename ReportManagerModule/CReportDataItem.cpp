@@ -418,8 +418,13 @@ void CReportDataItem::slot_stateChanged(int)
     const Selection s = selection(entries, kindCaptions(), names);
     m_selectedReportNames = s.names;
     if (!s.text.isEmpty()) {
-        m_selectedText = s.text;
-        m_reportTypeEdit->setText(s.text);
+        // The box is narrow: when the chosen kinds' names do not fit, it counts them; the tool tip
+        // names them all.
+        m_selectedText = selectionCaption(s.text, QObject::tr("kindsChosen"), m_reportTypeEdit->fontMetrics(),
+                                          m_reportTypeEdit->width() - scaleValue(8));
+        m_reportTypeEdit->setText(m_selectedText);
+        // A name wider than the box shows its start, not its tail.
+        m_reportTypeEdit->setCursorPosition(0);
         m_reportTypeEdit->setToolTip(s.text);
     } else if (m_reportTypeEdit) {
         m_reportTypeEdit->clear();

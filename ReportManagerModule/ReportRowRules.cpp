@@ -136,6 +136,14 @@ Selection selection(const QList<KindEntry> &entries, const QStringList &captions
     return Selection{texts.join(QLatin1Char(';')), names.join(QLatin1Char(','))};
 }
 
+QString selectionCaption(const QString &text, const QString &countText, const QFontMetrics &metrics, int width)
+{
+    const int count = text.count(QLatin1Char(';')) + 1;
+    if (text.isEmpty() || count == 1 || metrics.horizontalAdvance(text) <= width)
+        return text;
+    return countText.arg(count);
+}
+
 QString batchNames(const QList<KindEntry> &entries, const QStringList &serverNames)
 {
     QStringList names;

@@ -65,6 +65,10 @@ struct Selection
 };
 Selection selection(const QList<KindEntry> &entries, const QStringList &captions, const QStringList &serverNames);
 
+// What the kind box shows for a selection text ("a;b;c"): the text when it fits `width` or names one
+// kind, else `countText` (holding "%1") filled with the number of kinds chosen.
+QString selectionCaption(const QString &text, const QString &countText, const QFontMetrics &metrics, int width);
+
 // The report names a batch download sends for one row: every kind that can still be downloaded,
 // joined by ","; empty when nothing is left to download.
 QString batchNames(const QList<KindEntry> &entries, const QStringList &serverNames);

@@ -1545,7 +1545,7 @@
     </message>
     <message>
         <source>combine data success</source>
-        <translation>Merged successfully</translation>
+        <translation>Merged</translation>
     </message>
     <message>
         <source>combined_data</source>
@@ -1614,6 +1614,10 @@
     <message>
         <source>searchTotal</source>
         <translation>Total</translation>
+    </message>
+    <message>
+        <source>kindsChosen</source>
+        <translation>%1 kinds chosen</translation>
     </message>
 </context>
 <context>

@@ -1615,6 +1615,10 @@
         <source>searchTotal</source>
         <translation>总数量</translation>
     </message>
+    <message>
+        <source>kindsChosen</source>
+        <translation>已选%1项</translation>
+    </message>
 </context>
 <context>
     <name>SettingWidget</name>

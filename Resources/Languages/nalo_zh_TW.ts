@@ -1615,6 +1615,10 @@
         <source>searchTotal</source>
         <translation>總數量</translation>
     </message>
+    <message>
+        <source>kindsChosen</source>
+        <translation>已選%1項</translation>
+    </message>
 </context>
 <context>
     <name>SettingWidget</name>

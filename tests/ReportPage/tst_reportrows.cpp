@@ -173,8 +173,11 @@ void TestReportRows::kindBoxShowsTheSelectionOnly()
     QVERIFY(edit->isReadOnly());
     row.setKindSelected(0, true);
     row.setKindSelected(3, true);
-    const QString both = QObject::tr("sleepReport") + QLatin1Char(';') + QObject::tr("HRVReport");
-    QCOMPARE(edit->text(), both);
+    const QString names = QObject::tr("sleepReport") + QLatin1Char(';') + QObject::tr("HRVReport");
+    // The names, or their count where they do not fit; the tool tip names them all.
+    const QString both = edit->text();
+    QVERIFY2(both == names || both == QObject::tr("kindsChosen").arg(2), qPrintable(both));
+    QCOMPARE(edit->toolTip(), names);
     QCOMPARE(row.selectedReportNames(), QStringLiteral("s.pdf,v.pdf"));
 
     // Choosing an entry of the popup, or any other change of the text, is put back at once.

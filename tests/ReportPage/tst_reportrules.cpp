@@ -34,6 +34,8 @@ private slots:
     void pdfPaths();
     void fitName_data();
     void fitName();
+    void selectionCaption_data();
+    void selectionCaption();
 
     void downloads_data();
     void downloads();
@@ -285,6 +287,7 @@ void TestReportRules::fitName_data()
     QTest::newRow("cut") << "abcdefgh" << "abc..." << "abc...";
     QTest::newRow("one character left") << "abcdefgh" << "a..." << "a...";
     QTest::newRow("not even one character") << "abcdefgh" << ".." << "...";
+    QTest::newRow("two lines, each on its own") << "abcdefgh\nab" << "abc..." << "abc...\nab";
 }
 
 void TestReportRules::fitName()
@@ -298,6 +301,30 @@ void TestReportRules::fitName()
     if (m.horizontalAdvance(QStringLiteral("abcdefgh")) <= 0)
         QSKIP("no font to measure with");
     QCOMPARE(ReportRowRules::fitName(text, m, m.horizontalAdvance(room)), shown);
+}
+
+void TestReportRules::selectionCaption_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("room"); // the width available is this text's width
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("nothing chosen") << "" << "" << "";
+    QTest::newRow("fits") << "Sleep;HRV" << "Sleep;HRV" << "Sleep;HRV";
+    QTest::newRow("too wide: counted") << "Sleep report;Sleep apnoea report;HRV report" << "Sleep report" << "3 chosen";
+    QTest::newRow("one kind too wide: its name") << "Yin-yang balance report" << "Yin" << "Yin-yang balance report";
+}
+
+void TestReportRules::selectionCaption()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, room);
+    QFETCH(QString, shown);
+    QFont font;
+    font.setPixelSize(12);
+    const QFontMetrics m(font);
+    if (m.horizontalAdvance(QStringLiteral("abcdefgh")) <= 0)
+        QSKIP("no font to measure with");
+    QCOMPARE(ReportRowRules::selectionCaption(text, QStringLiteral("%1 chosen"), m, m.horizontalAdvance(room)), shown);
 }
 
 // ---- downloads ----

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFontMetrics>
+#include <QGroupBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -44,6 +45,10 @@ struct OpenComboBox : QComboBox
 struct OpenLineEdit : QLineEdit
 {
     using QLineEdit::initStyleOption;
+};
+struct OpenGroupBox : QGroupBox
+{
+    using QGroupBox::initStyleOption;
 };
 
 // Chinese characters (ideographs); punctuation is looked at separately.
@@ -334,6 +339,9 @@ QStringList TextAudit::checkCombo(const QString &where, QComboBox *box)
         if (row.isValid() && need > row.width() - margin)
             faults << fault(itemWhere, item, tooWide(need, row.width() - margin));
     }
+    // A list of its own (check boxes in the rows) is read like any window.
+    if (view->window() != box->window())
+        faults << checkWindow(view->window(), false);
     box->hidePopup();
     QCoreApplication::processEvents();
     return faults;
@@ -372,6 +380,25 @@ QStringList TextAudit::checkLineEdit(const QString &where, QLineEdit *edit)
         if (need > room.width())
             faults << fault(where, edit->text(), tooWide(need, room.width()));
     }
+    return faults;
+}
+
+QStringList TextAudit::checkGroupBox(const QString &where, QGroupBox *group)
+{
+    QStringList faults;
+    const QString title = withoutMnemonic(group->title());
+    if (title.isEmpty())
+        return faults;
+    faults << checkTranslated(where, title);
+    QStyleOptionGroupBox option;
+    static_cast<OpenGroupBox *>(group)->initStyleOption(&option);
+    const QRect label = group->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, group);
+    const int need = group->fontMetrics().horizontalAdvance(title);
+    // The style sizes the title's rectangle to the title itself: the room runs from its start to the
+    // box's right edge.
+    const int room = group->width() - qMax(0, label.left());
+    if (need > room)
+        faults << fault(where, title, tooWide(need, room));
     return faults;
 }
 
@@ -428,6 +455,8 @@ QStringList TextAudit::checkWindow(QWidget *window, bool topLevel)
             faults << checkLineEdit(where, edit);
         else if (auto *text = qobject_cast<QTextEdit *>(w))
             faults << checkTextEdit(where, text);
+        else if (auto *group = qobject_cast<QGroupBox *>(w))
+            faults << checkGroupBox(where, group);
     }
     const QString title = window->windowTitle();
     // A pop-up is never listed by the window system.

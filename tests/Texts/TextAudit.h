@@ -16,6 +16,7 @@
 
 class QAbstractButton;
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QTextEdit;
@@ -51,6 +52,7 @@ private:
     QStringList checkCombo(const QString &where, QComboBox *box);
     QStringList checkLineEdit(const QString &where, QLineEdit *edit);
     QStringList checkTextEdit(const QString &where, QTextEdit *edit);
+    QStringList checkGroupBox(const QString &where, QGroupBox *group);
 
     QString m_language;
     QString m_error;

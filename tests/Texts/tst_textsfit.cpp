@@ -6,7 +6,11 @@
 #include "TextAudit.h"
 
 #include "DB/UsersInfoDB.h"
+#include "DataManagerModule/CEcgListView.h"
 #include "DataManagerModule/DataManagerModule.h"
+#include "DataManagerModule/DataManagerModuleForm.h"
+#include "DataManagerModule/EcgRowLayout.h"
+#include "DataManagerModule/RecordingStatus.h"
 #include "DataManagerModule/Merge/AddNNDialog.h"
 #include "DataManagerModule/Upload/CPatientListWidget.h"
 #include "DataManagerModule/Viewer/NewECGViewer.h"
@@ -26,6 +30,7 @@
 #include "Shell/DateTimeEditWidget.h"
 #include "Shell/FontSubstitution.h"
 #include "Shell/InfoWidget.h"
+#include "Shell/ModuleButton.h"
 #include "Shell/MyMessageBox.h"
 #include "Shell/PlaceholderColour.h"
 #include "Shell/SearchLineEdit.h"
@@ -42,6 +47,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFontDatabase>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -185,6 +192,7 @@ private:
     // Shows a window, lets its layout and style settle, and reads it.
     QStringList look(QWidget *window, bool topLevel = true);
     QStringList analysisCells(CAnalysisListView *list);
+    QStringList recordingStates(CEcgListView *list);
     QStringList scene(const QString &name);
     bool signIn(const char *account);
 
@@ -198,6 +206,9 @@ private:
 void TestTextsFit::initTestCase()
 {
     QDir::setCurrent(QStringLiteral(DOVRANE_BIN_DIR));
+    // Widths depend on the font: the one the install script puts on the machine is measured.
+    QVERIFY2(QFontDatabase().families().contains(QStringLiteral("WenQuanYi Micro Hei")),
+             "the font WenQuanYi Micro Hei is missing: run scripts/install-deps");
     installFontSubstitutions();
     installPlaceholderColour();
     QVERIFY(m_fx.start());
@@ -291,12 +302,30 @@ QStringList TestTextsFit::analysisCells(CAnalysisListView *list)
     return faults;
 }
 
+// The recording list paints each recording's state in its state column: every state's text in the
+// room the row layout gives that column.
+QStringList TestTextsFit::recordingStates(CEcgListView *list)
+{
+    QStringList faults;
+    const QFont font = EcgRowLayout::rowFont(list->font(), false);
+    const QRect row(0, 0, list->viewport()->width(), EcgRowLayout::rowHeight());
+    const EcgRowLayout layout(row, QFontMetrics(font).height());
+    for (int status = 0; status <= 20; ++status) {
+        const RecordingStatus::StatusCell cell = RecordingStatus::statusCell(status);
+        if (cell.progressBar || !*cell.textKey)
+            continue;
+        faults << m_audit->checkCell(QStringLiteral("recording list state %1").arg(status), QObject::tr(cell.textKey), font,
+                                     layout.column(2));
+    }
+    return faults;
+}
+
 void TestTextsFit::auditFindsFaults_data()
 {
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("width");
-    QTest::addColumn<QString>("kind"); // the probe: "label", "placeholder" or "white button"
+    QTest::addColumn<QString>("kind"); // the probe: "label", "placeholder", "white button" or "group box"
     QTest::addColumn<QString>("fault"); // a part of the expected fault line; empty for none
     QTest::newRow("fits") << "uk" << "Save" << 120 << "label" << "";
     QTest::newRow("too wide") << "uk" << "Merged successfully" << 40 << "label" << "needs";
@@ -308,6 +337,7 @@ void TestTextsFit::auditFindsFaults_data()
     QTest::newRow("translation") << "zh_TW" << QStringLiteral("確定") << 120 << "label" << "";
     QTest::newRow("data") << "uk" << QStringLiteral("王芳") << 120 << "label" << "";
     QTest::newRow("white on near-white") << "uk" << "3" << 40 << "white button" << "hardly be read";
+    QTest::newRow("group title too wide") << "uk" << "Monitoring questionnaire" << 60 << "group box" << "needs";
     QTest::newRow("placeholder too wide") << "uk" << "At most 200 characters" << 60 << "placeholder" << "placeholder";
 }
 
@@ -331,6 +361,8 @@ void TestTextsFit::auditFindsFaults()
         auto *edit = new QLineEdit(&window);
         edit->setPlaceholderText(text);
         shown = edit;
+    } else if (kind == QLatin1String("group box")) {
+        shown = new QGroupBox(text, &window);
     } else if (kind == QLatin1String("white button")) {
         auto *button = new QPushButton(text, &window);
         button->setStyleSheet(QStringLiteral("QPushButton{color:#ffffff;}"));
@@ -406,6 +438,15 @@ QStringList TestTextsFit::scene(const QString &name)
         mainWindow *window = mainWindow::resetMainWindowInstance();
         window->initMainWindow(QString::fromLatin1(standin::demo::kOrdinaryAccount));
         faults << look(window);
+        // Each page in the room the window gives it.
+        for (const char *button : {"reportManagerBtn", "userManagerBtn"}) {
+            auto *module = window->findChild<ModuleButton *>(QString::fromLatin1(button));
+            if (!module)
+                return {QStringLiteral("no module button %1").arg(QString::fromLatin1(button))};
+            emit module->clicked(module->moduleName());
+            settle(600);
+            faults << look(window);
+        }
         delete window;
     } else if (name == QLatin1String("account pop-up")) {
         InfoWidget popup;
@@ -462,6 +503,7 @@ QStringList TestTextsFit::scene(const QString &name)
         DataManagerModule page;
         page.resize(1280, 560);
         faults << look(&page, false);
+        faults << recordingStates(page.form()->ecgListView);
     } else if (name == QLatin1String("report page") || name == QLatin1String("report page of a parent")) {
         const bool parent = name.endsWith(QLatin1String("parent"));
         if (!signIn(parent ? standin::demo::kParentAccount : standin::demo::kOrdinaryAccount))
@@ -480,6 +522,15 @@ QStringList TestTextsFit::scene(const QString &name)
                 row->setKindSelected(kind, true);
             row->slot_downloadBtnClicked();
             waitFor([&] { return !row->isDownloading(); });
+            break;
+        }
+        // Another row with three kinds chosen: its box names them.
+        for (int i = page.rowCount() - 1; i > 0; --i) {
+            CReportDataItem *row = page.row(i);
+            if (!row->checkBox()->isEnabled())
+                continue;
+            for (int kind : {0, 1, 3})
+                row->setKindSelected(kind, true);
             break;
         }
         settle();
@@ -526,7 +577,7 @@ QStringList TestTextsFit::scene(const QString &name)
         for (bool add : {true, false}) {
             EditUser editor;
             editor.prepareDialog(add ? PatientInfo() : samplePatients().at(1),
-                                 add ? QObject::tr("addPatient") : QObject::tr("editPatient"), add, false);
+                                 add ? QObject::tr("addUser") : QObject::tr("editUser"), add, false);
             settle(300);
             faults << look(&editor);
         }
@@ -558,7 +609,8 @@ QStringList TestTextsFit::scene(const QString &name)
     } else if (name == QLatin1String("patient picker")) {
         CPatientListWidget picker;
         // The stand-in's own answer first, then page 2 of 7 so that the pager shows its numbers.
-        settle(300);
+        waitFor([&] { return picker.form().listWidget->count() > 0; });
+        settle(50);
         picker.slot_queryPatientInfoListFinish(true, 2, 7, samplePatients());
         faults << look(&picker);
     } else if (name == QLatin1String("viewer")) {

@@ -197,7 +197,8 @@ void TestTranslations::placeholdersKept()
     QVERIFY2(error.isEmpty(), qPrintable(error));
     // Texts that the program fills in with arg(): their translations must keep the markers.
     const QHash<QString, QStringList> filledByCode = {{QStringLiteral("closeTipSession"), {QStringLiteral("%1")}},
-                                                        {QStringLiteral("captionColon"), {QStringLiteral("%1")}}};
+                                                        {QStringLiteral("captionColon"), {QStringLiteral("%1")}},
+                                                        {QStringLiteral("kindsChosen"), {QStringLiteral("%1")}}};
     static const QRegularExpression marker(QStringLiteral("%(\\d{1,2})"));
     QStringList broken;
     for (const Message &m : messages) {

@@ -1,4 +1,4 @@
-// page-pictures: renders the sleep-log questionnaire, the analysis history list and the patient page
+// page-pictures: renders the sleep-log questionnaire, the analysis history list, the patient page and editor
 // (filled by an in-process stand-in service) offscreen into PNG files, so that a change can be looked at without a display.
 //
 //   QT_QPA_PLATFORM=offscreen build/bin/page-pictures LANGUAGE OUTPUT_FOLDER
@@ -20,6 +20,7 @@
 #include "UserManagerModule/AccountGroupWidget.h"
 #include "UserManagerModule/CUserGroup.h"
 #include "UserManagerModule/CUserManagerModule.h"
+#include "UserManagerModule/EditUser.h"
 #include "UserManagerModule/UserManagerModuleForm.h"
 
 #include "DemoData.h"
@@ -169,6 +170,10 @@ void patientPages(const QString &prefix)
         page.form()->lineEdit->setText(QStringLiteral("王"));
         settle();
         save(&page, prefix + QStringLiteral("patients-search.png"));
+        EditUser editor;
+        editor.prepareDialog(PatientInfo(), QObject::tr("addUser"), true, false);
+        settle();
+        save(&editor, prefix + QStringLiteral("patient-editor-new.png"));
     }
 
     resetAccountGlobals();

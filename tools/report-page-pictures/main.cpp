@@ -1,8 +1,8 @@
 // Renders the report page offscreen against the in-process stand-in service and saves PNG
 // pictures: ordinary and parent accounts, the report-kind box, rows downloading, the list waiting
 // for the service, the fail page (also when a parent's accounts cannot be had), the boxes of a
-// failed batch and of a report no program opens, and the page after a language switch, in Chinese
-// and English.
+// failed batch and of a report no program opens, and the page after a language switch, in both
+// Chinese scripts and English.
 //
 // Usage: report-page-pictures OUTPUT_FOLDER   (run with QT_QPA_PLATFORM=offscreen)
 
@@ -114,7 +114,7 @@ int main(int argc, char **argv)
         return int(MyMessageBox::Ok);
     });
 
-    for (const QString &language : {QStringLiteral("zh_CN"), QStringLiteral("uk")}) {
+    for (const QString &language : {QStringLiteral("zh_CN"), QStringLiteral("zh_TW"), QStringLiteral("uk")}) {
         QTranslator translator;
         translator.load(QStringLiteral("Resources/Languages/nalo_") + language + QStringLiteral(".qm"));
         app.installTranslator(&translator);
