@@ -68,19 +68,7 @@ void AnalysisListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
     painter->fillRect(rect, background);
     painter->setPen(QColor(QStringLiteral("#333333")));
 
-    RowValues v;
-    v.testStartTime = item->data(StartTimeRole).toString();
-    v.testTotal = item->data(TestTotalRole).toInt();
-    v.startSleepMin = item->data(StartSleepRole).toInt();
-    v.sleepTotalTime = item->data(SleepTotalRole).toInt();
-    v.deepTotalTime = item->data(DeepTotalRole).toInt();
-    v.deepEffTotalTime = item->data(DeepEffTotalRole).toInt();
-    v.lightTotalTime = item->data(LightTotalRole).toInt();
-    v.remTotalTime = item->data(RemTotalRole).toInt();
-    v.wakeTotalTime = item->data(WakeTotalRole).toInt();
-    v.ahi = item->data(AhiRole).toFloat();
-    v.sleepScore = item->data(SleepScoreRole).toInt();
-    const QStringList texts = rowTexts(v);
+    const QStringList texts = rowTexts(rowValuesOf(item->index()));
     for (int i = 0; i < texts.size(); ++i)
         painter->drawText(g.columns[i], flags, texts.at(i));
 

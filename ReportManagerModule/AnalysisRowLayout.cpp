@@ -2,6 +2,7 @@
 
 #include "CommonFun/ScreenScaling.h"
 
+#include <QModelIndex>
 #include <QObject>
 
 namespace AnalysisRowLayout {
@@ -98,6 +99,23 @@ QStringList rowTexts(const RowValues &v)
         ahiText(v.ahi),
         QString::number(v.sleepScore),
     };
+}
+
+RowValues rowValuesOf(const QModelIndex &index)
+{
+    RowValues v;
+    v.testStartTime = index.data(StartTimeRole).toString();
+    v.testTotal = index.data(TestTotalRole).toInt();
+    v.startSleepMin = index.data(StartSleepRole).toInt();
+    v.sleepTotalTime = index.data(SleepTotalRole).toInt();
+    v.deepTotalTime = index.data(DeepTotalRole).toInt();
+    v.deepEffTotalTime = index.data(DeepEffTotalRole).toInt();
+    v.lightTotalTime = index.data(LightTotalRole).toInt();
+    v.remTotalTime = index.data(RemTotalRole).toInt();
+    v.wakeTotalTime = index.data(WakeTotalRole).toInt();
+    v.ahi = index.data(AhiRole).toFloat();
+    v.sleepScore = index.data(SleepScoreRole).toInt();
+    return v;
 }
 
 } // namespace AnalysisRowLayout

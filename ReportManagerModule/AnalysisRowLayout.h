@@ -8,6 +8,8 @@
 
 #include <Qt>
 
+class QModelIndex;
+
 // Geometry and texts of the analysis history list, without widgets: the delegate paints from it and
 // the view hit-tests the sleep-log icon with it, so a click needs no earlier paint.
 namespace AnalysisRowLayout {
@@ -83,6 +85,8 @@ struct RowValues
     int sleepScore = 0;
 };
 QStringList rowTexts(const RowValues &values);
+// A data row's values as the list's model holds them (the roles above).
+RowValues rowValuesOf(const QModelIndex &index);
 
 } // namespace AnalysisRowLayout
 

@@ -282,19 +282,7 @@ QStringList TestTextsFit::analysisCells(CAnalysisListView *list)
                                                  g.columns[i]);
             continue;
         }
-        RowValues v;
-        v.testStartTime = item->data(StartTimeRole).toString();
-        v.testTotal = item->data(TestTotalRole).toInt();
-        v.startSleepMin = item->data(StartSleepRole).toInt();
-        v.sleepTotalTime = item->data(SleepTotalRole).toInt();
-        v.deepTotalTime = item->data(DeepTotalRole).toInt();
-        v.deepEffTotalTime = item->data(DeepEffTotalRole).toInt();
-        v.lightTotalTime = item->data(LightTotalRole).toInt();
-        v.remTotalTime = item->data(RemTotalRole).toInt();
-        v.wakeTotalTime = item->data(WakeTotalRole).toInt();
-        v.ahi = item->data(AhiRole).toFloat();
-        v.sleepScore = item->data(SleepScoreRole).toInt();
-        const QStringList cells = rowTexts(v);
+        const QStringList cells = rowTexts(rowValuesOf(item->index()));
         for (int i = 0; i < cells.size(); ++i)
             faults << m_audit->checkCell(QStringLiteral("analysis history row %1 column %2").arg(r).arg(i), cells.at(i),
                                          font, g.columns[i]);

@@ -20,6 +20,7 @@
 #include "DemoData.h"
 #include "StandinServer.h"
 #include "SynthEcg.h"
+#include "tools/BenchMemory.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -40,24 +41,8 @@
 
 namespace {
 
-qint64 procKb(const char *field)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : f.readAll().split('\n')) {
-        if (line.startsWith(field))
-            return line.mid(int(qstrlen(field))).trimmed().split(' ').first().toLongLong();
-    }
-    return -1;
-}
-
-void resetPeak()
-{
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly))
-        f.write("5");
-}
+using BenchMemory::procKb;
+using BenchMemory::resetPeak;
 
 // Reads every request body to its end, discards it, and answers {"status":200}.
 class Sink : public QTcpServer

@@ -10,6 +10,7 @@
 #include "DataManagerModule/Viewer/NewECGViewer.h"
 #include "DataManagerModule/Viewer/NewECGViewerForm.h"
 #include "SynthEcg.h"
+#include "tools/BenchMemory.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -33,6 +34,9 @@
 
 namespace {
 
+using BenchMemory::procKb;
+using BenchMemory::resetPeak;
+
 double median(std::vector<double> v)
 {
     if (v.empty())
@@ -40,26 +44,6 @@ double median(std::vector<double> v)
     std::sort(v.begin(), v.end());
     const size_t n = v.size();
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
-// Linux: the process's resident memory, and its peak after resetPeak().
-qint64 procKb(const char *field)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : f.readAll().split('\n')) {
-        if (line.startsWith(field))
-            return line.mid(int(qstrlen(field))).trimmed().split(' ').first().toLongLong();
-    }
-    return -1;
-}
-
-void resetPeak()
-{
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly))
-        f.write("5");
 }
 
 double peakMegabytes()
