@@ -41,6 +41,10 @@ struct PairBits
     quint64 down;
     int hi[4];
     int lo[4];
+#if defined(__SSE2__) || defined(_M_X64)
+    __m128i hiLanes;   // the same, group g in 16-bit lane 2g
+    __m128i loLanes;
+#endif
     bool ranges;
 };
 
@@ -64,14 +68,15 @@ static inline void pairBits(const int *c, int count, PairBits &r)
             const __m128i b1 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(c + j + 5));
             const __m128i b2 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(c + j + 9));
             const __m128i b3 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(c + j + 13));
-            const __m128i up = _mm_packs_epi16(_mm_packs_epi32(_mm_cmpgt_epi32(b0, a0), _mm_cmpgt_epi32(b1, a1)),
-                                               _mm_packs_epi32(_mm_cmpgt_epi32(b2, a2), _mm_cmpgt_epi32(b3, a3)));
-            const __m128i down = _mm_packs_epi16(_mm_packs_epi32(_mm_cmpgt_epi32(a0, b0), _mm_cmpgt_epi32(a1, b1)),
-                                                 _mm_packs_epi32(_mm_cmpgt_epi32(a2, b2), _mm_cmpgt_epi32(a3, b3)));
-            r.up |= quint64(unsigned(_mm_movemask_epi8(up))) << j;
-            r.down |= quint64(unsigned(_mm_movemask_epi8(down))) << j;
+            // Each sample and its next one, packed to 16 bits, compared eight at a time.
             const __m128i v01 = _mm_packs_epi32(a0, a1);
             const __m128i v23 = _mm_packs_epi32(a2, a3);
+            const __m128i w01 = _mm_packs_epi32(b0, b1);
+            const __m128i w23 = _mm_packs_epi32(b2, b3);
+            const __m128i up = _mm_packs_epi16(_mm_cmpgt_epi16(w01, v01), _mm_cmpgt_epi16(w23, v23));
+            const __m128i down = _mm_packs_epi16(_mm_cmpgt_epi16(v01, w01), _mm_cmpgt_epi16(v23, w23));
+            r.up |= quint64(unsigned(_mm_movemask_epi8(up))) << j;
+            r.down |= quint64(unsigned(_mm_movemask_epi8(down))) << j;
             hi[g] = _mm_max_epi16(v01, v23);
             lo[g] = _mm_min_epi16(v01, v23);
         }
@@ -86,13 +91,10 @@ static inline void pairBits(const int *c, int count, PairBits &r)
         };
         const __m128i h = reduce(hi, true);
         const __m128i l = reduce(lo, false);
-        r.hi[0] = short(_mm_extract_epi16(h, 0));
-        r.hi[1] = short(_mm_extract_epi16(h, 2));
-        r.hi[2] = short(_mm_extract_epi16(h, 4));
+        // Only the last group's are read one by one (by the block after).
+        r.hiLanes = h;
+        r.loLanes = l;
         r.hi[3] = short(_mm_extract_epi16(h, 6));
-        r.lo[0] = short(_mm_extract_epi16(l, 0));
-        r.lo[1] = short(_mm_extract_epi16(l, 2));
-        r.lo[2] = short(_mm_extract_epi16(l, 4));
         r.lo[3] = short(_mm_extract_epi16(l, 6));
         r.ranges = true;
         return;
@@ -111,10 +113,70 @@ static inline void pairBits(const int *c, int count, PairBits &r)
     }
 }
 
-// Bits strictly between bit x and bit y (x < y < 64).
-static inline quint64 bitsBetween(int x, int y)
+// Bit masks of a block of 64 taken as four lanes of 16 bits, lane g for the group of samples
+// 16g to 16g + 15.
+namespace lanes {
+constexpr quint64 kLow = 0x0001000100010001ULL;    // the first bit of each lane
+constexpr quint64 kHigh = 0x8000800080008000ULL;   // the last bit of each lane
+
+// In each lane, the bits at and above its lowest set bit (x | -x, lane by lane).
+inline quint64 fromLowest(quint64 x)
 {
-    return ((quint64(1) << y) - 1) & ~((quint64(2) << x) - 1);
+    const quint64 a = ~x;
+    const quint64 negated = ((a & ~kHigh) + (kLow & ~kHigh)) ^ ((a ^ kLow) & kHigh);
+    return x | negated;
+}
+
+// In each lane, the bits at and below its highest set bit.
+inline quint64 toHighest(quint64 x)
+{
+    x |= (x >> 1) & 0x7FFF7FFF7FFF7FFFULL;
+    x |= (x >> 2) & 0x3FFF3FFF3FFF3FFFULL;
+    x |= (x >> 4) & 0x0FFF0FFF0FFF0FFFULL;
+    x |= (x >> 8) & 0x00FF00FF00FF00FFULL;
+    return x;
+}
+} // namespace lanes
+
+// The groups of a whole block whose samples lie closer together than t3 (`inner`), and those
+// that do so together with the group before them (`join`; for the first group, the last one of
+// the block before, given by hiBefore and loBefore): each as all ones in the group's lane.
+static inline void quietLanes(const PairBits &r, int hiBefore, int loBefore, int t3, quint64 &inner, quint64 &join)
+{
+#if defined(__SSE2__) || defined(_M_X64)
+    // Samples are at most ten bits: a threshold past 2047 is passed by every range.
+    const __m128i limit = _mm_set1_epi16(short(std::max(0, std::min(t3, 2048))));
+    const __m128i h = r.hiLanes;
+    const __m128i l = r.loLanes;
+    const __m128i hPrev = _mm_insert_epi16(_mm_slli_si128(h, 4), hiBefore, 0);
+    const __m128i lPrev = _mm_insert_epi16(_mm_slli_si128(l, 4), loBefore, 0);
+    const __m128i innerQuiet = _mm_cmplt_epi16(_mm_sub_epi16(h, l), limit);
+    const __m128i joinQuiet =
+        _mm_cmplt_epi16(_mm_sub_epi16(_mm_max_epi16(hPrev, h), _mm_min_epi16(lPrev, l)), limit);
+    // Lane 2g's answer spread over 32 bits, then the four brought together in 64 bits.
+    auto gather = [](__m128i x) {
+        const __m128i wide = _mm_srai_epi32(_mm_slli_epi32(x, 16), 16);
+        quint64 bits;
+        _mm_storel_epi64(reinterpret_cast<__m128i *>(&bits), _mm_packs_epi32(wide, wide));
+        return bits;
+    };
+    inner = gather(innerQuiet);
+    join = gather(joinQuiet);
+#else
+    inner = 0;
+    join = 0;
+    int hiPrev = hiBefore;
+    int loPrev = loBefore;
+    for (int g = 0; g < 4; ++g) {
+        const quint64 lane = quint64(0xFFFF) << (16 * g);
+        if (r.hi[g] - r.lo[g] < t3)
+            inner |= lane;
+        if (std::max(hiPrev, r.hi[g]) - std::min(loPrev, r.lo[g]) < t3)
+            join |= lane;
+        hiPrev = r.hi[g];
+        loPrev = r.lo[g];
+    }
+#endif
 }
 
 // Turns a run of extrema into candidates: each maximum that stands out by at least t3 from the
@@ -309,39 +371,24 @@ void NNWorker::middleCandidates(int a, int b, std::vector<PointData> &out)
         const quint64 minima = down1 & (cur.up | ~(cur.down | downAfter)) & valid;
 
         if (cur.ranges) {
-            // Written without branches: whether a group is quiet follows the signal, which
-            // no branch predictor can guess.
-            quint64 passed = 0;
-            quint64 dropPending = 0;
-            quint64 haveBefore = lastGroupBefore ? 1 : 0;   // the group before has a minimum,
-            int lastBefore = -1;                           // its last one (-1: lastMin)
-            int hiPrev = hiBefore;
-            int loPrev = loBefore;
-            for (int g = 0; g < 4; ++g) {
-                const quint32 mins = quint32(minima >> (16 * g)) & 0xFFFFu;
-                const quint64 has = mins != 0 ? 1 : 0;
-                // With no minimum in the group, f and l are placeholders that nothing uses.
-                const int f = (16 * g + int(qCountTrailingZeroBits(mins | 0x10000u))) & 63;
-                const int l = 16 * g + 31 - int(qCountLeadingZeroBits(mins | 1u));
-                const int hiG = cur.hi[g];
-                const int loG = cur.lo[g];
-                const quint64 joinQuiet =
-                    haveBefore & has & quint64(std::max(hiPrev, hiG) - std::min(loPrev, loG) < t3);
-                const quint64 joinBits = ((quint64(1) << f) - 1) & ~((quint64(1) << (lastBefore + 1)) - 1);
-                passed |= joinBits & (quint64(0) - joinQuiet);
-                dropPending |= joinQuiet & quint64(g == 0 ? 1 : 0);
-                const quint64 innerQuiet = has & quint64(f < l) & quint64(hiG - loG < t3);
-                const quint64 innerBits = ((quint64(1) << l) - 1) & ~((quint64(2) << f) - 1);
-                passed |= innerBits & (quint64(0) - innerQuiet);
-                haveBefore = has;
-                lastBefore = l;
-                hiPrev = hiG;
-                loPrev = loG;
-            }
-            if (dropPending)
+            // Written without branches (whether a group is quiet follows the signal, which no
+            // branch predictor can guess), the four groups at once as lanes of 16 bits.
+            const quint64 fromFirst = lanes::fromLowest(minima);   // at and after a group's first minimum
+            const quint64 toLast = lanes::toHighest(minima);       // at and before its last minimum
+            const quint64 has = ((fromFirst >> 15) & lanes::kLow) * 0xFFFF;   // groups with a minimum
+            quint64 innerQuiet;
+            quint64 joinQuiet;
+            quietLanes(cur, hiBefore, loBefore, t3, innerQuiet, joinQuiet);
+            // Between a group's first and last minimum, when the group is quiet.
+            const quint64 inner = ((fromFirst << 1) & ~lanes::kLow) & ((toLast >> 1) & ~lanes::kHigh) & innerQuiet;
+            // Between the last minimum of the group before and a group's first one, when both
+            // groups have one and are quiet together; for the first group that is lastMin.
+            const quint64 join = has & ((has << 16) | (lastGroupBefore ? 0xFFFF : 0)) & joinQuiet;
+            const quint64 passed = inner | (~fromFirst & join) | (~toLast & (join >> 16));
+            if (join & 1)
                 np = 0;   // between lastMin and this block's first minimum, all quiet
             maxima &= ~passed;
-            lastGroupBefore = haveBefore != 0;
+            lastGroupBefore = (has >> 48) != 0;
             hiBefore = cur.hi[3];
             loBefore = cur.lo[3];
         } else {

@@ -165,13 +165,21 @@ int main(int argc, char **argv)
         }
         const double wallMs = median(generationMs);
         const double readMs = median(decodeMs);
+        // Each run's floor is read just before its generation: the ratio of the two taken run by
+        // run stays true when the machine's speed drifts between runs.
+        std::vector<double> ratios;
+        for (size_t i = 0; i < generationMs.size() && i < decodeMs.size(); ++i) {
+            if (decodeMs[i] > 0)
+                ratios.push_back(generationMs[i] / decodeMs[i]);
+        }
         if (runs > 1)
             out << "generation median " << wallMs << " ms of " << runs << " runs\n";
         out << "read+decode " << QString::number(readMs, 'f', 1) << " ms" << (runs > 1 ? " (median)" : "") << "\n";
         if (wallMs > 0) {
             out << "real time " << hours * 3600.0 / (wallMs / 1000.0) << " x\n";
-            if (readMs > 0)
-                out << "ratio     " << QString::number(wallMs / readMs, 'f', 2) << " (generation / read+decode)\n";
+            if (!ratios.empty())
+                out << "ratio     " << QString::number(median(ratios), 'f', 2) << " (generation / read+decode"
+                    << (runs > 1 ? ", median of the runs' ratios" : "") << ")\n";
         }
         out << "\n";
         if (keep.isEmpty()) {
