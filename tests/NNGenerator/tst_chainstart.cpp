@@ -167,9 +167,10 @@ private slots:
     }
 
     // The third class reaches up to 171 samples, both for the second beat after the first beat
-    // (200) and for the third beat after a second beat of that class. Here only the third class
-    // has a member (drop 40, or too close for the others), so a beat one sample beyond its reach
-    // leaves the chain start nothing: it begins again after the first beat's span.
+    // (200) and for the third beat after a second beat of that class, and begins 33 samples after
+    // the first beat. Here only the third class has a member (drop 40, or too close for the
+    // others), so a beat one sample outside its reach leaves the chain start nothing: it begins
+    // again after the first beat's span.
     void thirdClassReach_data()
     {
         QTest::addColumn<Beats>("beats");
@@ -179,11 +180,19 @@ private slots:
             addTail(b, at + 100, 130, 20, kSeconds);
             return b;
         };
+        // The same at the near end of the reach, with the beats after out of the others' reach.
+        auto near = [](int at) {
+            Beats b{{100, 60, 20}, {200, 150, 60}, {at, 40, 10}};
+            addTail(b, 400, 130, 20, kSeconds);
+            return b;
+        };
         auto third = [](int at) {
             Beats b{{100, 60, 20}, {200, 150, 60}, {235, 40, 10}, {at, 130, 20}};
             addTail(b, at + 100, 130, 20, kSeconds);
             return b;
         };
+        QTest::newRow("second beat 33 after the first") << near(233) << Firsts{200, 233, 400};
+        QTest::newRow("second beat 32 after the first") << near(232) << Firsts{500, 600, 700};
         QTest::newRow("second beat 171 after the first") << second(371) << Firsts{200, 371, 471};
         QTest::newRow("second beat 172 after the first") << second(372) << Firsts{472, 572, 672};
         QTest::newRow("third beat 171 after the second") << third(406) << Firsts{200, 235, 406};
