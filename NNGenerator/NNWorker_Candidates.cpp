@@ -179,6 +179,28 @@ static inline void quietLanes(const PairBits &r, int hiBefore, int loBefore, int
 #endif
 }
 
+// The candidate at window sample m, with the minimum before it and the one after it (each
+// left unset when negative: none).
+static inline PointData candidateAt(const int *s, qint64 firstTotal, int m, int prevMin, int nextMin)
+{
+    PointData c;
+    c.setIndex(m);
+    c.setTotalIndex(long(firstTotal + m));
+    c.setValue(s[m]);
+    c.setFlag(1);
+    if (nextMin >= 0) {
+        c.setNextMinIndex(nextMin);
+        c.setNextMinValueDiff(s[nextMin] - s[m]);
+        c.setNextMinIndexDiff(nextMin - m);
+    }
+    if (prevMin >= 0) {
+        c.setPrevMinIndex(prevMin);
+        c.setPrevMinValueDiff(s[prevMin] - s[m]);
+        c.setPrevMinIndexDiff(prevMin - m);
+    }
+    return c;
+}
+
 // Turns a run of extrema into candidates: each maximum that stands out by at least t3 from the
 // minimum before it or the one after it within the run. ext[k] is a maximum at window sample
 // ext[k] + shift or, when negative, a minimum at ~ext[k] + shift. `atWindowEnd`: the run ends
@@ -208,22 +230,7 @@ static void walkExtrema(const int *s, int u, qint64 firstTotal, const int *ext, 
         const int prevDiff = lastMin >= 0 ? s[lastMin] - s[m] : -1;
         if (absi(nextDiff) < t3 && absi(prevDiff) < t3)
             continue;
-        PointData c;
-        c.setIndex(m);
-        c.setTotalIndex(long(firstTotal + m));
-        c.setValue(s[m]);
-        c.setFlag(1);
-        if (nextMin >= 0) {
-            c.setNextMinIndex(nextMin);
-            c.setNextMinValueDiff(nextDiff);
-            c.setNextMinIndexDiff(nextMin - m);
-        }
-        if (lastMin >= 0) {
-            c.setPrevMinIndex(lastMin);
-            c.setPrevMinValueDiff(prevDiff);
-            c.setPrevMinIndexDiff(lastMin - m);
-        }
-        cands.push_back(c);
+        cands.push_back(candidateAt(s, firstTotal, m, lastMin, nextMin));
     }
 }
 
@@ -319,18 +326,7 @@ void NNWorker::middleCandidates(int a, int b, std::vector<PointData> &out)
         const int prevDiff = s[prevMin] - s[m];
         if (absi(nextDiff) < t3 && absi(prevDiff) < t3)
             return;
-        PointData c;
-        c.setIndex(m);
-        c.setTotalIndex(long(first + m));
-        c.setValue(s[m]);
-        c.setFlag(1);
-        c.setNextMinIndex(nextMin);
-        c.setNextMinValueDiff(nextDiff);
-        c.setNextMinIndexDiff(nextMin - m);
-        c.setPrevMinIndex(prevMin);
-        c.setPrevMinValueDiff(prevDiff);
-        c.setPrevMinIndexDiff(prevMin - m);
-        out.push_back(c);
+        out.push_back(candidateAt(s, first, m, prevMin, nextMin));
     };
     // Maxima whose next minimum lies in a later block; they all follow lastMin. Earlier ones
     // move to `overflow` when many blocks pass without a minimum.
