@@ -23,7 +23,6 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QStandardItemModel>
 
 namespace {
 const char *const kClosedStyle =
