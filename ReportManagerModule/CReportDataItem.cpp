@@ -9,6 +9,7 @@
 #include "ReportManagerModule/ReSleepLog.h"
 #include "ReportManagerModule/ReportRowRules.h"
 #include "Shell/MyMessageBox.h"
+#include "Shell/PlainText.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,7 +23,6 @@
 #include <QListWidget>
 #include <QMovie>
 #include <QPushButton>
-#include <QTextDocument>
 #include <QUrl>
 
 using namespace ReportRowRules;
@@ -69,14 +69,6 @@ QStringList openButtonTexts()
 {
     return {QObject::tr("sleep"), QObject::tr("breath"), QObject::tr("subHealth"), QObject::tr("HRV"),
             QObject::tr("yinYang")};
-}
-
-// A tool tip reads text that looks like markup as markup; a server's text is shown as it is.
-QString plainToolTip(const QString &text)
-{
-    if (!Qt::mightBeRichText(text))
-        return text;
-    return QStringLiteral("<p style='white-space:pre'>") + text.toHtmlEscaped() + QStringLiteral("</p>");
 }
 
 void showBox(QWidget *parent, const QString &title, const QString &text, int type)
@@ -352,7 +344,7 @@ void CReportDataItem::showName()
     } else {
         ui->userNameLab->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     }
-    ui->userNameLab->setToolTip(plainToolTip(name));
+    ui->userNameLab->setToolTip(PlainText::toolTip(name));
 }
 
 void CReportDataItem::initReportTypeBox()

@@ -3,6 +3,7 @@
 #include "CommonFun/ScreenScaling.h"
 #include "NetWork/GlobalConst.h"
 #include "NetWork/HttpUserGroupManage.h"
+#include "Shell/BusySign.h"
 #include "UserManagerModule/AccountGroupForm.h"
 #include "UserManagerModule/CUserGroup.h"
 
@@ -28,6 +29,7 @@ AccountGroupWidget::AccountGroupWidget(QWidget *parent) : QWidget(parent), ui(ne
     m_strAccount = QString();
     connect(ui->BtnExpend, &QPushButton::clicked, this, &AccountGroupWidget::slot_BtnExpendClicked);
     ui->accountGroup->hide();
+    m_busySign = new BusySign(ui->accountGroup);
     scaleWidget(this);
 }
 
@@ -89,8 +91,13 @@ void AccountGroupWidget::queryAccountGroups()
     connect(request, &HttpUserGroupManage::signal_queryPatientGroupFinish, this,
             [this](bool ok, QList<PatientGroup> list) {
                 m_queryPending = false;
+                ui->accountGroup->setMinimumHeight(0);
+                m_busySign->setWaiting(false);
                 slot_getAccountGroupfinish(ok, list);
             });
+    // The opened panel has no group to show yet: room for the busy sign until the answer.
+    ui->accountGroup->setMinimumHeight(scaleValue(40));
+    m_busySign->setWaiting(true);
     request->queryPatientGroup(m_strAccount);
 }
 

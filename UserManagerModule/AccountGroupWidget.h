@@ -7,6 +7,7 @@
 
 #include "DB/PatientInfo.h"
 
+class BusySign;
 class CUserGroup;
 class QVBoxLayout;
 class Ui_AccountGroupWidget;
@@ -65,6 +66,7 @@ private:
     QList<PatientGroup> m_groupList;
     bool m_bExpanded = false;
     bool m_queryPending = false;
+    BusySign *m_busySign = nullptr;
 };
 
 #endif // ACCOUNTGROUPWIDGET_H

@@ -4,12 +4,14 @@
 #include "CommonFun/ScreenScaling.h"
 #include "NetWork/HttpUserGroupManage.h"
 #include "NetWork/HttpUserManage.h"
+#include "Shell/BusySign.h"
 #include "Shell/CMenuEx.h"
 #include "Shell/MyMessageBox.h"
 #include "UserManagerModule/CUserGroupListView.h"
 #include "UserManagerModule/EditGroup.h"
 #include "UserManagerModule/EditUser.h"
 #include "UserManagerModule/GroupPaging.h"
+#include "UserManagerModule/MemberRowLayout.h"
 #include "UserManagerModule/PatientMenuRules.h"
 #include "UserManagerModule/PopupMenu.h"
 #include "UserManagerModule/UserGroupForm.h"
@@ -50,6 +52,7 @@ CUserGroup::CUserGroup(QWidget *parent) : QWidget(parent), ui(new Ui_UserGrouptW
     initStyle();
     ui->listView->hide();
     ui->pageWidget->hide();
+    m_busySign = new BusySign(ui->listView);
     m_nCurtPage = 1;
     initText();
     scaleWidget(this);
@@ -130,7 +133,24 @@ void CUserGroup::queryMembers(int pageNum, int pageSize, const QString &groupId)
 {
     auto *request = new HttpUserManage;
     connect(request, &HttpUserManage::signal_queryPatientInfoListByGroupIdOrPatientNameFinish, this,
-            &CUserGroup::slot_queryPatientInfoListByGroupIdFinish);
+            [this](bool ok, int page, int pages, int total, QList<PatientInfo> members) {
+                if (--m_membersOut == 0)
+                    m_busySign->setWaiting(false);
+                slot_queryPatientInfoListByGroupIdFinish(ok, page, pages, total, members);
+            });
+    // The list stays empty until the answer, with the busy sign over it; a group that shows
+    // nothing yet gets one empty row below its title for the sign.
+    if (ui->listView->isHidden()) {
+        m_shownMembers.clear();
+        ui->listView->setPatientList(QList<PatientInfo>(), false);
+        ui->listView->setFixedHeight(MemberRowLayout::listHeight(1));
+        ui->listView->show();
+        setFixedHeight(GroupPaging::closedHeight() + MemberRowLayout::listHeight(1));
+    } else {
+        ui->listView->setPatientList(QList<PatientInfo>(), true);
+    }
+    ++m_membersOut;
+    m_busySign->setWaiting(true);
     request->queryPatientInfoListByGroupId(pageNum, pageSize, groupId, m_strAccountName);
 }
 
@@ -161,12 +181,18 @@ void CUserGroup::slot_queryPatientInfoListByGroupIdFinish(bool bSuccess, int nCu
                                                           int nTotalNum, QList<PatientInfo> patientInfoList)
 {
     if (!bSuccess) {
+        // The block is left as it was: the page shown before comes back, or the title alone.
+        if (m_shownMembers.isEmpty())
+            showTitleOnly();
+        else
+            ui->listView->setPatientList(m_shownMembers, true);
         MyMessageBox box;
         box.setCancelVisible(false);
         box.showMessage(QObject::tr("notice"), QObject::tr("httpGetError"), MyMessageBox::Warning);
         return;
     }
     if (patientInfoList.isEmpty()) {
+        m_shownMembers.clear();
         showTitleOnly();
         // A page past the last one (its last member was deleted or moved away): show the page
         // before it rather than an empty group for good.
@@ -176,6 +202,7 @@ void CUserGroup::slot_queryPatientInfoListByGroupIdFinish(bool bSuccess, int nCu
         return;
     }
     ui->listView->setPatientList(patientInfoList, false);
+    m_shownMembers = patientInfoList;
     m_nCurtPage = nCurtPage;
     m_nTotalPage = nTotalpPage;
     m_nTotalNum = nTotalNum;

@@ -7,6 +7,7 @@
 
 #include "DB/PatientInfo.h"
 
+class BusySign;
 class CUserGroupListView;
 class Ui_UserGrouptWidget;
 
@@ -86,6 +87,11 @@ private:
     int m_nCurtPage = 1;
     int m_nTotalPage = 0;
     int m_nTotalNum = 0;
+    // Member pages asked for and not answered yet; the list shows the busy sign while any is out.
+    int m_membersOut = 0;
+    // The members of the page shown, put back when a later question fails.
+    QList<PatientInfo> m_shownMembers;
+    BusySign *m_busySign = nullptr;
 };
 
 #endif // CUSERGROUP_H

@@ -8,6 +8,7 @@
 #include "NetWork/HttpReportList.h"
 #include "NetWork/HttpUserGroupManage.h"
 #include "ReportManagerModule/CAnalysisListView.h"
+#include "Shell/BusySign.h"
 #include "Shell/CMenuEx.h"
 #include "Shell/SearchLineEdit.h"
 #include "UserManagerModule/AccountGroupWidget.h"
@@ -46,6 +47,9 @@ CUserManagerModule::CUserManagerModule(QWidget *parent) : QWidget(parent), ui(ne
 {
     ui->setupUi(this);
     ui->listScrollArea->installEventFilter(this);
+    m_groupsSign = new BusySign(ui->listScrollArea);
+    m_searchSign = new BusySign(ui->searchListView);
+    m_historySign = new BusySign(ui->listView);
     initText();
     initStyle();
     initData();
@@ -198,6 +202,8 @@ void CUserManagerModule::initConnect()
 void CUserManagerModule::decideAccount()
 {
     const int ticket = m_startUp.next();
+    // The column stays empty until the account decision's last answer.
+    m_groupsSign->setWaiting(true);
     switch (PatientPageRules::accountStep(glo_isParent, !glo_accountNames.isEmpty())) {
     case AccountStep::QueryGroups:
         queryPatientGroup();
@@ -231,6 +237,7 @@ void CUserManagerModule::slot_getIsParentFinish(bool bSuccess)
         return;
     if (!bSuccess) {
         qDebug() << Q_FUNC_INFO << "get IsParent failed";
+        m_groupsSign->setWaiting(false);
         // Without the account state nothing can be listed: the error page offers the refresh.
         showNoPatientPage();
         return;
@@ -258,6 +265,7 @@ void CUserManagerModule::queryAccountChilder()
     connect(request, &HttpReportList::signal_queryChilderFailed, this, [this, ticket]() {
         if (m_startUp.isLatest(ticket)) {
             qDebug() << Q_FUNC_INFO << "child accounts not had";
+            m_groupsSign->setWaiting(false);
             showNoPatientPage();
         }
     });
@@ -268,6 +276,7 @@ void CUserManagerModule::slot_queryAccountChilderFinish(QList<QString> accounts)
 {
     if (!answersLatestStartUp())
         return;
+    m_groupsSign->setWaiting(false);
     if (glo_isParent != QLatin1String("1"))
         return;
     if (accounts.isEmpty()) {
@@ -304,6 +313,7 @@ void CUserManagerModule::slot_queryPatientGroupFinish(bool bSuccess, QList<Patie
 {
     if (!answersLatestStartUp())
         return;
+    m_groupsSign->setWaiting(false);
     if (!bSuccess) {
         groupList.clear();
         clearPanels();
@@ -378,6 +388,7 @@ void CUserManagerModule::slot_refreshClicked()
     groupList.clear();
     searchText.clear();
     m_searchRequest.dropAll();
+    m_searchSign->setWaiting(false);
     {
         const QSignalBlocker blocker(ui->lineEdit);
         ui->lineEdit->setText(QString());

@@ -10,6 +10,7 @@
 #include "UserManagerModule/PatientPageRules.h"
 
 class AccountGroupWidget;
+class BusySign;
 class CMenuEx;
 class CUserGroup;
 class QAction;
@@ -133,6 +134,11 @@ private:
     PatientPageRules::LatestRequest m_startUp;
     PatientPageRules::LatestRequest m_searchRequest;
     PatientPageRules::LatestRequest m_historyRequest;
+    // The lists wait for the service with a sign over them: the group column during the account
+    // decision, the search result and the analysis history.
+    BusySign *m_groupsSign = nullptr;
+    BusySign *m_searchSign = nullptr;
+    BusySign *m_historySign = nullptr;
 };
 
 #endif // CUSERMANAGERMODULE_H

@@ -7,6 +7,7 @@
 #include "NetWork/HttpHisTest.h"
 #include "NetWork/HttpUserManage.h"
 #include "ReportManagerModule/CAnalysisListView.h"
+#include "Shell/BusySign.h"
 #include "UserManagerModule/AccountGroupWidget.h"
 #include "UserManagerModule/CUserGroup.h"
 #include "UserManagerModule/CUserGroupListView.h"
@@ -43,6 +44,7 @@ void CUserManagerModule::slot_lineEditTextChanged(const QString &text)
         searchText.clear();
         // A search answer still out must not bring the result page back.
         m_searchRequest.dropAll();
+        m_searchSign->setWaiting(false);
         ui->patientStackedWidget->setCurrentWidget(ui->listPatientAndGroupPage);
         if (glo_isParent == QLatin1String("1")) {
             for (AccountGroupWidget *panel : qAsConst(m_accountPanels))
@@ -66,6 +68,10 @@ void CUserManagerModule::searchPatient(int pageNum, int pageSize, QString name)
     request->setProperty(kTicket, m_searchRequest.next());
     connect(request, &HttpUserManage::signal_queryPatientInfoListByGroupIdOrPatientNameFinish, this,
             &CUserManagerModule::slot_queryPatientInfoListByPatientNameFinish);
+    // The result list stays empty until the answer: the busy sign says that it is coming.
+    ui->patientStackedWidget->setCurrentWidget(ui->searchListPage);
+    ui->searchListView->setPatientList(QList<PatientInfo>(), true);
+    m_searchSign->setWaiting(true);
     request->queryPatientInfoListByPatientName(pageNum, pageSize, name);
 }
 
@@ -75,6 +81,7 @@ void CUserManagerModule::slot_queryPatientInfoListByPatientNameFinish(bool bSucc
     // Only the answer to the latest search (text and page) is shown.
     if (!answersLatest(sender(), m_searchRequest))
         return;
+    m_searchSign->setWaiting(false);
     if (!bSuccess) {
         showNoPatientPage();
         return;
@@ -153,6 +160,7 @@ void CUserManagerModule::clearShownPatient()
     hisList.clear();
     // A history answer still out belongs to the patient no longer shown.
     m_historyRequest.dropAll();
+    m_historySign->setWaiting(false);
     ui->listView->refreshList();
     hisCurPage = hisPageCount = 0;
     updateHisPageBar();
@@ -161,10 +169,15 @@ void CUserManagerModule::clearShownPatient()
 
 void CUserManagerModule::queryHisTest(int pageNum, int pageSize, QString patientId)
 {
-    // The list is emptied when the answer is applied, so that it never mixes two patients' tests.
     auto *request = new HttpHisTest(nullptr);
     request->setProperty(kTicket, m_historyRequest.next());
     connect(request, &HttpHisTest::signal_queryHisTestFinish, this, &CUserManagerModule::slot_queryHisTestFinish);
+    // The list keeps its header alone until the answer, so that it never mixes two patients' or
+    // two pages' tests, and the busy sign says that they are coming.
+    hisList.clear();
+    ui->listView->refreshList();
+    ui->dataStackedWidget->setCurrentWidget(ui->dataPage);
+    m_historySign->setWaiting(true);
     request->queryHisTest(pageNum, pageSize, patientId);
 }
 
@@ -173,6 +186,7 @@ void CUserManagerModule::slot_queryHisTestFinish(bool bSuccess, int nCurtPage, i
     // Only the answer to the latest question (patient and page) is shown.
     if (!answersLatest(sender(), m_historyRequest))
         return;
+    m_historySign->setWaiting(false);
     if (!bSuccess) {
         ui->dataStackedWidget->setCurrentWidget(ui->noDataPage);
         return;

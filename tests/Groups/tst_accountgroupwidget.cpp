@@ -359,7 +359,7 @@ void TestAccountGroupWidget::deletingAGroupRefreshesAnOpenDefaultGroup()
     CUserGroup *def = panel->groupWidget(defId);
     if (defaultOpen) {
         def->slot_expandOrContractList();
-        QTRY_VERIFY(def->form()->listView->isVisible());
+        QTRY_VERIFY(def->form()->pageWidget->isVisible());
     }
     const int before = queriesOfGroup(defId);
     panel->slot_deleteGroupSuccess(m_parentGroups.at(1));
@@ -410,7 +410,7 @@ void TestAccountGroupWidget::refreshOpenGroupsAsksOnlyOpenBlocksOfAnOpenPanel()
     const QString wardId = m_parentGroups.at(1).getPatientGroupId();
     const QString defId = m_parentGroups.at(0).getPatientGroupId();
     panel->groupWidget(wardId)->slot_expandOrContractList();
-    QTRY_VERIFY(panel->groupWidget(wardId)->form()->listView->isVisible());
+    QTRY_VERIFY(panel->groupWidget(wardId)->form()->pageWidget->isVisible());
 
     const int ward = queriesOfGroup(wardId);
     const int def = queriesOfGroup(defId);
@@ -437,7 +437,7 @@ void TestAccountGroupWidget::childAccountStaysReadOnly()
 
     // A left click still opens the child's group and shows its patients.
     releaseAt(night, Qt::LeftButton, night->form()->itemTitle->geometry().center());
-    QTRY_VERIFY(night->form()->listView->isVisible());
+    QTRY_VERIFY(night->form()->pageWidget->isVisible());
     QCOMPARE(reqtest::value(formPairs(fx.last(kByGroup).body), QStringLiteral("accountName")), m_child);
     CUserGroupListView *list = night->memberList();
     QVERIFY(list->itemModel()->rowCount() > 0);

@@ -119,7 +119,8 @@ CUserGroup *TestUserGroup::makeBlock(const PatientGroup &group)
 bool TestUserGroup::openAndWait(CUserGroup *block)
 {
     block->slot_expandOrContractList();
-    return QTest::qWaitFor([block] { return block->form()->listView->isVisible(); }, 5000);
+    // The list shows at once, empty under the busy sign; the pager comes with the members.
+    return QTest::qWaitFor([block] { return block->form()->pageWidget->isVisible(); }, 5000);
 }
 
 QStandardItemModel *TestUserGroup::rows(CUserGroup *block) const

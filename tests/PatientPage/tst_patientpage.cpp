@@ -9,8 +9,11 @@
 #include "NetWork/HttpUserManage.h"
 #include "ReportManagerModule/AnalysisRowLayout.h"
 #include "ReportManagerModule/CAnalysisListView.h"
+#include "Shell/BusySign.h"
 #include "Shell/CMenuEx.h"
+#include "Shell/MyMessageBox.h"
 #include "Shell/SearchLineEdit.h"
+#include "UserManagerModule/AccountGroupForm.h"
 #include "UserManagerModule/AccountGroupWidget.h"
 #include "UserManagerModule/CUserGroup.h"
 #include "UserManagerModule/CUserGroupListView.h"
@@ -22,6 +25,8 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QStandardItemModel>
 #include <QTextEdit>
@@ -90,6 +95,8 @@ private slots:
     void savedSleepLogMarksItsRow();
     void switchingAccountShowsNothingOfTheFirst();
     void addMenuOffersPatientThenGroup();
+    void busySignWhileAListWaits_data();
+    void busySignWhileAListWaits();
 
 private:
     CUserManagerModule *newPage();
@@ -343,7 +350,9 @@ void TestPatientPage::addedPatientRepeatsTheSearch()
     const UserManagerModuleForm *ui = m_page->form();
     QTRY_COMPARE(m_page->groupWidgets().size(), kOrdinaryGroups);
     ui->lineEdit->setText(QStringLiteral("王"));
-    QTRY_COMPARE(ui->patientStackedWidget->currentWidget(), ui->searchListPage);
+    // The result page shows at once, waiting; its rows come with the answer.
+    QTRY_VERIFY(ui->searchListView->itemModel()->rowCount() > 0);
+    QCOMPARE(ui->patientStackedWidget->currentWidget(), ui->searchListPage);
     m_fx.server->clearRequests();
     m_page->slot_addUserSuccess(m_page->groupWidgets().at(1)->groupId());
     QTRY_COMPARE(m_fx.countTo(kSearch), 1);
@@ -623,6 +632,117 @@ void TestPatientPage::addMenuOffersPatientThenGroup()
     QCOMPARE(entries.at(1)->text(), QObject::tr("addGroup"));
     QVERIFY(!entries.at(0)->icon().isNull());
     QVERIFY(!entries.at(1)->icon().isNull());
+}
+
+// How a held answer ends for the busy sign test: it arrives, it arrives as a failure, or the page
+// stops waiting for it first.
+enum class WaitEnd { Answer, Failure, SearchCleared, LanguageChange, AccountSwitch };
+Q_DECLARE_METATYPE(WaitEnd)
+
+void TestPatientPage::busySignWhileAListWaits_data()
+{
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<WaitEnd>("end");
+    const struct {
+        const char *list;
+        QList<WaitEnd> ends;
+    } lists[] = {
+        {"groups", {WaitEnd::Answer, WaitEnd::Failure}},
+        {"account's groups", {WaitEnd::Answer, WaitEnd::Failure}},
+        {"members", {WaitEnd::Answer, WaitEnd::Failure}},
+        {"search", {WaitEnd::Answer, WaitEnd::Failure, WaitEnd::SearchCleared}},
+        {"history", {WaitEnd::Answer, WaitEnd::Failure, WaitEnd::LanguageChange, WaitEnd::AccountSwitch}},
+    };
+    const char *endNames[] = {"answer", "failure", "search cleared", "language change", "account switch"};
+    for (const auto &l : lists)
+        for (WaitEnd end : l.ends)
+            QTest::addRow("%s: %s", l.list, endNames[int(end)]) << QString::fromLatin1(l.list) << end;
+}
+
+// Each list of the page shows the busy sign over itself while the service holds its answer, and
+// none stays once the answer (good or bad) is in or the page no longer waits for it.
+void TestPatientPage::busySignWhileAListWaits()
+{
+    QFETCH(QString, list);
+    QFETCH(WaitEnd, end);
+    QStringList boxes;
+    MyMessageBox::setAnswerHook([&boxes](MyMessageBox &box) {
+        boxes << box.text();
+        return int(MyMessageBox::Ok);
+    });
+    const auto unhook = qScopeGuard([]() { MyMessageBox::setAnswerHook({}); });
+
+    const int heldMs = 1500;
+    standin::Fault held = delayed(heldMs);
+    if (end == WaitEnd::Failure)
+        held.httpStatus = 500, held.body = "{\"status\":500,\"msg\":\"boom\"}";
+    glo_isParent = QStringLiteral("0");
+    QWidget *over = nullptr;
+    if (list == QLatin1String("groups")) {
+        m_fx.server->injectFault(kGroups, held);
+        newPage();
+        over = m_page->form()->listScrollArea;
+    } else if (list == QLatin1String("account's groups")) {
+        QVERIFY(m_fx.signIn(kParent));
+        glo_isParent = QStringLiteral("1");
+        glo_accountNames = {kParent, QStringLiteral("demo.child1"), QStringLiteral("demo.child2")};
+        newPage();
+        QTRY_COMPARE(m_page->accountPanels().size(), 3);
+        AccountGroupWidget *panel = m_page->accountPanels().first();
+        m_fx.server->injectFault(kGroups, held);
+        panel->slot_BtnExpendClicked();
+        over = panel->form()->accountGroup;
+    } else {
+        newPage();
+        QTRY_COMPARE(m_page->groupWidgets().size(), kOrdinaryGroups);
+        if (list == QLatin1String("members")) {
+            CUserGroup *group = m_page->groupWidgets().first();
+            m_fx.server->injectFault(kMembers, held);
+            group->slot_expandOrContractList();
+            over = group->memberList();
+        } else if (list == QLatin1String("search")) {
+            m_fx.server->injectFault(kSearch, held);
+            m_page->form()->lineEdit->setText(QStringLiteral("王"));
+            over = m_page->form()->searchListView;
+        } else {
+            PatientInfo patient = membersOfDefaultGroup().value(0);
+            QVERIFY(!patient.getPatientId().isEmpty());
+            m_fx.server->injectFault(kHistory, held);
+            m_page->slot_showPatientInfo(patient);
+            over = m_page->form()->listView;
+        }
+    }
+    auto *sign = over->findChild<BusySign *>(QString(), Qt::FindDirectChildrenOnly);
+    QVERIFY(sign);
+    // Shown where the user looks while the answer is held, not before its delay.
+    QVERIFY(sign->isHidden());
+    QTRY_VERIFY_WITH_TIMEOUT(sign->isVisible(), heldMs - 300);
+    QVERIFY(sign->geometry().intersects(over->rect()));
+
+    switch (end) {
+    case WaitEnd::Answer:
+    case WaitEnd::Failure:
+        break;
+    case WaitEnd::SearchCleared:
+        m_page->form()->lineEdit->setText(QString());
+        QVERIFY(sign->isHidden());
+        break;
+    case WaitEnd::LanguageChange: {
+        QEvent change(QEvent::LanguageChange);
+        QCoreApplication::sendEvent(m_page, &change);
+        QVERIFY(sign->isHidden());
+        break;
+    }
+    case WaitEnd::AccountSwitch:
+        m_page->clearShownPatient();
+        QVERIFY(sign->isHidden());
+        break;
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(sign->isHidden() && !sign->isWaiting(), heldMs + 3000);
+    // The held answer is in (or dropped): the sign does not come back.
+    QTest::qWait(heldMs);
+    QVERIFY(sign->isHidden());
+    QVERIFY(!sign->isWaiting());
 }
 
 QTEST_MAIN(TestPatientPage)

@@ -141,6 +141,14 @@ void patientPages(const QString &prefix)
         return;
     }
     ServerConfig::setBaseUrl(QString::fromStdString(server.baseUrl()));
+    // An answer held this long shows the lists waiting.
+    const int kHeldMs = 2000;
+    standin::Fault held;
+    held.delayMs = kHeldMs;
+    const char *const kSearchPath = "/sleep/patientGroup/queryPatientInfoListByPatientName";
+    const char *const kMembersPath = "/sleep/patientGroup/queryPatientInfoListByGroupId";
+    const char *const kHistoryPath = "/sleep/patientInfo/queryHisTest";
+    const char *const kGroupsPath = "/sleep/patientGroup/queryAllGroup";
 
     resetAccountGlobals();
     signIn(QString::fromLatin1(standin::demo::kOrdinaryAccount));
@@ -170,6 +178,25 @@ void patientPages(const QString &prefix)
         page.form()->lineEdit->setText(QStringLiteral("王"));
         settle();
         save(&page, prefix + QStringLiteral("patients-search.png"));
+
+        // The lists waiting for answers the service holds, each with its busy sign.
+        server.injectFault(kSearchPath, held);
+        page.form()->lineEdit->setText(QStringLiteral("李"));
+        settle();
+        save(&page, prefix + QStringLiteral("patients-search-waiting.png"));
+        page.form()->lineEdit->setText(QString());
+        settle(kHeldMs);
+        server.injectFault(kMembersPath, held);
+        server.injectFault(kHistoryPath, held);
+        if (page.groupWidgets().size() > 1)
+            page.groupWidgets().at(1)->slot_expandOrContractList();
+        if (!members.isEmpty()) {
+            PatientInfo last = members.last();
+            page.slot_showPatientInfo(last);
+        }
+        settle();
+        save(&page, prefix + QStringLiteral("patients-waiting.png"));
+        settle(kHeldMs);
         EditUser editor;
         editor.prepareDialog(PatientInfo(), QObject::tr("addUser"), true, false);
         settle();
@@ -188,6 +215,27 @@ void patientPages(const QString &prefix)
             settle();
         }
         save(&page, prefix + QStringLiteral("patients-parent.png"));
+        server.injectFault(kGroupsPath, held);
+        if (page.accountPanels().size() > 1) {
+            page.accountPanels().at(1)->slot_BtnExpendClicked();
+            settle();
+            save(&page, prefix + QStringLiteral("patients-parent-waiting.png"));
+        }
+        settle(kHeldMs);
+    }
+
+    // The group column while the account's groups are held.
+    resetAccountGlobals();
+    signIn(QString::fromLatin1(standin::demo::kOrdinaryAccount));
+    glo_isParent = QStringLiteral("0");
+    server.injectFault(kGroupsPath, held);
+    {
+        CUserManagerModule page;
+        page.resize(1523, 729);
+        page.show();
+        settle();
+        save(&page, prefix + QStringLiteral("patients-groups-waiting.png"));
+        settle(kHeldMs);
     }
 
     resetAccountGlobals();
