@@ -34,7 +34,8 @@ static void markBlock(const int *c, int n, signed char *marks)
 // The rises and falls between neighbouring samples: bit j of `up` when c[j + 1] > c[j], of
 // `down` when c[j + 1] < c[j], for j < count (at most 64; c[0..count] are read). For a whole
 // block of 64 (`ranges`), also the largest and smallest sample of each group of 16, c[16g] to
-// c[16g + 15].
+// c[16g + 15]: with SSE2 in 16-bit lane 2g of hiLanes and loLanes, and only the last group's in
+// hi[3] and lo[3]; without it in hi[g] and lo[g].
 struct PairBits
 {
     quint64 up;
@@ -42,7 +43,7 @@ struct PairBits
     int hi[4];
     int lo[4];
 #if defined(__SSE2__) || defined(_M_X64)
-    __m128i hiLanes;   // the same, group g in 16-bit lane 2g
+    __m128i hiLanes;
     __m128i loLanes;
 #endif
     bool ranges;
