@@ -123,6 +123,7 @@ int main(int argc, char **argv)
 
         std::vector<double> decodeMs;
         std::vector<double> generationMs;
+        std::vector<double> ratios;
         for (int run = 0; run < runs; ++run) {
             qint64 checksum = 0;
             const double decode = readAndDecodeMs(path, c.code, &checksum);
@@ -157,21 +158,20 @@ int main(int argc, char **argv)
             if (run == runs - 1)
                 out << report;
             for (const QString &line : report.split(QLatin1Char('\n'))) {
-                if (line.startsWith(QLatin1String("wall")))
-                    generationMs.push_back(line.section(QLatin1Char(' '), 1, -1, QString::SectionSkipEmpty)
-                                               .section(QLatin1Char(' '), 0, 0)
-                                               .toDouble());
+                if (!line.startsWith(QLatin1String("wall")))
+                    continue;
+                const double wall = line.section(QLatin1Char(' '), 1, -1, QString::SectionSkipEmpty)
+                                        .section(QLatin1Char(' '), 0, 0)
+                                        .toDouble();
+                generationMs.push_back(wall);
+                // This run's floor was read just before its generation: the ratio of the two,
+                // taken run by run, stays true when the machine's speed drifts between runs.
+                if (decode > 0)
+                    ratios.push_back(wall / decode);
             }
         }
         const double wallMs = median(generationMs);
         const double readMs = median(decodeMs);
-        // Each run's floor is read just before its generation: the ratio of the two taken run by
-        // run stays true when the machine's speed drifts between runs.
-        std::vector<double> ratios;
-        for (size_t i = 0; i < generationMs.size() && i < decodeMs.size(); ++i) {
-            if (decodeMs[i] > 0)
-                ratios.push_back(generationMs[i] / decodeMs[i]);
-        }
         if (runs > 1)
             out << "generation median " << wallMs << " ms of " << runs << " runs\n";
         out << "read+decode " << QString::number(readMs, 'f', 1) << " ms" << (runs > 1 ? " (median)" : "") << "\n";
