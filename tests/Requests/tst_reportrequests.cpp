@@ -675,6 +675,9 @@ void TestReportRequests::downloadEndlessBody()
     QFETCH(QList<qint64>, freeMb);
     QFETCH(int, status);
 
+    // The test's own service feeds the body slowly (several seconds for the megabytes between two
+    // looks at the disk): the transfer time-out must not end the download before the check does.
+    HttpClient::setDefaultTimeouts(5000, 60000);
     EndlessBody service(announced);
     QVERIFY(service.listen(QHostAddress::LocalHost));
     ServerConfig::setBaseUrl(service.baseUrl());
@@ -690,7 +693,7 @@ void TestReportRequests::downloadEndlessBody()
     QPointer<HttpReportList> request = new HttpReportList;
     QSignalSpy spy(request.data(), &HttpReportList::signal_downloadFinish);
     request->downloadReport(QStringLiteral("a.pdf"), dataId, QStringLiteral("context"));
-    const bool once = waitOnce(spy, 15000);
+    const bool once = waitOnce(spy, 60000);
     Platform::setFreeSpaceProvider({});
     ServerConfig::setBaseUrl(q(fx.server->baseUrl()));
     QVERIFY(once);
