@@ -66,6 +66,9 @@ public:
     // least |T3| on one side. `scratch` is reused between calls.
     static void findCandidates(const int *s, int u, qint64 firstTotal, int T3,
                                std::vector<PointData> &cands, std::vector<int> &scratch);
+    // Position in `cands` (in order of total index) of the candidate at `totalIndex`, or -1;
+    // looked for first among the few candidates after `cursor`.
+    static int findPos(const std::vector<PointData> &cands, int cursor, qint64 totalIndex);
     // Position in `list` of the next beat after `last` (reference interval in its next-minimum
     // index difference), or -1.
     static int chooseNextBeat(const std::vector<PointData> &list, int tier, const PointData &last,
@@ -112,7 +115,6 @@ private:
     void forgetWindow();
     bool writeBeat(qint64 totalIndex, qint64 intervalSamples, int value);
     bool startChain(int startPos);
-    int findPos(qint64 totalIndex) const;
     bool inWindow(qint64 totalIndex, int &pos) const;
     qint64 winLast() const { return m_winStart + m_n - 1; }
     int candCount() const { return int(m_cand.size()); }

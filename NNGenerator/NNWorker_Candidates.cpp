@@ -577,28 +577,29 @@ void NNWorker::buildCandidates()
     m_candWinStart = first;
 }
 
-int NNWorker::findPos(qint64 totalIndex) const
+int NNWorker::findPos(const std::vector<PointData> &cands, int cursor, qint64 totalIndex)
 {
     // The beat looked for mostly lies a few candidates after the cursor: look there first.
-    auto from = m_cand.begin();
-    const size_t hint = size_t(std::max(m_cursor, 0));
-    if (hint < m_cand.size() && m_cand[hint].getTotalIndex() < totalIndex) {
-        const size_t end = std::min(m_cand.size(), hint + 16);
+    auto from = cands.begin();
+    const size_t hint = size_t(std::max(cursor, 0));
+    if (hint < cands.size() && cands[hint].getTotalIndex() < totalIndex) {
+        const size_t end = std::min(cands.size(), hint + 16);
         size_t i = hint + 1;
-        while (i < end && m_cand[i].getTotalIndex() < totalIndex)
+        while (i < end && cands[i].getTotalIndex() < totalIndex)
             ++i;
         if (i < end) {
-            if (m_cand[i].getTotalIndex() != totalIndex)
+            // The first candidate at or after the beat: past it, the beat is not a candidate.
+            if (cands[i].getTotalIndex() != totalIndex)
                 return -1;
             return int(i);
         }
         from += long(i);
     }
-    auto it = std::lower_bound(from, m_cand.end(), totalIndex,
+    auto it = std::lower_bound(from, cands.end(), totalIndex,
                                [](const PointData &c, qint64 t) { return c.getTotalIndex() < t; });
-    if (it == m_cand.end() || it->getTotalIndex() != totalIndex)
+    if (it == cands.end() || it->getTotalIndex() != totalIndex)
         return -1;
-    return int(it - m_cand.begin());
+    return int(it - cands.begin());
 }
 
 bool NNWorker::inWindow(qint64 totalIndex, int &pos) const
@@ -607,6 +608,6 @@ bool NNWorker::inWindow(qint64 totalIndex, int &pos) const
     // window's own candidate list holds it.
     if (totalIndex <= m_winStart)
         return false;
-    pos = findPos(totalIndex);
+    pos = findPos(m_cand, m_cursor, totalIndex);
     return pos >= 0;
 }

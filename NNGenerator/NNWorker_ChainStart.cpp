@@ -61,7 +61,7 @@ bool NNWorker::startChain(int startPos)
         clearAll();
         stage = 1;
         startTotal = spanEnd;
-        const int at = findPos(spanEnd);
+        const int at = findPos(m_cand, m_cursor, spanEnd);
         if (at >= 0) {
             pos = at;
             return true;
