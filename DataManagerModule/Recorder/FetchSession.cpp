@@ -153,18 +153,25 @@ void FetchSession::streamFault(const QString &what)
         m_faults.append(what);
 }
 
-void FetchSession::end(bool streamWhole)
+void FetchSession::end(bool linkWhole)
 {
     if (m_ended)
         return;
     m_ended = true;
-    m_streamWhole = streamWhole && !m_folderMissing && m_splitter.pending() == 0;
-    if (m_splitter.pending() != 0)
-        m_faults.append(QStringLiteral("%1 bytes after the last whole block").arg(m_splitter.pending()));
-    if (m_recordingOpen)
-        closeRecording(m_streamWhole);
-    else
+    const qint64 pending = m_splitter.pending();
+    if (pending != 0)
+        m_faults.append(QStringLiteral("%1 bytes after the last whole block").arg(pending));
+    if (m_announced >= 0 && m_bytes > m_announced)
+        m_faults.append(QStringLiteral("%1 bytes beyond the announced %2").arg(m_bytes - m_announced).arg(m_announced));
+    if (m_announced >= 0 && m_bytes < m_announced)
+        m_faults.append(QStringLiteral("%1 of the announced %2 bytes came").arg(m_bytes).arg(m_announced));
+    m_streamWhole = linkWhole && !m_folderMissing && pending == 0 && (m_announced < 0 || m_bytes == m_announced);
+    if (m_recordingOpen) {
+        // Not closed by the stream's own empty blocks: whatever followed was never sent.
+        closeRecording(false);
+    } else {
         m_writer.abandon();
+    }
 }
 
 bool FetchSession::isComplete() const

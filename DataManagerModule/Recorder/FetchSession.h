@@ -32,11 +32,14 @@ public:
 
     // Refuses a fetch that cannot be stored: an empty device ID. The error says why.
     bool begin(QString *error);
+    // The size the recorder announced for the stream (not set: not compared).
+    void setAnnouncedSize(qint64 size) { m_announced = size; }
     // A piece of the stream as the port delivered it.
     void feed(const char *data, qint64 size);
-    // The stream ended. streamWhole: every announced byte arrived and the link did not fail, so the
-    // recording still open ends where its data ends; otherwise it is cut and counts as failed.
-    void end(bool streamWhole);
+    // The stream ended. linkWhole: the link did not fail and the fetch was not stopped. The stream is
+    // whole only when, besides, exactly the announced bytes came in whole blocks and its end was seen:
+    // every recording it opened was closed by it. A recording still open here is cut off and fails.
+    void end(bool linkWhole);
 
     // The recordings folder was missing at a header: nothing more is written and the fetch fails.
     bool folderMissing() const { return m_folderMissing; }
@@ -85,6 +88,7 @@ private:
     bool m_folderMissing = false;
     bool m_ended = false;
     bool m_streamWhole = false;
+    qint64 m_announced = -1;
     qint64 m_bytes = 0;
     qint64 m_lastStamp = 0;
     QStringList m_furtherIds;

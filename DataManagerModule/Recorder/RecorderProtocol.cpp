@@ -76,14 +76,43 @@ int replyLength(int type)
     }
 }
 
+int replyFirstByte(int type)
+{
+    switch (type) {
+    case ReadSettings: return 0x1D;
+    case ReadSize: return 0x15;
+    case Clean: return 0xEF;
+    case SetClock: return 0xDE;
+    default: return -1;
+    }
+}
+
+bool isWellFormedReply(int type, const QByteArray &reply)
+{
+    const int length = replyLength(type);
+    if (length == 0 || reply.size() != length)
+        return false;
+    switch (type) {
+    case ReadSettings:
+        return quint8(reply[0]) == replyFirstByte(type) && xorChecksum(reply, 63) == quint8(reply[63]);
+    case ReadSize:
+        return quint8(reply[0]) == replyFirstByte(type) && xorChecksum(reply, 5) == quint8(reply[5]);
+    case Clean:
+        return quint8(reply[0]) == replyFirstByte(type);
+    case SetClock:
+        // One byte: DE, or the recorder's refusal.
+        return true;
+    default:
+        return false;
+    }
+}
+
 SizeReply parseSizeReply(const QByteArray &reply)
 {
     SizeReply r;
-    if (reply.size() < kSizeReplyLength)
+    if (!isWellFormedReply(ReadSize, reply))
         return r;
     const auto *b = reinterpret_cast<const quint8 *>(reply.constData());
-    if (b[5] != (b[0] ^ b[1] ^ b[2] ^ b[3] ^ b[4]))
-        return r;
     r.valid = true;
     r.size = qint64(b[1]) | (qint64(b[2]) << 8) | (qint64(b[3]) << 16) | (qint64(b[4]) << 24);
     return r;
@@ -91,17 +120,17 @@ SizeReply parseSizeReply(const QByteArray &reply)
 
 bool cleanSucceeded(const QByteArray &reply)
 {
-    return reply.size() >= kCleanReplyLength && quint8(reply[1]) == 0x01;
+    return isWellFormedReply(Clean, reply) && quint8(reply[1]) == 0x01;
 }
 
 bool clockSucceeded(const QByteArray &reply)
 {
-    return !reply.isEmpty() && quint8(reply[0]) == 0xDE;
+    return isWellFormedReply(SetClock, reply) && quint8(reply[0]) == 0xDE;
 }
 
 bool isValidSettingsBlock(const QByteArray &block)
 {
-    return block.size() == kSettingsSize && xorChecksum(block, 63) == quint8(block[63]);
+    return isWellFormedReply(ReadSettings, block);
 }
 
 QString deviceIdOf(const QByteArray &block)

@@ -45,21 +45,29 @@ QString bcdDateTime(const char *sevenBytes);
 
 // Bytes a complete reply of the type holds (0 for the fetch, whose stream has no fixed length).
 int replyLength(int type);
+// The byte a reply of the type begins with: the command's own byte (settings 1D, size 15, clean EF);
+// the clock reply is the single byte DE on success. -1 for the fetch.
+int replyFirstByte(int type);
 
-// Size reply: valid when at least six bytes arrived and byte 5 is the XOR of bytes 0..4; the size is
-// bytes 1..4, unsigned, least significant first.
+// The shape of a reply, before any of its values is used: exactly the type's length, the type's first
+// byte and, where the reply has one, its check byte. Anything else (stream bytes still arriving, a
+// reply cut short or run on) is no reply at all. A clock reply is one byte, DE or a refusal.
+bool isWellFormedReply(int type, const QByteArray &reply);
+
+// Size reply: six bytes, 15 first, byte 5 the XOR of bytes 0..4; the size is bytes 1..4, unsigned,
+// least significant first.
 struct SizeReply
 {
     bool valid = false;
     qint64 size = 0;
 };
 SizeReply parseSizeReply(const QByteArray &reply);
-// Clean reply: success when byte 1 is 0x01.
+// Clean reply (well formed: EF and a status byte): success when byte 1 is 0x01.
 bool cleanSucceeded(const QByteArray &reply);
-// Clock reply: success when byte 0 is 0xDE.
+// Clock reply (well formed: one byte): success when it is 0xDE.
 bool clockSucceeded(const QByteArray &reply);
 
-// Settings block: exactly the 64 bytes the recorder sent, byte 63 the XOR of bytes 0..62.
+// Settings block: exactly the 64 bytes the recorder sent, 1D first, byte 63 the XOR of bytes 0..62.
 bool isValidSettingsBlock(const QByteArray &block);
 // Device ID of a settings block or start information: bytes 16..35 up to the first zero byte, one
 // Latin-1 character per byte.

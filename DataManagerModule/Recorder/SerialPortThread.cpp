@@ -13,20 +13,23 @@ using namespace RecorderProtocol;
 namespace {
 std::atomic<int> s_replyTimeout{3000};
 std::atomic<int> s_silenceTimeout{10000};
+// Longer than a recorder pauses between two pieces of its stream (up to 1.5 s).
+std::atomic<int> s_eraseQuiet{2000};
 std::atomic<int> s_running{0};
 const qint64 kProgressIntervalMs = 100;
 // Quiet that ends the draining of stray input before a command.
 const int kQuietLineMs = 60;
-// Waits after the announced size has been read: with the stream's end seen (the last recording
-// closed by its empty blocks), and without it.
+// The look for stray bytes once every announced byte is in and the stream's end was seen (the last
+// recording closed by its empty blocks). Bytes after it make the fetch incomplete; a recorder that
+// resumes later still holds them, and the erase that follows waits for a quiet line first.
 const int kAfterEndMs = 50;
-const int kAfterLastByteMs = 250;
 }
 
 SerialPortThread::SerialPortThread(QObject *)
     : QObject(nullptr)
     , m_replyTimeout(s_replyTimeout)
     , m_silenceTimeout(s_silenceTimeout)
+    , m_eraseQuiet(s_eraseQuiet)
 {
 }
 
@@ -39,6 +42,11 @@ void SerialPortThread::setDefaultTimeouts(int replyMs, int silenceMs)
 {
     s_replyTimeout = replyMs;
     s_silenceTimeout = silenceMs;
+}
+
+void SerialPortThread::setDefaultEraseQuiet(int ms)
+{
+    s_eraseQuiet = ms;
 }
 
 int SerialPortThread::defaultReplyTimeout()
@@ -106,14 +114,20 @@ bool SerialPortThread::openAndWrite()
 
 qint64 SerialPortThread::drainInput()
 {
+    if (m_commandType == Clean) {
+        // Before an erase no byte may be thrown away unseen, and the line must stay quiet for longer
+        // than a recorder pauses between pieces of its stream: whatever it still sends is not on disk.
+        if (m_serialPort->bytesAvailable() == 0 && !m_serialPort->waitForReadyRead(m_eraseQuiet))
+            return 0;
+        const qint64 seen = m_serialPort->readAll().size();
+        qDebug() << "the recorder sent" << seen << "bytes before the erase";
+        return std::max<qint64>(seen, 1);
+    }
     // Bytes already waiting are not this command's reply: a reply that came after an earlier command
     // gave up waiting, or a fetch stream the recorder was still sending when the fetch stopped. They
     // are read away until the line has been quiet for a moment (bounded: a recorder that never stops
-    // sending is then answered by whatever comes, and the command fails as unanswered).
-    // Before an erase every waiting byte is counted (none may be thrown away unseen); before any other
-    // command the system's queue is simply emptied first.
-    if (m_commandType != Clean)
-        m_serialPort->clear(QSerialPort::Input);
+    // sending is then answered by stream bytes, which no reply check accepts).
+    m_serialPort->clear(QSerialPort::Input);
     QElapsedTimer drain;
     drain.start();
     qint64 dropped = 0;
@@ -142,11 +156,15 @@ QByteArray SerialPortThread::gatherReply(int length)
     QByteArray reply;
     QElapsedTimer timer;
     timer.start();
+    // Bytes that do not begin as this command's reply end the wait at once: the reply is not coming.
+    const int first = replyFirstByte(m_commandType);
     while (reply.size() < length) {
         const qint64 left = m_replyTimeout - timer.elapsed();
         if (m_serialPort->bytesAvailable() == 0 && (left <= 0 || !m_serialPort->waitForReadyRead(int(left))))
             break;
         reply += m_serialPort->readAll();
+        if (m_commandType != SetClock && !reply.isEmpty() && quint8(reply[0]) != first)
+            break;
     }
     return reply;
 }
@@ -163,27 +181,24 @@ void SerialPortThread::runCommand()
         emit signal_commandFailed(m_portName, m_commandType, QStringLiteral("timeout"));
         return;
     }
-    switch (m_commandType) {
-    case ReadSettings: {
-        qDebug() << "GET_BREVIK_SETTING";
-        qDebug() << "responseData.size =" << reply.size();
-        const QByteArray block = reply.left(kSettingsSize);
-        if (!isValidSettingsBlock(block)) {
-            emit signal_commandFailed(m_portName, m_commandType, QStringLiteral("invalid"));
-            return;
-        }
-        emit returnBrevikCmdData(block, m_portName, m_commandType);
+    if (!isWellFormedReply(m_commandType, reply)) {
+        // Not this command's reply (stream bytes still arriving, a reply cut short or run on): the
+        // recorder has not answered, and nothing is read from the bytes.
+        qDebug() << "not a reply; commandType =" << m_commandType << reply.left(16).toHex().toUpper() << "of"
+                 << reply.size() << "bytes";
+        emit signal_commandFailed(m_portName, m_commandType, QStringLiteral("invalid"));
         return;
     }
+    switch (m_commandType) {
+    case ReadSettings:
+        qDebug() << "GET_BREVIK_SETTING";
+        qDebug() << "responseData.size =" << reply.size();
+        emit returnBrevikCmdData(reply, m_portName, m_commandType);
+        return;
     case ReadSize: {
         qDebug() << "GET_BREVIK_DATA_SIZE";
         qDebug() << "GET_BREVIK_DATA_SIZE:" << reply.toHex().toUpper();
         const SizeReply size = parseSizeReply(reply);
-        if (!size.valid) {
-            // Never "no data": a recorder full of data must not look empty.
-            emit signal_commandFailed(m_portName, m_commandType, QStringLiteral("invalid"));
-            return;
-        }
         qDebug() << "device total data size =" << size.size;
         emit signal_sendDeviceDataCount(size.size, m_portName, m_timestamp);
         return;
@@ -203,6 +218,7 @@ void SerialPortThread::runCommand()
 void SerialPortThread::runFetch()
 {
     FetchSession session(m_ecgDir, m_deviceId, m_firstUniqureId);
+    session.setAnnouncedSize(m_totalSize);
     QString refusal;
     if (!session.begin(&refusal)) {
         // Refused before the recorder is touched.
@@ -248,10 +264,11 @@ void SerialPortThread::runFetch()
     };
     QElapsedTimer sinceProgress;
     sinceProgress.start();
-    // Once every announced byte is in and whole blocks ended the stream, the fetch ends after a short
-    // look for stray bytes instead of the whole silence, which stays for a recorder that goes quiet
-    // early.
-    auto allRead = [&]() { return m_totalSize > 0 && session.bytesFed() >= m_totalSize && session.pendingBytes() == 0; };
+    // A fetch is over early only where it may be over: exactly the announced bytes, in whole blocks, and
+    // the last recording closed by its empty blocks. Anything else (bytes short, beyond the size, a
+    // recording still open) waits out the whole silence, so a recorder that pauses between pieces is
+    // never taken as finished.
+    auto endReached = [&]() { return session.bytesFed() == m_totalSize && session.streamEndSeen(); };
     bool lastByteShown = false;
     bool more = waitForData(m_silenceTimeout);
     while (more) {
@@ -277,7 +294,7 @@ void SerialPortThread::runFetch()
             emit emitUpdateFetchProgress(m_portName, session.furtherIds(), session.bytesFed(), m_firstUniqureId);
         }
         more = m_serialPort->bytesAvailable() > 0
-            || waitForData(allRead() ? (session.streamEndSeen() ? kAfterEndMs : kAfterLastByteMs) : m_silenceTimeout);
+            || waitForData(endReached() ? kAfterEndMs : m_silenceTimeout);
     }
     const bool linkLost = m_serialPort->error() == QSerialPort::ResourceError;
     closePort();
@@ -286,7 +303,7 @@ void SerialPortThread::runFetch()
         emit emitUpdateFetchProgress(m_portName, session.furtherIds(), read, m_firstUniqureId);
         emit emitUpdateFetchProgress(m_portName, session.furtherIds(), -1, m_firstUniqureId);
     }
-    session.end(!stopped && read >= m_totalSize);
+    session.end(!stopped && !linkLost);
     if (!m_endInfo.isValid())
         m_endInfo = QVariant::fromValue(session.lastRecord());
     const QStringList further = session.furtherIds();

@@ -39,11 +39,15 @@ public:
     void setStopCheck(const std::function<bool()> &stop) { m_stopCheck = stop; }
 
     // Waits: a short reply (default 3000 ms), the first bytes of a fetch and the silence that ends it
-    // (10000 ms each). A fetch whose announced bytes are all in ends after a short look for more
-    // instead of the silence. The defaults apply to workers made afterwards.
+    // (10000 ms each). A fetch that has exactly its announced bytes and has seen the stream's end ends
+    // after a short look for more instead of the silence. The defaults apply to workers made afterwards.
     void setReplyTimeout(int ms) { m_replyTimeout = ms; }
     void setSilenceTimeout(int ms) { m_silenceTimeout = ms; }
     static void setDefaultTimeouts(int replyMs, int silenceMs);
+    // The quiet an erase waits for first (default 2000 ms): any byte in it, or waiting before it,
+    // refuses the erase.
+    void setEraseQuiet(int ms) { m_eraseQuiet = ms; }
+    static void setDefaultEraseQuiet(int ms);
     static int defaultReplyTimeout();
     static int defaultSilenceTimeout();
 
@@ -61,15 +65,16 @@ public slots:
 signals:
     // Type 0: the whole settings block (64 bytes, checked).
     void returnBrevikCmdData(QByteArray responseData, QString portName, int type);
-    // Type 2: a valid size reply.
+    // Type 2: a well-formed size reply.
     void signal_sendDeviceDataCount(qint64 size, QString portName, qint64 timestamp);
     // Type 3 and 4 replies.
     void signal_sendCleanDeviceData(QString portName, bool isCleanSuccess, bool isShowDialog);
     void signal_sendSyncDeviceDate(QString portName, bool isSyncSuccess, bool isShowDialog);
     // The port could not be opened ("o") or the frame not written ("w"); every type.
     void signal_sendOpenDeviceFailure(QString portName, int type, QString opeType);
-    // No reply within the wait ("timeout"), or a reply that fails its check or is too short
-    // ("invalid"); the port has been closed.
+    // No reply within the wait ("timeout"), or bytes that are not the command's reply: a wrong first
+    // byte or length, a failing check byte ("invalid"); the port has been closed. Either way the
+    // recorder has not answered, and no value was read.
     void signal_commandFailed(QString portName, int type, QString reason);
     // Fetch: bytes read so far after each piece of the stream (at most every 100 ms), -1 at the end.
     void emitUpdateFetchProgress(QString portName, QStringList idList, qint64 readySize, QString firstDataUniqureId);
@@ -107,6 +112,7 @@ private:
     std::function<bool()> m_stopCheck;
     int m_replyTimeout;
     int m_silenceTimeout;
+    int m_eraseQuiet;
     bool m_started = false;
 };
 

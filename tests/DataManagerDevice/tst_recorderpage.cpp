@@ -81,6 +81,7 @@ private slots:
     void fetchThatCannotBeKeptLeavesTheRecorder_data();
     void fetchThatCannotBeKeptLeavesTheRecorder();
     void sizePastTwoGigabytes();
+    void sizeUnreadableIsNotNoData_data();
     void sizeUnreadableIsNotNoData();
     void emptyRecorderSaysNoData();
     void initialise_data();
@@ -118,6 +119,8 @@ void TstRecorderPage::initTestCase()
     QVERIFY(UsersInfoDB::initDataBase());
     // Generous waits: the machine running the tests may be busy; no case here waits for a time-out.
     SerialPortThread::setDefaultTimeouts(2000, 1000);
+    // No recorder here pauses in its stream; the erase's wait for a quiet line is the worker's to test.
+    SerialPortThread::setDefaultEraseQuiet(300);
     DataManagerModule::setForcedCloseWait(5000);
     m_lister = std::make_shared<Platform::FixedSerialPortLister>();
     Platform::setSerialPortLister(m_lister);
@@ -372,6 +375,10 @@ void TstRecorderPage::fetchThatCannotBeKeptLeavesTheRecorder_data()
     QTest::newRow("database refuses writes during the fetch") << 2;
     QTest::newRow("recording files cannot be forced to the disk") << 3;
     QTest::newRow("database cannot be forced to the disk") << 4;
+    // The size reply and the stream disagree: no recording of the fetch is taken as whole.
+    QTest::newRow("size reply smaller than the stream") << 5;
+    QTest::newRow("announced bytes without the stream's end") << 6;
+    QTest::newRow("size reply larger than the stream") << 7;
 }
 
 void TstRecorderPage::fetchThatCannotBeKeptLeavesTheRecorder()
@@ -380,9 +387,16 @@ void TstRecorderPage::fetchThatCannotBeKeptLeavesTheRecorder()
     QList<SimRecording> recs = recordings(3, 40);
     if (fault == 1)
         recs[1].header.badStartCopies = 0xF;
-    QVERIFY(plug(recs, [](RecorderSim &s) {
+    QVERIFY(plug(recs, [fault](RecorderSim &s) {
         s.faults().chunkSize = 2 * kBlockSize;
         s.faults().chunkPauseMs = 8;
+        // The third recording: header, 40 data blocks, six empty blocks.
+        if (fault == 5 || fault == 6)
+            s.faults().announceExtra = -20 * kBlockSize;
+        if (fault == 6)
+            s.faults().stopStreamAfter = s.streamSize() - 20 * kBlockSize;
+        if (fault == 7)
+            s.faults().announceExtra = kBlockSize;
     }));
     QSqlDatabase *db = m_fx.appState.getDatabase();
     QVERIFY(db);
@@ -443,16 +457,42 @@ void TstRecorderPage::sizePastTwoGigabytes()
     QCOMPARE(m_sim->frameCount(0xEF), 0);
 }
 
+void TstRecorderPage::sizeUnreadableIsNotNoData_data()
+{
+    QTest::addColumn<QByteArray>("reply");      // in place of the size reply; empty: a wrong check byte
+    QTest::addColumn<bool>("initialise");       // asked before an erase rather than a fetch
+    QTest::newRow("bad check byte") << QByteArray() << false;
+    // Would read as "no data", and before an erase skip the question that the recorder holds data.
+    QTest::newRow("six bytes of 00") << QByteArray(6, '\0') << false;
+    QTest::newRow("six bytes of 00, initialising") << QByteArray(6, '\0') << true;
+    QTest::newRow("six bytes of FF") << QByteArray(6, '\xFF') << false;
+}
+
 void TstRecorderPage::sizeUnreadableIsNotNoData()
 {
-    QVERIFY(plug(recordings(1), [](RecorderSim &s) { s.faults().badSizeChecksum = true; }));
+    QFETCH(QByteArray, reply);
+    QFETCH(bool, initialise);
+    QVERIFY(plug(recordings(3), [reply](RecorderSim &s) {
+        if (reply.isEmpty())
+            s.faults().badSizeChecksum = true;
+        else
+            s.faults().replyBytes.insert(ReadSize, reply);
+    }));
     DataManagerModule *page = makePage();
     QTRY_VERIFY_WITH_TIMEOUT(page->getDeviceMap().size() == 1, 5000);
     tickAll();
-    page->slot_extractDeviceData();
-    QTRY_VERIFY_WITH_TIMEOUT(m_boxes.size() == 1, 5000);
-    QCOMPARE(m_boxes.first().text, QObject::tr("The recorder does not answer. Please unplug it, plug it in again and retry."));
+    if (initialise)
+        page->slot_initDeviceData();
+    else
+        page->slot_extractDeviceData();
+    const int boxes = initialise ? 2 : 1;
+    QTRY_VERIFY_WITH_TIMEOUT(m_boxes.size() == boxes, 5000);
+    QVERIFY(waitIdle());
+    QCOMPARE(m_boxes.size(), boxes);
+    QCOMPARE(m_boxes.last().text, QObject::tr("The recorder does not answer. Please unplug it, plug it in again and retry."));
     QVERIFY(rows().isEmpty());
+    QCOMPARE(m_sim->frameCount(0xEF), 0);
+    QCOMPARE(m_sim->frameCount(0x1F), 0);
 }
 
 void TstRecorderPage::emptyRecorderSaysNoData()

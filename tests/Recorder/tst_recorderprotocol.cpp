@@ -104,7 +104,12 @@ void TstRecorderProtocol::sizeReply_data()
     // Byte 4 at 0x80 and above: a 32-bit signed size would turn negative.
     QTest::newRow("above 2 GiB") << QByteArray::fromHex("150000008095") << true << qint64(0x80000000LL);
     QTest::newRow("largest") << QByteArray::fromHex("15FFFFFFFF15") << true << qint64(0xFFFFFFFFLL);
-    QTest::newRow("trailing byte ignored") << QByteArray::fromHex("15102700002200") << true << qint64(10000);
+    // Only the six bytes of a size reply, beginning as the command did, are one: stream bytes that
+    // happen to pass the check byte are no size.
+    QTest::newRow("a seventh byte") << QByteArray::fromHex("15102700002200") << false << qint64(0);
+    QTest::newRow("six bytes of 00") << QByteArray(6, '\0') << false << qint64(0);
+    QTest::newRow("six bytes of FF") << QByteArray(6, '\xFF') << false << qint64(0);
+    QTest::newRow("wrong first byte") << QByteArray::fromHex("161027000021") << false << qint64(0);
 }
 
 void TstRecorderProtocol::sizeReply()
@@ -121,20 +126,27 @@ void TstRecorderProtocol::shortReplies_data()
 {
     QTest::addColumn<int>("type");
     QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<bool>("wellFormed");   // a reply at all; otherwise the recorder did not answer
     QTest::addColumn<bool>("success");
-    QTest::newRow("clean done") << int(Clean) << QByteArray::fromHex("EF01") << true;
-    QTest::newRow("clean refused") << int(Clean) << QByteArray::fromHex("EF02") << false;
-    QTest::newRow("clean one byte") << int(Clean) << QByteArray::fromHex("EF") << false;
-    QTest::newRow("clock done") << int(SetClock) << QByteArray::fromHex("DE") << true;
-    QTest::newRow("clock refused") << int(SetClock) << QByteArray::fromHex("00") << false;
-    QTest::newRow("clock empty") << int(SetClock) << QByteArray() << false;
+    QTest::newRow("clean done") << int(Clean) << QByteArray::fromHex("EF01") << true << true;
+    QTest::newRow("clean refused") << int(Clean) << QByteArray::fromHex("EF02") << true << false;
+    QTest::newRow("clean one byte") << int(Clean) << QByteArray::fromHex("EF") << false << false;
+    QTest::newRow("clean, wrong first byte") << int(Clean) << QByteArray::fromHex("FF01") << false << false;
+    QTest::newRow("clean, a third byte") << int(Clean) << QByteArray::fromHex("EF0100") << false << false;
+    QTest::newRow("clean, stream bytes") << int(Clean) << QByteArray(528, '\x01') << false << false;
+    QTest::newRow("clock done") << int(SetClock) << QByteArray::fromHex("DE") << true << true;
+    QTest::newRow("clock refused") << int(SetClock) << QByteArray::fromHex("00") << true << false;
+    QTest::newRow("clock empty") << int(SetClock) << QByteArray() << false << false;
+    QTest::newRow("clock, a second byte") << int(SetClock) << QByteArray::fromHex("DEDE") << false << false;
 }
 
 void TstRecorderProtocol::shortReplies()
 {
     QFETCH(int, type);
     QFETCH(QByteArray, reply);
+    QFETCH(bool, wellFormed);
     QFETCH(bool, success);
+    QCOMPARE(isWellFormedReply(type, reply), wellFormed);
     QCOMPARE(type == Clean ? cleanSucceeded(reply) : clockSucceeded(reply), success);
 }
 
@@ -160,6 +172,11 @@ void TstRecorderProtocol::settingsBlock_data()
     bad[63] = char(bad[63] ^ 1);
     QTest::newRow("bad check byte") << bad << false << "AB12";
     QTest::newRow("one byte short") << settings("AB12").left(63) << false << "AB12";
+    QTest::newRow("one byte more") << settings("AB12") + '\0' << false << "AB12";
+    QByteArray otherFirst = settings("AB12");
+    otherFirst[0] = char(0x1E);
+    otherFirst[63] = char(xorChecksum(otherFirst, 63));
+    QTest::newRow("wrong first byte, check byte right") << otherFirst << false << "AB12";
     QTest::newRow("no id") << settings("") << true << "";
 }
 

@@ -58,12 +58,14 @@ struct Run
     QStringList completeIds, failedIds, faults;
 };
 
-// Feeds the stream in pieces of `piece` bytes (0: whole) and ends it.
+// Feeds the stream in pieces of `piece` bytes (0: whole) and ends it; announced: the size reply's
+// figure (-1: not compared).
 Run fetch(const QString &ecgDir, const QByteArray &stream, int piece = 0, bool whole = true,
-          const QString &deviceId = QStringLiteral("SIM00001"))
+          const QString &deviceId = QStringLiteral("SIM00001"), qint64 announced = -1)
 {
     Run run;
     FetchSession session(ecgDir, deviceId, deviceId + QStringLiteral("1577923200000"));
+    session.setAnnouncedSize(announced);
     session.onRecordingStarted = [&](const FetchSession::Record &r, bool, const QString &id) {
         run.started << r.value(QStringLiteral("binFilePath"));
         run.startIds << id;
@@ -499,18 +501,25 @@ void TstRecordingStream::refusedStreams_data()
     QTest::addColumn<QByteArray>("stream");
     QTest::addColumn<bool>("whole");
     QTest::addColumn<int>("completeCount");
+    QTest::addColumn<qint64>("announcedDelta");     // the size reply minus the stream's size
     const SimRecording good = recording(10, 3, kStart, kEnd);
     const QByteArray goodStream = streamOf({good});
     QTest::newRow("data block before any header")
         << SimStream::emptyBlock() + SimStream::dataBlocks(10, good.samples.constData(), 416, 0) + goodStream.mid(528)
-        << true << 1;
+        << true << 1 << qint64(0);
     SimRecording noStart = good;
     noStart.header.badStartCopies = 0xF;
-    QTest::newRow("first header without valid start") << streamOf({noStart}) << true << 0;
-    QTest::newRow("bytes after the last block") << goodStream + QByteArray(100, 'x') << true << 1;
-    QTest::newRow("stream cut inside the recording") << goodStream.left(528 * 4) << false << 0;
-    QTest::newRow("only empty blocks") << SimStream::emptyBlock() + SimStream::emptyBlock() << true << 0;
-    QTest::newRow("nothing") << QByteArray() << true << 0;
+    QTest::newRow("first header without valid start") << streamOf({noStart}) << true << 0 << qint64(0);
+    QTest::newRow("bytes after the last block") << goodStream + QByteArray(100, 'x') << true << 1 << qint64(0);
+    QTest::newRow("stream cut inside the recording") << goodStream.left(528 * 4) << false << 0 << qint64(0);
+    QTest::newRow("only empty blocks") << SimStream::emptyBlock() + SimStream::emptyBlock() << true << 0 << qint64(0);
+    QTest::newRow("nothing") << QByteArray() << true << 0 << qint64(0);
+    // The recording is whole and kept; the fetch that disagrees with its size reply is not complete.
+    QTest::newRow("a block more than announced") << goodStream << true << 1 << qint64(-528);
+    QTest::newRow("a block fewer than announced") << goodStream << true << 1 << qint64(528);
+    // Every announced byte in, but not the empty blocks that end the recording: it is cut off.
+    QTest::newRow("announced bytes without the stream's end") << goodStream.left(goodStream.size() - 6 * 528) << true
+                                                              << 0 << qint64(0);
 }
 
 void TstRecordingStream::refusedStreams()
@@ -518,8 +527,9 @@ void TstRecordingStream::refusedStreams()
     QFETCH(QByteArray, stream);
     QFETCH(bool, whole);
     QFETCH(int, completeCount);
+    QFETCH(qint64, announcedDelta);
     QTemporaryDir dir;
-    const Run run = fetch(dir.path(), stream, 0, whole);
+    const Run run = fetch(dir.path(), stream, 0, whole, QStringLiteral("SIM00001"), stream.size() + announcedDelta);
     QVERIFY(!run.complete);
     QCOMPARE(run.completeIds.size(), completeCount);
 }

@@ -160,6 +160,8 @@ private slots:
     void fetchStopsWhenAsked();
     void commandAfterAStoppedFetchGetsItsOwnReply_data();
     void commandAfterAStoppedFetchGetsItsOwnReply();
+    void eraseWaitsForAQuietLine_data();
+    void eraseWaitsForAQuietLine();
 
 private:
     // Runs one command on the simulator's port and waits for its end.
@@ -200,13 +202,15 @@ void TstSerialPortThread::settings_data()
     QTest::addColumn<int>("delay");
     QTest::addColumn<bool>("silent");
     QTest::addColumn<bool>("badChecksum");
+    QTest::addColumn<qint64>("streamFirst");    // stream bytes the recorder sends where the reply is due
     QTest::addColumn<QString>("outcome");
-    QTest::newRow("plain") << 0 << 0 << false << false << "settings";
-    QTest::newRow("one byte at a time") << 1 << 0 << false << false << "settings";
-    QTest::newRow("late, within the wait") << 0 << 200 << false << false << "settings";
-    QTest::newRow("bad check byte") << 0 << 0 << false << true << "failed";
-    QTest::newRow("no reply") << 0 << 0 << true << false << "failed";
-    QTest::newRow("late, after the wait") << 0 << 2000 << false << false << "failed";
+    QTest::newRow("plain") << 0 << 0 << false << false << qint64(0) << "settings";
+    QTest::newRow("one byte at a time") << 1 << 0 << false << false << qint64(0) << "settings";
+    QTest::newRow("late, within the wait") << 0 << 200 << false << false << qint64(0) << "settings";
+    QTest::newRow("bad check byte") << 0 << 0 << false << true << qint64(0) << "failed";
+    QTest::newRow("no reply") << 0 << 0 << true << false << qint64(0) << "failed";
+    QTest::newRow("late, after the wait") << 0 << 2000 << false << false << qint64(0) << "failed";
+    QTest::newRow("stream bytes where the reply is due") << 0 << 0 << false << false << qint64(3 * kBlockSize) << "failed";
 }
 
 void TstSerialPortThread::settings()
@@ -215,8 +219,12 @@ void TstSerialPortThread::settings()
     QFETCH(int, delay);
     QFETCH(bool, silent);
     QFETCH(bool, badChecksum);
+    QFETCH(qint64, streamFirst);
     QFETCH(QString, outcome);
     RecorderSim sim;
+    QVERIFY(sim.setRecordings(twoRecordings()));
+    if (streamFirst > 0)
+        sim.faults().streamBeforeReply.insert(ReadSettings, streamFirst);
     sim.faults().chunkSize = chunk;
     sim.faults().chunkPauseMs = chunk ? 3 : 0;
     sim.faults().replyDelayMs = delay;
@@ -251,7 +259,7 @@ void TstSerialPortThread::lateReplyDoesNotReachTheNextCommand()
     Log first;
     run(first, ReadSettings, sim.portPath());
     QCOMPARE(first.outcomes(), QStringList{"failed"});
-    QTest::qWait(1000);     // the late settings block is now waiting in the port
+    QTRY_COMPARE_WITH_TIMEOUT(sim.repliesSent(), 1, 10000);     // the late settings block waits in the port
     sim.faults().replyDelayMs = 0;
     Log second;
     run(second, ReadSize, sim.portPath());
@@ -271,6 +279,11 @@ void TstSerialPortThread::size_data()
     QTest::newRow("bad check byte") << 0 << 1 << "failed" << qint64(0);
     QTest::newRow("five bytes") << 0 << 2 << "failed" << qint64(0);
     QTest::newRow("no reply") << 0 << 3 << "failed" << qint64(0);
+    // Bytes where the reply is due that are not one: the recorder did not answer, whatever their
+    // check byte says (six 00 would be "no data", six FF 4,294,967,295 bytes).
+    QTest::newRow("six bytes of 00") << 0 << 4 << "failed" << qint64(0);
+    QTest::newRow("six bytes of FF") << 0 << 5 << "failed" << qint64(0);
+    QTest::newRow("stream bytes where the reply is due") << 0 << 6 << "failed" << qint64(0);
 }
 
 void TstSerialPortThread::size()
@@ -288,6 +301,12 @@ void TstSerialPortThread::size()
     sim.faults().shortSizeReply = fault == 2;
     if (fault == 3)
         sim.faults().silentTypes.insert(ReadSize);
+    if (fault == 4)
+        sim.faults().replyBytes.insert(ReadSize, QByteArray(6, '\0'));
+    if (fault == 5)
+        sim.faults().replyBytes.insert(ReadSize, QByteArray(6, '\xFF'));
+    if (fault == 6)
+        sim.faults().streamBeforeReply.insert(ReadSize, 4 * kBlockSize);
     QVERIFY(sim.start());
     Log log;
     run(log, ReadSize, sim.portPath());
@@ -306,13 +325,21 @@ void TstSerialPortThread::cleanAndClock_data()
     QTest::addColumn<int>("type");
     QTest::addColumn<bool>("refuse");
     QTest::addColumn<int>("damagedByte");
+    QTest::addColumn<QByteArray>("replyInstead");   // bytes the recorder sends in place of its reply
+    QTest::addColumn<qint64>("streamFirst");        // stream bytes it sends where the reply is due
+    QTest::addColumn<QString>("outcome");
     QTest::addColumn<bool>("success");
-    QTest::newRow("clean") << int(Clean) << false << -1 << true;
-    QTest::newRow("clean refused") << int(Clean) << true << -1 << false;
-    QTest::newRow("clock") << int(SetClock) << false << -1 << true;
-    QTest::newRow("clock refused") << int(SetClock) << true << -1 << false;
-    QTest::newRow("clock frame with a changed settings byte") << int(SetClock) << false << 40 << false;
-    QTest::newRow("clock frame with a wrong check byte") << int(SetClock) << false << 63 << false;
+    const QByteArray none;
+    QTest::newRow("clean") << int(Clean) << false << -1 << none << qint64(0) << "clean" << true;
+    QTest::newRow("clean refused") << int(Clean) << true << -1 << none << qint64(0) << "clean" << false;
+    QTest::newRow("clock") << int(SetClock) << false << -1 << none << qint64(0) << "clock" << true;
+    QTest::newRow("clock refused") << int(SetClock) << true << -1 << none << qint64(0) << "clock" << false;
+    QTest::newRow("clock frame with a changed settings byte") << int(SetClock) << false << 40 << none << qint64(0) << "clock" << false;
+    QTest::newRow("clock frame with a wrong check byte") << int(SetClock) << false << 63 << none << qint64(0) << "clock" << false;
+    // Not a reply: the recorder did not answer, never "done".
+    QTest::newRow("clean reply with a wrong first byte") << int(Clean) << false << -1 << QByteArray::fromHex("FF01") << qint64(0) << "failed" << false;
+    QTest::newRow("clean, stream bytes where the reply is due") << int(Clean) << false << -1 << none << qint64(-1) << "failed" << false;
+    QTest::newRow("clock, stream bytes where the reply is due") << int(SetClock) << false << -1 << none << qint64(-1) << "failed" << false;
 }
 
 void TstSerialPortThread::cleanAndClock()
@@ -320,11 +347,18 @@ void TstSerialPortThread::cleanAndClock()
     QFETCH(int, type);
     QFETCH(bool, refuse);
     QFETCH(int, damagedByte);
+    QFETCH(QByteArray, replyInstead);
+    QFETCH(qint64, streamFirst);
+    QFETCH(QString, outcome);
     QFETCH(bool, success);
     RecorderSim sim;
     sim.setRecordings(twoRecordings());
     sim.faults().refuseClean = refuse;
     sim.faults().refuseClock = refuse;
+    if (!replyInstead.isEmpty())
+        sim.faults().replyBytes.insert(type, replyInstead);
+    if (streamFirst != 0)
+        sim.faults().streamBeforeReply.insert(type, streamFirst);
     QVERIFY(sim.start());
     QByteArray frame;
     const QDateTime time(QDate(2020, 1, 2), QTime(8, 0, 0));
@@ -335,10 +369,13 @@ void TstSerialPortThread::cleanAndClock()
     }
     Log log;
     run(log, type, sim.portPath(), frame, [](SerialPortThread *w) { w->setShowDialog(true); });
-    const QString name = type == Clean ? "clean" : "clock";
-    QCOMPARE(log.outcomes(), QStringList{name});
-    QCOMPARE(log.first(name).args[1].toBool(), success);
-    QCOMPARE(log.first(name).args[2].toBool(), true);
+    QCOMPARE(log.outcomes(), QStringList{outcome});
+    if (outcome == "failed") {
+        QCOMPARE(log.first(outcome).args[2].toString(), QString("invalid"));
+        return;
+    }
+    QCOMPARE(log.first(outcome).args[1].toBool(), success);
+    QCOMPARE(log.first(outcome).args[2].toBool(), true);
     if (type == Clean) {
         QCOMPARE(sim.isCleaned(), success);
         QCOMPARE(sim.streamSize() == 0, success);
@@ -403,6 +440,17 @@ void TstSerialPortThread::fetchSignalsInOrder()
     QVERIFY(progress.size() >= 2);
     QCOMPARE(progress.last().args[2].toLongLong(), qint64(-1));
     QCOMPARE(progress[progress.size() - 2].args[2].toLongLong(), sim.streamSize());
+    // The bar reaches the last announced byte as soon as it is read, before the last recording is
+    // finished and the end confirmed.
+    int lastByteAt = -1, lastEndAt = -1;
+    for (int i = 0; i < log.events.size(); ++i) {
+        const Event &e = log.events[i];
+        if (lastByteAt < 0 && e.name == "progress" && e.args[2].toLongLong() == sim.streamSize())
+            lastByteAt = i;
+        if (e.name == "recordingEnd")
+            lastEndAt = i;
+    }
+    QVERIFY(lastByteAt >= 0 && lastByteAt < lastEndAt);
     // The first recording carries the page's id, the second a new one.
     const QList<Event> starts = log.all("recordingStart");
     QCOMPARE(starts[0].args[2].toBool(), false);
@@ -487,6 +535,15 @@ void TstSerialPortThread::fetchFaults_data()
     // Every announced byte in and the stream's end seen: the fetch does not wait out a silence
     // of a minute (the run's own wait is 20 s).
     QTest::newRow("ends with its last byte, not after the silence") << 12 << true << 2 << 0;
+    // The size reply and the stream disagree: the recordings whole so far are kept, the fetch is not
+    // complete (so nothing is erased).
+    QTest::newRow("size reply smaller than the stream") << 13 << false << 2 << 0;
+    // The recorder sends exactly the announced bytes but not the stream's end: the recording still
+    // open is cut off, never closed as whole.
+    QTest::newRow("announced bytes without the stream's end") << 14 << false << 1 << 1;
+    // Pauses of 700 ms between pieces, the announced bytes in before the stream's end: not finished.
+    QTest::newRow("size reply smaller, pauses between pieces") << 15 << false << 2 << 0;
+    QTest::newRow("size reply larger, pauses between pieces") << 16 << false << 2 << 0;
 }
 
 void TstSerialPortThread::fetchFaults()
@@ -516,8 +573,18 @@ void TstSerialPortThread::fetchFaults()
     case 9: recs[0].badSideEvery = 5; recs[1].badSideEvery = 2; break;
     case 10: sim.faults().silentTypes.insert(Fetch); break;
     case 11: recs[1].header.badStartCopies = 0xF; break;
+    case 13: sim.faults().announceExtra = -4 * kBlockSize; break;
+    case 14: sim.faults().announceExtra = -4 * kBlockSize; break;
+    case 15: sim.faults().announceExtra = -4 * kBlockSize; break;
+    case 16: sim.faults().announceExtra = kBlockSize; break;
+    }
+    if (fault == 15 || fault == 16) {
+        sim.faults().chunkSize = 3 * kBlockSize;
+        sim.faults().streamPauseMs = 700;
     }
     QVERIFY(sim.setRecordings(recs, gap));
+    if (fault == 14)
+        sim.faults().stopStreamAfter = sim.streamSize() - 4 * kBlockSize;
     QVERIFY(sim.start());
     QTemporaryDir dir;
     Log log;
@@ -528,7 +595,11 @@ void TstSerialPortThread::fetchFaults()
         w->setFirstUniqureId(deviceId + "1577923200000");
         if (fault == 12)
             w->setSilenceTimeout(60000);
+        if (fault == 15 || fault == 16)
+            w->setSilenceTimeout(5000);     // longer than the pauses: the whole stream is read
     });
+    if (fault == 15 || fault == 16)
+        QCOMPARE(log.all("progress")[log.all("progress").size() - 2].args[2].toLongLong(), sim.streamSize());
     QCOMPARE(log.outcomes(), QStringList{complete ? "end" : "error"});
     const Event result = log.first("result");
     QCOMPARE(result.args[2].toStringList().size(), completeCount);
@@ -640,7 +711,8 @@ void TstSerialPortThread::commandAfterAStoppedFetchGetsItsOwnReply()
     // not take the rest of the stream for its reply.
     QFETCH(int, next);
     RecorderSim sim;
-    QVERIFY(sim.setRecordings({recording(10, 120, "20200101220000", "20200102063000")}));
+    // Small enough that the rest of the stream fits in the port's queue once the fetch has stopped.
+    QVERIFY(sim.setRecordings({recording(10, 12, "20200101220000", "20200102063000")}));
     sim.faults().chunkSize = 2 * kBlockSize;
     sim.faults().chunkPauseMs = 8;
     QVERIFY(sim.start());
@@ -649,12 +721,14 @@ void TstSerialPortThread::commandAfterAStoppedFetchGetsItsOwnReply()
     run(fetch, Fetch, sim.portPath(), QByteArray(), [&](SerialPortThread *w) {
         w->setTotalSize(sim.streamSize());
         w->setEcgDir(dir.path());
-        w->setStopCheck([passes = 0]() mutable { return ++passes > 6; });
+        w->setStopCheck([passes = 0]() mutable { return ++passes > 1; });
     });
     QCOMPARE(fetch.outcomes(), QStringList{"error"});
-    const QList<Event> progress = fetch.all("progress");
-    QVERIFY(progress.size() >= 2);
-    QVERIFY(progress[progress.size() - 2].args[2].toLongLong() < sim.streamSize() / 2);
+    QCOMPARE(fetch.first("result").args[2].toStringList(), QStringList());
+    // The recorder has sent all of its stream, and whatever the fetch did not read waits in the port,
+    // with at least a few blocks however much the stopped fetch read.
+    QTRY_COMPARE_WITH_TIMEOUT(sim.streamBytesSent(), sim.streamSize(), 10000);
+    QVERIFY(sim.sendNow(QByteArray(3 * kBlockSize, '\x5A')));
     const qint64 stream = sim.streamSize();
     Log after;
     run(after, next, sim.portPath(), QByteArray(), [](SerialPortThread *w) { w->setShowDialog(true); });
@@ -668,6 +742,66 @@ void TstSerialPortThread::commandAfterAStoppedFetchGetsItsOwnReply()
         QCOMPARE(sim.streamSize(), stream);
         QCOMPARE(sim.frameCount(0xEF), 0);
     }
+}
+
+void TstSerialPortThread::eraseWaitsForAQuietLine_data()
+{
+    QTest::addColumn<int>("line");
+    QTest::addColumn<bool>("erased");
+    QTest::newRow("quiet line") << 0 << true;
+    // Bytes that came before the erase's port opened are seen, never thrown away unseen.
+    QTest::newRow("a burst waiting as the port opens") << 1 << false;
+    // A size reply that ends where a recording ends: the fetch cannot tell the recorder paused there,
+    // and the erase that follows sees the rest of the stream coming and is not sent.
+    QTest::newRow("the recorder resumes after a pause") << 2 << false;
+    // The same with the recorder's own pause of 1.5 s there: longer than a moment of quiet.
+    QTest::newRow("the recorder pauses 1.5 s at a recording's end") << 3 << false;
+}
+
+void TstSerialPortThread::eraseWaitsForAQuietLine()
+{
+    QFETCH(int, line);
+    QFETCH(bool, erased);
+    RecorderSim sim;
+    QVERIFY(sim.setRecordings(twoRecordings(), 6));
+    // FF, header, 4 data, 6 FF: the first recording and the empty blocks that close it.
+    const qint64 firstPart = 12 * kBlockSize;
+    if (line == 2)
+        sim.faults().stopStreamAfter = firstPart;
+    if (line == 3) {
+        sim.faults().chunkSize = int(firstPart);
+        sim.faults().streamPauseMs = 1500;
+    }
+    QVERIFY(sim.start());
+    const qint64 stream = sim.streamSize();
+    if (line == 1)
+        QVERIFY(sim.sendNow(QByteArray(2 * kBlockSize, '\xFF')));
+    if (line >= 2) {
+        QTemporaryDir dir;
+        Log fetch;
+        run(fetch, Fetch, sim.portPath(), QByteArray(), [&](SerialPortThread *w) {
+            w->setTotalSize(firstPart);
+            w->setEcgDir(dir.path());
+        });
+        QCOMPARE(fetch.outcomes(), QStringList{"end"});
+        QCOMPARE(fetch.first("result").args[2].toStringList().size(), 1);
+    }
+    Log log;
+    auto *w = new SerialPortThread;
+    w->setCommandType(Clean);
+    w->setCommand(commandFrame(Clean));
+    w->setPortName(sim.portPath());
+    log.watch(w);
+    w->start();
+    if (line == 2)
+        QVERIFY(sim.sendNow(QByteArray(10 * kBlockSize, '\xFF')));     // the rest of the stream
+    QTRY_VERIFY_WITH_TIMEOUT(log.finished, 20000);
+    QCoreApplication::processEvents();
+    QCOMPARE(log.outcomes(), QStringList{"clean"});
+    QCOMPARE(log.first("clean").args[1].toBool(), erased);
+    QCOMPARE(sim.isCleaned(), erased);
+    QCOMPARE(sim.frameCount(0xEF), erased ? 1 : 0);
+    QCOMPARE(sim.streamSize(), erased ? 0 : stream);
 }
 
 void TstSerialPortThread::fetchStopsWhenAsked()

@@ -242,15 +242,29 @@ bool RecorderSim::send(const QByteArray &bytes, qint64 dropAfterBlocks, bool isS
             m_sent = base + at;     // written so far, piece by piece
         if (m_faults.chunkPauseMs > 0)
             QThread::msleep(m_faults.chunkPauseMs);
+        if (isStream && m_faults.streamPauseMs > 0 && at < bytes.size())
+            QThread::msleep(m_faults.streamPauseMs);
     }
     return at == bytes.size();
 }
 
-void RecorderSim::sendStream()
+bool RecorderSim::sendNow(const QByteArray &bytes)
+{
+    const int fd = m_masterFd;
+    qint64 at = 0;
+    while (fd >= 0 && at < bytes.size()) {
+        const ssize_t w = ::write(fd, bytes.constData() + at, size_t(bytes.size() - at));
+        if (w < 0 && errno != EAGAIN && errno != EINTR)
+            return false;
+        at += std::max<ssize_t>(w, 0);
+    }
+    return fd >= 0;
+}
+
+void RecorderSim::sendStream(qint64 limit)
 {
     m_stream.rewind();
     m_sent = 0;
-    const qint64 limit = m_faults.stopStreamAfter;
     while (!m_stop) {
         qint64 want = 1 << 20;
         if (limit >= 0)
@@ -261,10 +275,22 @@ void RecorderSim::sendStream()
         if (piece.isEmpty())
             return;
         const qint64 before = m_sent;
+        // A stream piece that ends where the next begins pauses there too.
+        if (before > 0 && m_faults.streamPauseMs > 0)
+            QThread::msleep(m_faults.streamPauseMs);
         if (!send(piece, m_faults.dropLinkAfterBlocks, true))
             return;
         m_sent = before + piece.size();
     }
+}
+
+void RecorderSim::reply(int type, const QByteArray &bytes)
+{
+    // A recorder still sending its stream answers only after it, and may answer with other bytes.
+    if (m_faults.streamBeforeReply.contains(type))
+        sendStream(m_faults.streamBeforeReply.value(type));
+    if (send(m_faults.replyBytes.value(type, bytes)))
+        ++m_replies;
 }
 
 RecorderSim::ClockCheck RecorderSim::checkClock(const QByteArray &f) const
@@ -322,7 +348,7 @@ void RecorderSim::handle(const QByteArray &frame)
         QThread::msleep(m_faults.replyDelayMs);
     switch (type) {
     case ReadSettings:
-        send(settingsBlock());
+        reply(type, settingsBlock());
         break;
     case ReadSize: {
         const qint64 size = streamSize() + (m_cleaned ? 0 : m_faults.announceExtra);
@@ -331,12 +357,12 @@ void RecorderSim::handle(const QByteArray &frame)
         for (int i = 0; i < 4; ++i)
             r[1 + i] = char((size >> (8 * i)) & 0xFF);
         r[5] = char(xorChecksum(r, 5) ^ (m_faults.badSizeChecksum ? 0x01 : 0));
-        send(m_faults.shortSizeReply ? r.left(5) : r);
+        reply(type, m_faults.shortSizeReply ? r.left(5) : r);
         break;
     }
     case Fetch:
         if (!m_cleaned)
-            sendStream();
+            sendStream(m_faults.stopStreamAfter);
         break;
     case Clean: {
         QByteArray r(2, '\0');
@@ -344,7 +370,7 @@ void RecorderSim::handle(const QByteArray &frame)
         r[1] = char(m_faults.refuseClean ? 0x02 : 0x01);
         if (!m_faults.refuseClean)
             m_cleaned = true;
-        send(r);
+        reply(type, r);
         break;
     }
     case SetClock: {
@@ -353,7 +379,7 @@ void RecorderSim::handle(const QByteArray &frame)
             std::lock_guard<std::mutex> lock(m_mutex);
             m_clockChecks.append(c);
         }
-        send(QByteArray(1, char(c.ok && !m_faults.refuseClock ? 0xDE : 0x00)));
+        reply(type, QByteArray(1, char(c.ok && !m_faults.refuseClock ? 0xDE : 0x00)));
         break;
     }
     }

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
+#include <QMap>
 #include <QSet>
 #include <QString>
 
@@ -24,16 +25,20 @@ public:
     {
         int chunkSize = 0;              // write replies and the stream in pieces of this size (0: 64 KiB)
         int chunkPauseMs = 0;           // pause between two pieces
+        int streamPauseMs = 0;          // a further pause between two pieces of the fetch stream only
         int replyDelayMs = 0;           // wait before each reply
         QSet<int> silentTypes;          // command types that get no reply at all
         bool badSettingsChecksum = false;
         bool badSizeChecksum = false;
         bool shortSizeReply = false;    // five bytes instead of six
-        qint64 announceExtra = 0;       // announce this many bytes more than the stream holds
+        qint64 announceExtra = 0;       // announce this many bytes more (negative: fewer) than the stream holds
         qint64 stopStreamAfter = -1;    // send only this many bytes of the stream, then stay silent
         qint64 dropLinkAfterBlocks = -1; // after this many blocks of the stream, close the link (unplug)
         bool refuseClean = false;       // EF 02
         bool refuseClock = false;       // 00 instead of DE
+        QMap<int, QByteArray> replyBytes;       // command type -> bytes sent in place of its reply
+        QMap<int, qint64> streamBeforeReply;    // command type -> bytes of the stream sent before its
+                                                // reply, as a recorder still sending (-1: all of it)
         int settingsRateCode = 10;
     };
 
@@ -72,12 +77,17 @@ public:
     QList<ClockCheck> clockChecks() const;
     // Bytes of the stream written to the link so far.
     qint64 streamBytesSent() const { return m_sent; }
+    // Replies written whole (not the fetch stream).
+    int repliesSent() const { return m_replies; }
+    // Writes bytes to the link at once, outside any command: what waits in the port when it opens.
+    bool sendNow(const QByteArray &bytes);
 
 private:
     void serve();
     void handle(const QByteArray &frame);
     bool send(const QByteArray &bytes, qint64 dropAfterBlocks = -1, bool isStream = false);
-    void sendStream();
+    void sendStream(qint64 limit);
+    void reply(int type, const QByteArray &bytes);
     ClockCheck checkClock(const QByteArray &frame) const;
     void closeFds();
     // Keeps discarding what the client has not read while busy() holds, so a blocked write ends.
@@ -95,6 +105,7 @@ private:
     std::atomic<bool> m_served{true};
     std::atomic<bool> m_cleaned{false};
     std::atomic<qint64> m_sent{0};
+    std::atomic<int> m_replies{0};
     mutable std::mutex m_mutex;
     QList<QByteArray> m_frames;
     QList<ClockCheck> m_clockChecks;

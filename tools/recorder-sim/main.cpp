@@ -3,7 +3,13 @@
 //   recorder-sim [--from FILE.bin]... [--synth SECONDS] [--code N] [--device-id ID] [--gap N]
 //                [--chunk BYTES] [--pause MS] [--delay MS] [--silent TYPE]... [--bad-settings]
 //                [--bad-size] [--short-size] [--stop-after BYTES] [--drop-after BLOCKS]
-//                [--refuse-clean] [--refuse-clock] [--quiet]
+//                [--refuse-clean] [--refuse-clock] [--announce-extra BYTES] [--stream-pause MS]
+//                [--reply TYPE HEX] [--stream-before-reply TYPE BYTES] [--quiet]
+// --announce-extra: the size reply says this many bytes more (negative: fewer) than the stream holds.
+// --stream-pause: a pause between two pieces (--chunk) of the stream only.
+// --reply: these bytes in place of the reply to the command type (e.g. --reply 2 000000000000).
+// --stream-before-reply: that many bytes of the stream (-1: all) before the type's reply, as a
+// recorder still sending when the command came.
 #include "RecorderSim.h"
 #include "SynthEcg.h"
 
@@ -55,6 +61,21 @@ int main(int argc, char **argv)
         else if (a == "--drop-after") sim.faults().dropLinkAfterBlocks = num();
         else if (a == "--refuse-clean") sim.faults().refuseClean = true;
         else if (a == "--refuse-clock") sim.faults().refuseClock = true;
+        else if (a == "--announce-extra") sim.faults().announceExtra = num();
+        else if (a == "--stream-pause") sim.faults().streamPauseMs = int(num());
+        else if (a == "--reply" || a == "--stream-before-reply") {
+            const int type = int(num());
+            const QString w = i + 1 < args.size() ? args[++i] : QString();
+            if (a == "--reply") {
+                const QByteArray bytes = QByteArray::fromHex(w.toLatin1());
+                ok = ok && !bytes.isEmpty();
+                sim.faults().replyBytes.insert(type, bytes);
+            } else {
+                bool n = false;
+                sim.faults().streamBeforeReply.insert(type, w.toLongLong(&n));
+                ok = ok && n;
+            }
+        }
         else if (a == "--quiet") quiet = true;
         else ok = false;
     }
@@ -62,7 +83,8 @@ int main(int argc, char **argv)
         err << "usage: recorder-sim [--from FILE.bin]... [--synth SECONDS] [--code N] [--device-id ID] [--gap N]\n"
                "                    [--chunk BYTES] [--pause MS] [--delay MS] [--silent TYPE]... [--bad-settings]\n"
                "                    [--bad-size] [--short-size] [--stop-after BYTES] [--drop-after BLOCKS]\n"
-               "                    [--refuse-clean] [--refuse-clock] [--quiet]\n";
+               "                    [--refuse-clean] [--refuse-clock] [--announce-extra BYTES] [--stream-pause MS]\n"
+               "                    [--reply TYPE HEX] [--stream-before-reply TYPE BYTES] [--quiet]\n";
         return 2;
     }
     QTemporaryDir temp;

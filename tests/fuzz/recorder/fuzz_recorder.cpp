@@ -1,6 +1,7 @@
 // Fuzz target: arbitrary bytes as a recorder's replies and fetch stream.
 // Input: byte 0 chooses the size of the pieces the stream arrives in, byte 1 the length of the device
-// ID that follows it (at most 20 bytes), the rest is the stream. The oracle checks that
+// ID that follows it (at most 20 bytes), byte 2 how the announced size differs from the stream's, the
+// rest is the stream. The oracle checks that
 //  - nothing is written outside the recorder's folder of the recordings folder;
 //  - a recording reported complete is on disk whole: .bin and .bp exist, the .bin holds a valid
 //    64-byte header and whole data blocks of samples of its code;
@@ -9,7 +10,10 @@
 //  - a fetch reported complete keeps recordings apart: a block beginning with 0xD1 straight after an
 //    empty block (where the recorder starts a recording) started one, and each recording holds
 //    exactly the data blocks between its header and the next one;
-//  - the reply parsers accept only what their checks allow.
+//  - a fetch reported complete (after which the recorder is erased) misses nothing: exactly the
+//    announced bytes came, and the stream's end closed every recording it opened;
+//  - the reply parsers accept only what their checks allow: a command's first byte, its length and
+//    its check byte.
 // Crashes and hangs are libFuzzer's own findings.
 #include "FetchSession.h"
 #include "RecorderProtocol.h"
@@ -44,9 +48,20 @@ void checkReplies(const QByteArray &bytes)
 {
     const SizeReply size = parseSizeReply(bytes);
     if (size.valid) {
-        check(bytes.size() >= 6 && xorChecksum(bytes, 5) == quint8(bytes[5]), "size reply accepted without its check");
+        check(bytes.size() == 6 && quint8(bytes[0]) == 0x15 && xorChecksum(bytes, 5) == quint8(bytes[5]),
+              "size reply accepted without its shape");
         check(size.size >= 0 && size.size <= 0xFFFFFFFFLL, "size out of range");
     }
+    for (int type : {ReadSettings, ReadSize, Clean, SetClock}) {
+        for (const QByteArray &reply : {bytes, bytes.left(replyLength(type))}) {
+            if (!isWellFormedReply(type, reply))
+                continue;
+            check(reply.size() == replyLength(type), QStringLiteral("reply of type %1 with %2 bytes").arg(type).arg(reply.size()));
+            check(type == SetClock || quint8(reply[0]) == replyFirstByte(type),
+                  QStringLiteral("reply of type %1 beginning with %2").arg(type).arg(quint8(reply[0])));
+        }
+    }
+    check(!cleanSucceeded(bytes) || isWellFormedReply(Clean, bytes), "an erase taken as done from stray bytes");
     const QByteArray block = bytes.left(kSettingsSize);
     if (isValidSettingsBlock(block)) {
         const QByteArray frame = buildClockFrame(block, QDateTime(QDate(2020, 1, 2), QTime(8, 0, 0)));
@@ -102,20 +117,47 @@ void checkBoundaries(const QByteArray &stream, const QStringList &bins)
     }
 }
 
+// Whether the stream, read on its own, closes every recording it opens: a run of six empty blocks
+// after the last header (a block beginning with 0xD1 after an empty block, its start readable).
+bool streamEndSeen(const QByteArray &stream)
+{
+    bool open = false;
+    int run = 0, emptySinceHeader = 0;
+    for (int at = 0; at + kBlockSize <= stream.size(); at += kBlockSize) {
+        const char *block = stream.constData() + at;
+        if (RecordingStreamParser::isAllFF(block)) {
+            ++emptySinceHeader;
+            if (++run >= 6)
+                open = false;
+            continue;
+        }
+        RecordingHeader header;
+        if (quint8(block[0]) == 0xD1 && emptySinceHeader >= 1 && RecordingStreamParser::parseHeader(block, &header)) {
+            open = true;
+            emptySinceHeader = 0;
+        }
+        run = 0;
+    }
+    return !open;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     static QTemporaryDir *root = new QTemporaryDir(QDir::tempPath() + "/fuzz-recorder-XXXXXX");
-    if (size < 2)
+    if (size < 3)
         return 0;
     const QByteArray all(reinterpret_cast<const char *>(data), int(size));
     checkReplies(all.mid(2));
 
     const int piece = 1 + (quint8(all[0]) * 37) % 1200;
-    const int idLength = std::min<int>(quint8(all[1]) % 21, all.size() - 2);
-    const QString deviceId = QString::fromLatin1(all.mid(2, idLength));
-    const QByteArray stream = all.mid(2 + idLength);
+    const int idLength = std::min<int>(quint8(all[1]) % 21, all.size() - 3);
+    const QString deviceId = QString::fromLatin1(all.mid(3, idLength));
+    const QByteArray stream = all.mid(3 + idLength);
+    // Mostly the stream's own size; otherwise a size reply that says a little or a block more or less.
+    const qint64 deltas[8] = {0, 0, 0, 0, -kBlockSize, kBlockSize, -1, -6 * kBlockSize};
+    const qint64 announced = std::max<qint64>(0, stream.size() + deltas[quint8(all[2]) % 8]);
 
     const QString ecgDir = root->path() + "/ecg";
     QDir(root->path()).removeRecursively();
@@ -128,6 +170,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     session.onRecordingFinished = [&](const FetchSession::Record &r, bool, const QString &) {
         finishedBins << r.value("binFilePath");
     };
+    session.setAnnouncedSize(announced);
     if (!session.begin(nullptr)) {
         check(safeFolderName(deviceId).isEmpty(), "a device ID was refused");
         return 0;
@@ -166,6 +209,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     check(bins <= started, "more files than recordings");
 
     if (session.isComplete()) {
+        // The page erases the recorder now: nothing may be missing.
+        check(stream.size() == announced,
+              QStringLiteral("complete (erased) with %1 bytes where %2 were announced").arg(stream.size()).arg(announced));
+        check(streamEndSeen(stream), "complete (erased) with the last recording never closed by the stream's end");
         check(stream.size() % kBlockSize == 0, "complete with a partial block");
         check(session.completeIds().size() == started && bins == started, "complete with a recording missing");
         qint64 empty = 0;

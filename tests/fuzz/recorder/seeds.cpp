@@ -1,5 +1,6 @@
-// Writes seed inputs for the recorder fuzzer: well-formed fetch streams in the input layout of
-// fuzz_recorder.cpp (piece byte, ID length, ID, stream).
+// Writes seed inputs for the recorder fuzzer: fetch streams in the input layout of fuzz_recorder.cpp
+// (piece byte, ID length, announced-size byte, ID, stream): well formed, cut before their end, and with
+// a size reply that disagrees.
 #include "SimStream.h"
 
 #include <QDir>
@@ -12,10 +13,10 @@ int main(int argc, char **argv)
     const QString dir = QString::fromLocal8Bit(argv[1]);
     QDir().mkpath(dir);
     int n = 0;
-    auto write = [&](quint8 piece, const QByteArray &id, const QByteArray &stream) {
+    auto write = [&](quint8 piece, const QByteArray &id, const QByteArray &stream, quint8 announced = 0) {
         QFile f(QStringLiteral("%1/seed%2").arg(dir).arg(n++));
         if (f.open(QIODevice::WriteOnly))
-            f.write(QByteArray(1, char(piece)) + char(id.size()) + id + stream);
+            f.write(QByteArray(1, char(piece)) + char(id.size()) + char(announced) + id + stream);
     };
     for (int code : {0, 5, 8, 10}) {
         SimRecording r;
@@ -26,7 +27,11 @@ int main(int argc, char **argv)
         unknownEnd.header.badStartCopies = 0x1;
         SimStreamSource s;
         s.build({r, unknownEnd}, code == 8 ? 6 : 1, nullptr);
-        write(quint8(code * 20), "SIM00001", s.read(s.size()));
+        const QByteArray stream = s.read(s.size());
+        write(quint8(code * 20), "SIM00001", stream);
+        // Cut before the empty blocks that end it, announced as what came; and a size a block short.
+        write(quint8(code * 20 + 1), "SIM00001", stream.left(stream.size() - 6 * 528));
+        write(quint8(code * 20 + 2), "SIM00001", stream, 4);
     }
     {
         // Three recordings, the second one's start copies all failing their check.
