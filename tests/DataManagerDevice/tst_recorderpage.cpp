@@ -4,6 +4,7 @@
 #include "DataManagerModule/CDeviceTreeView.h"
 #include "DataManagerModule/DataManagerModule.h"
 #include "DataManagerModule/DataManagerModuleForm.h"
+#include "DataManagerModule/RecordingFiles.h"
 #include "DataManagerModule/Recorder/RecorderProtocol.h"
 #include "DataManagerModule/Recorder/SerialPortThread.h"
 #include "DB/UsersInfoDB.h"
@@ -11,6 +12,9 @@
 #include "Platform/RecorderPorts.h"
 #include "RecorderSim.h"
 #include "Requests/RequestTestSupport.h"
+#include "NetWork/HttpClient.h"
+#include "Platform/Platform.h"
+#include "Shell/BusySign.h"
 #include "Shell/MyMessageBox.h"
 
 #include <QApplication>
@@ -85,6 +89,11 @@ private slots:
     void emptyRecorderSaysNoData();
     void initialise_data();
     void initialise();
+    void eraseAfterAFetch_data();
+    void eraseAfterAFetch();
+    void silentRecorderShowsTheWait();
+    void shortDiskSaidBeforeTheCopy();
+    void failedCopyShowsWhatWasCopied();
     void clockInTheLocalTimeZone_data();
     void clockInTheLocalTimeZone();
     void secondCommandRefusedWhileFetching();
@@ -370,8 +379,12 @@ void TstRecorderPage::fetchThatCannotBeKeptLeavesTheRecorder_data()
     QTest::addColumn<int>("fault");
     QTest::newRow("second recording's header unreadable") << 1;
     QTest::newRow("database refuses writes during the fetch") << 2;
-    QTest::newRow("recording files cannot be forced to the disk") << 3;
+    QTest::newRow("recording's .bin cannot be forced to the disk") << 3;
     QTest::newRow("database cannot be forced to the disk") << 4;
+    QTest::newRow("recording's .bp cannot be forced to the disk") << 5;
+    QTest::newRow("recorder's folder cannot be forced to the disk") << 6;
+    QTest::newRow("recorder's folder after a rename cannot be forced to the disk") << 7;
+    QTest::newRow("the folder holding the new recorder's folder cannot be forced to the disk") << 8;
 }
 
 void TstRecorderPage::fetchThatCannotBeKeptLeavesTheRecorder()
@@ -380,6 +393,11 @@ void TstRecorderPage::fetchThatCannotBeKeptLeavesTheRecorder()
     QList<SimRecording> recs = recordings(3, 40);
     if (fault == 1)
         recs[1].header.badStartCopies = 0xF;
+    if (fault == 7) {
+        // No end copy: the recording is renamed after its samples once it is whole.
+        for (SimRecording &r : recs)
+            r.header.end.clear();
+    }
     QVERIFY(plug(recs, [](RecorderSim &s) {
         s.faults().chunkSize = 2 * kBlockSize;
         s.faults().chunkPauseMs = 8;
@@ -395,10 +413,19 @@ void TstRecorderPage::fetchThatCannotBeKeptLeavesTheRecorder()
             Platform::setSyncOverride({});
         }
     } restore{db};
+    // Each file and folder alone: a version that forgets any one of them must not pass.
+    const QString recorderFolder = QDir::cleanPath(CommonFun::getEcgDatapath() + "/SIM00001");
+    const QString recordingsFolder = QDir::cleanPath(CommonFun::getEcgDatapath());
     if (fault == 3)
-        Platform::setSyncOverride([](const QString &path) { return !path.endsWith(".bin") && !path.endsWith(".bp"); });
+        Platform::setSyncOverride([](const QString &path) { return !path.endsWith(".bin"); });
     if (fault == 4)
         Platform::setSyncOverride([](const QString &path) { return !path.endsWith(".db"); });
+    if (fault == 5)
+        Platform::setSyncOverride([](const QString &path) { return !path.endsWith(".bp"); });
+    if (fault == 6 || fault == 7)
+        Platform::setSyncOverride([recorderFolder](const QString &path) { return QDir::cleanPath(path) != recorderFolder; });
+    if (fault == 8)
+        Platform::setSyncOverride([recordingsFolder](const QString &path) { return QDir::cleanPath(path) != recordingsFolder; });
     DataManagerModule *page = makePage();
     QTRY_VERIFY_WITH_TIMEOUT(page->getDeviceMap().size() == 1, 5000);
     tickAll();
@@ -472,21 +499,33 @@ void TstRecorderPage::initialise_data()
     QTest::addColumn<bool>("withData");
     QTest::addColumn<bool>("confirmErase");
     // 0 none, 1 clean refused, 2 clock refused, 3 server time request fails, 4 server time reply not
-    // JSON, 5 server time not a whole number
+    // JSON, 5 server time not a whole number, 6 server time JSON but not an object, 7 service frozen
     QTest::addColumn<int>("fault");
     QTest::addColumn<bool>("cleaned");
     QTest::addColumn<bool>("clockSent");
     QTest::addColumn<QList<int>>("boxTypes");
+    QTest::addColumn<QString>("lastText");
     const int q = MyMessageBox::Question, w = MyMessageBox::Warning, ok = MyMessageBox::Success;
-    QTest::newRow("empty recorder") << false << true << 0 << true << true << QList<int>{q, ok};
-    QTest::newRow("data, erase confirmed") << true << true << 0 << true << true << QList<int>{q, w, ok};
-    QTest::newRow("data, erase declined") << true << false << 0 << false << false << QList<int>{q, w};
-    QTest::newRow("clean refused") << false << true << 1 << false << false << QList<int>{q, w};
-    QTest::newRow("clock refused") << false << true << 2 << true << true << QList<int>{q, w};
-    // Erased, but no usable time to set the clock from: the user who asked is told.
-    QTest::newRow("server time request fails") << false << true << 3 << true << false << QList<int>{q, w};
-    QTest::newRow("server time reply not JSON") << false << true << 4 << true << false << QList<int>{q, w};
-    QTest::newRow("server time not a whole number") << false << true << 5 << true << false << QList<int>{q, w};
+    const QString success = QObject::tr("clean device data success");
+    const QString noTime = QObject::tr("The time could not be read from the service, so the recorder was not "
+                                       "initialised and still holds its data. Please try again later.");
+    const QString clock = QObject::tr("The recorder was erased, but its clock could not be set. Please initialise it "
+                                      "again before its next recording.");
+    QTest::newRow("empty recorder") << false << true << 0 << true << true << QList<int>{q, ok} << success;
+    QTest::newRow("data, erase confirmed") << true << true << 0 << true << true << QList<int>{q, w, ok} << success;
+    QTest::newRow("data, erase declined") << true << false << 0 << false << false << QList<int>{q, w}
+                                          << QObject::tr(" still holds data that has not been extracted. Initialising will erase it. Continue?");
+    QTest::newRow("clean refused") << false << true << 1 << false << false << QList<int>{q, w}
+                                   << QObject::tr("init device failure, please try later");
+    QTest::newRow("clock refused") << false << true << 2 << true << true << QList<int>{q, w} << clock;
+    // No usable time to set the clock from: nothing is erased and the user is told at once.
+    QTest::newRow("server time request fails") << false << true << 3 << false << false << QList<int>{q, w} << noTime;
+    QTest::newRow("server time reply not JSON") << false << true << 4 << false << false << QList<int>{q, w} << noTime;
+    QTest::newRow("server time not a whole number") << false << true << 5 << false << false << QList<int>{q, w}
+                                                    << noTime;
+    QTest::newRow("server time JSON but not an object") << false << true << 6 << false << false << QList<int>{q, w}
+                                                        << noTime;
+    QTest::newRow("service frozen") << true << true << 7 << false << false << QList<int>{q, w, w} << noTime;
 }
 
 void TstRecorderPage::initialise()
@@ -497,6 +536,7 @@ void TstRecorderPage::initialise()
     QFETCH(bool, cleaned);
     QFETCH(bool, clockSent);
     QFETCH(QList<int>, boxTypes);
+    QFETCH(QString, lastText);
     QVERIFY(plug(withData ? recordings(1) : QList<SimRecording>{}, [fault](RecorderSim &s) {
         s.faults().refuseClean = fault == 1;
         s.faults().refuseClock = fault == 2;
@@ -508,6 +548,19 @@ void TstRecorderPage::initialise()
         m_fx.server->injectFault(timePath, reqtest::notJson());
     else if (fault == 5)
         m_fx.server->injectFault(timePath, reqtest::reply("{\"status\":200,\"data\":\"soon\"}"));
+    else if (fault == 6)
+        m_fx.server->injectFault(timePath, reqtest::reply("[1577923200000]"));
+    // A frozen service: the request ends by its own time-out, with the busy sign shown meanwhile.
+    const int oldTimeout = HttpClient::defaultTimeout(), oldTransfer = HttpClient::defaultTransferTimeout();
+    struct RestoreTimeouts
+    {
+        int request, transfer;
+        ~RestoreTimeouts() { HttpClient::setDefaultTimeouts(request, transfer); }
+    } restoreTimeouts{oldTimeout, oldTransfer};
+    if (fault == 7) {
+        HttpClient::setDefaultTimeouts(1500, 1500);
+        m_fx.server->injectFault(timePath, reqtest::delayed(5000));
+    }
     DataManagerModule *page = makePage();
     QTRY_VERIFY_WITH_TIMEOUT(page->getDeviceMap().size() == 1, 5000);
     tickAll();
@@ -518,9 +571,15 @@ void TstRecorderPage::initialise()
                                                                              : int(MyMessageBox::Ok);
     });
     page->slot_initDeviceData();
+    if (fault == 7) {
+        QTRY_VERIFY_WITH_TIMEOUT(m_fx.countTo(timePath) >= 1, 10000);
+        QVERIFY(page->recorderBusySign() && page->recorderBusySign()->isWaiting());
+        QVERIFY(page->extractionTracker().isBusy(m_sim->portPath()));
+    }
     QTRY_VERIFY_WITH_TIMEOUT(m_boxes.size() == boxTypes.size(), 10000);
     QVERIFY(waitIdle());
     QTest::qWait(200);
+    QVERIFY(!page->recorderBusySign() || !page->recorderBusySign()->isWaiting());
     MyMessageBox::setAnswerHook([this](MyMessageBox &box) {
         m_boxes.append({box.text(), box.messageType(), box.isCancelVisible()});
         return m_answer;
@@ -529,10 +588,143 @@ void TstRecorderPage::initialise()
     for (const Box &b : m_boxes)
         types << b.type;
     QCOMPARE(types, boxTypes);
+    QVERIFY2(m_boxes.last().text.endsWith(lastText), qPrintable(m_boxes.last().text));
     QCOMPARE(m_sim->isCleaned(), cleaned);
+    QCOMPARE(m_sim->frameCount(0xEF), cleaned || fault == 1 ? 1 : 0);
     QCOMPARE(m_sim->clockChecks().size(), clockSent ? 1 : 0);
     if (clockSent)
         QVERIFY(m_sim->clockChecks().first().ok);
+}
+
+void TstRecorderPage::eraseAfterAFetch_data()
+{
+    // After a whole fetch the recordings are safe on disk: the recorder is erased even without a
+    // time, and what was not done is said once.
+    QTest::addColumn<int>("fault");     // 1 clean refused, 2 clock refused, 3 time request fails, 6 time not an object
+    QTest::addColumn<bool>("cleaned");
+    QTest::addColumn<QString>("text");
+    const QString clock = QObject::tr("The recorder was erased, but its clock could not be set. Please initialise it "
+                                      "again before its next recording.");
+    QTest::newRow("clean refused") << 1 << false
+                                   << QObject::tr("The recordings were saved, but the recorder did not confirm its "
+                                                  "erase. Please initialise it before its next recording.");
+    QTest::newRow("clock refused") << 2 << true << clock;
+    QTest::newRow("server time request fails") << 3 << true << clock;
+    QTest::newRow("server time JSON but not an object") << 6 << true << clock;
+}
+
+void TstRecorderPage::eraseAfterAFetch()
+{
+    QFETCH(int, fault);
+    QFETCH(bool, cleaned);
+    QFETCH(QString, text);
+    QVERIFY(plug(recordings(2), [fault](RecorderSim &s) {
+        s.faults().refuseClean = fault == 1;
+        s.faults().refuseClock = fault == 2;
+    }));
+    const char *timePath = "/sleep/appVersion/time";
+    if (fault == 3)
+        m_fx.server->injectFault(timePath, reqtest::httpStatus(500));
+    else if (fault == 6)
+        m_fx.server->injectFault(timePath, reqtest::reply("[1577923200000]"));
+    DataManagerModule *page = makePage();
+    QTRY_VERIFY_WITH_TIMEOUT(page->getDeviceMap().size() == 1, 5000);
+    tickAll();
+    page->slot_extractDeviceData();
+    QTRY_VERIFY_WITH_TIMEOUT(m_boxes.size() == 1, 20000);
+    QVERIFY(waitIdle());
+    QTest::qWait(200);
+    QCOMPARE(m_boxes.size(), 1);
+    QCOMPARE(m_boxes.first().text, text);
+    QCOMPARE(m_boxes.first().type, int(MyMessageBox::Warning));
+    QCOMPARE(m_sim->isCleaned(), cleaned);
+    QCOMPARE(m_sim->clockChecks().size(), fault == 2 ? 1 : 0);
+    const QList<EcgData> stored = rows();
+    QCOMPARE(stored.size(), 2);
+    for (const EcgData &d : stored)
+        QCOMPARE(d.getStatus(), kStatusExtracted);
+}
+
+void TstRecorderPage::silentRecorderShowsTheWait()
+{
+    // The recorder announces data, then sends none: the wait is shown, then said once.
+    QVERIFY(plug(recordings(1), [](RecorderSim &s) { s.faults().stopStreamAfter = 0; }));
+    DataManagerModule *page = makePage();
+    QTRY_VERIFY_WITH_TIMEOUT(page->getDeviceMap().size() == 1, 5000);
+    tickAll();
+    page->slot_extractDeviceData();
+    QTRY_VERIFY_WITH_TIMEOUT(m_sim->frameCount(0x1F) == 1, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(page->recorderBusySign() && page->recorderBusySign()->isWaiting(), 5000);
+    QVERIFY(m_boxes.isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(m_boxes.size() == 1, 20000);
+    QVERIFY(waitIdle());
+    QTest::qWait(200);
+    QCOMPARE(m_boxes.size(), 1);
+    QCOMPARE(m_boxes.first().text, QObject::tr("The recorder does not answer. Please unplug it, plug it in again and retry."));
+    QVERIFY(!page->recorderBusySign()->isWaiting());
+    QCOMPARE(m_sim->frameCount(0xEF), 0);
+    for (const EcgData &d : rows())
+        QCOMPARE(d.getStatus(), kStatusExtractFailed);
+}
+
+void TstRecorderPage::shortDiskSaidBeforeTheCopy()
+{
+    QVERIFY(plug(recordings(2, 40)));
+    const qint64 announced = m_sim->streamSize();
+    struct Restore
+    {
+        ~Restore() { Platform::setFreeSpaceProvider({}); }
+    } restore;
+    Platform::setFreeSpaceProvider([announced](const QString &) { return announced - 1; });
+    DataManagerModule *page = makePage();
+    QTRY_VERIFY_WITH_TIMEOUT(page->getDeviceMap().size() == 1, 5000);
+    tickAll();
+    page->slot_extractDeviceData();
+    QTRY_VERIFY_WITH_TIMEOUT(m_boxes.size() == 1, 5000);
+    QVERIFY(waitIdle());
+    QVERIFY(m_boxes.first().text.startsWith(QObject::tr("There is not enough free disk space to copy the recorder's "
+                                                        "data: %1 MB are needed, %2 MB are free. Nothing was copied; "
+                                                        "please free some space or choose another data folder.")
+                                                .left(20)));
+    QCOMPARE(m_sim->frameCount(0x1F), 0);
+    QVERIFY(rows().isEmpty());
+    QVERIFY(QDir(CommonFun::getEcgDatapath()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+    QVERIFY(!m_fx.appState.isExtracting());
+    // With room for it, the same recorder is copied.
+    Platform::setFreeSpaceProvider([announced](const QString &) { return announced; });
+    page->slot_extractDeviceData();
+    QTRY_VERIFY_WITH_TIMEOUT(m_sim->isCleaned(), 20000);
+    QVERIFY(waitIdle());
+    QCOMPARE(rows().size(), 2);
+}
+
+void TstRecorderPage::failedCopyShowsWhatWasCopied()
+{
+    // The recorder stops part way through its only recording, announced as 8.5 hours.
+    const QList<SimRecording> recs = recordings(1, 400);
+    QVERIFY(plug(recs, [](RecorderSim &s) {
+        s.faults().stopStreamAfter = 200 * kBlockSize;
+    }));
+    DataManagerModule *page = makePage();
+    QTRY_VERIFY_WITH_TIMEOUT(page->getDeviceMap().size() == 1, 5000);
+    tickAll();
+    page->slot_extractDeviceData();
+    QTRY_VERIFY_WITH_TIMEOUT(m_boxes.size() == 1, 20000);
+    QVERIFY(waitIdle());
+    QCOMPARE(m_sim->frameCount(0xEF), 0);
+    const QList<EcgData> stored = rows();
+    QCOMPARE(stored.size(), 1);
+    const EcgData d = stored.first();
+    QCOMPARE(d.getStatus(), kStatusExtractFailed);
+    const qint64 seconds = RecordingFiles::copiedSeconds(d.getBinFilePath());
+    QVERIFY(seconds > 0);
+    const QDateTime start = QDateTime::fromString(d.getCollectSTime(), "yyyy-MM-dd HH:mm:ss");
+    const QString end = start.addSecs(seconds).toString("yyyy-MM-dd HH:mm:ss");
+    QCOMPARE(d.getCollectETime(), end);
+    QCOMPARE(d.getAnalyzeETime(), end);
+    QVERIFY(d.getCollectETime() != QStringLiteral("2020-01-02 06:30:00"));
+    QCOMPARE(page->getEcgDataMap().value(d.getUniqureId()).getCollectETime(), end);
+    QCOMPARE(page->getEcgDataMap().value(d.getUniqureId()).getDuration(), int(seconds / 60));
 }
 
 void TstRecorderPage::clockInTheLocalTimeZone_data()
