@@ -60,8 +60,12 @@ QStringList removeFiles(const EcgData &ecg, const QString &dataFolder, const QSe
 {
     QSet<QString> used;
     for (const QString &path : inUse) {
-        if (!path.isEmpty())
-            used.insert(canonicalOrClean(path));
+        if (path.isEmpty())
+            continue;
+        // A row that names a .bin also needs the files found beside it.
+        used.insert(canonicalOrClean(path));
+        for (const QString &suffix : {QStringLiteral(".bp"), QStringLiteral(".qrs"), QStringLiteral(".zip")})
+            used.insert(canonicalOrClean(beside(path, suffix)));
     }
     QStringList left;
     for (const QString &path : filesOf(ecg)) {

@@ -16,7 +16,8 @@ namespace RecordingFiles {
 QStringList filesOf(const EcgData &ecg);
 
 // Removes the row's files that lie inside `dataFolder` (the program's recordings folder) and that no
-// path of `inUse` (the files other rows name) refers to; a file the user added from elsewhere stays.
+// path of `inUse` (the files other rows name, with the files beside them) refers to; a file the user
+// added from elsewhere stays.
 // Returns the files that exist and could not be removed.
 QStringList removeFiles(const EcgData &ecg, const QString &dataFolder, const QSet<QString> &inUse);
 
