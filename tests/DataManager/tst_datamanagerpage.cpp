@@ -387,6 +387,32 @@ private slots:
             QVERIFY2(QFile::exists(f) != removed, qPrintable(f));
     }
 
+    void interruptedCopyShowsWhatWasCopied()
+    {
+        // The last run was ended during a copy: at the next start the row is a failed copy showing
+        // the minutes its .bin holds (code 0: 128 one-byte samples a second), not the announced night.
+        const QString folder = CommonFun::getEcgDatapath() + QStringLiteral("/DEV1");
+        QVERIFY(QDir().mkpath(folder));
+        const QString bin = folder + QStringLiteral("/20200101220000-20200102063000.bin");
+        QFile f(bin);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(64, '\0') + QByteArray(128 * 60 * 12, '\x11'));
+        f.close();
+        EcgData r = dmtest::record(QStringLiteral("R001"), kStatusExtracting);
+        r.setCollectSTime(QStringLiteral("2020-01-01 22:00:00"));
+        r.setCollectETime(QStringLiteral("2020-01-02 06:30:00"));
+        r.setAnalyzeSTime(QStringLiteral("2020-01-01 22:00:00"));
+        r.setAnalyzeETime(QStringLiteral("2020-01-02 06:30:00"));
+        r.setBinFilePath(bin);
+        UsersInfoDB::addExtractData(r);
+        DataManagerModule page;
+        const EcgData stored = UsersInfoDB::getExtractData(QStringLiteral("R001"));
+        QCOMPARE(stored.getStatus(), kStatusExtractFailed);
+        QCOMPARE(stored.getCollectETime(), QStringLiteral("2020-01-01 22:12:00"));
+        QCOMPARE(stored.getAnalyzeETime(), QStringLiteral("2020-01-01 22:12:00"));
+        QCOMPARE(page.getEcgDataMap().value(QStringLiteral("R001")).getDuration(), 12);
+    }
+
     void deletionMovesOffAnEmptiedLastPage()
     {
         dmtest::Environment::store(13);
