@@ -101,6 +101,8 @@ private slots:
     void forcedCloseWaitsForTheFetch();
     void picturesDuringAFetch_data();
     void picturesDuringAFetch();
+    void picturesOfFailuresAndWaits_data();
+    void picturesOfFailuresAndWaits();
 
 private:
     // Starts a simulator and makes its port the one listed recorder.
@@ -884,6 +886,79 @@ void TstRecorderPage::picturesDuringAFetch()
     QTRY_VERIFY_WITH_TIMEOUT(page->getEcgDataMap().value(firstId).getProgress() >= 30, 20000);
     QVERIFY(page->grab().save(folder + "/recorder-fetch-" + language + ".png"));
     page->slot_disconnectExtractingDevice();
+    QCoreApplication::removeTranslator(&translator);
+}
+
+void TstRecorderPage::picturesOfFailuresAndWaits_data()
+{
+    picturesDuringAFetch_data();
+}
+
+// Pictures of a failed copy with a patient, of the busy sign while the service's time is awaited and
+// of the messages of the erase, the clock, the short disk and the refused upload: written only when
+// DOVRANE_PICTURES_DIR names a folder.
+void TstRecorderPage::picturesOfFailuresAndWaits()
+{
+    QFETCH(QString, language);
+    const QString folder = qEnvironmentVariable("DOVRANE_PICTURES_DIR");
+    if (folder.isEmpty())
+        QSKIP("DOVRANE_PICTURES_DIR is not set");
+    QTranslator translator;
+    QVERIFY(translator.load(QStringLiteral(DOVRANE_BIN_DIR "/Resources/Languages/nalo_") + language + ".qm"));
+    QCoreApplication::installTranslator(&translator);
+    int shot = 0;
+    MyMessageBox::setAnswerHook([&](MyMessageBox &box) {
+        m_boxes.append({box.text(), box.messageType(), box.isCancelVisible()});
+        box.show();
+        QCoreApplication::processEvents();
+        box.grab().save(QStringLiteral("%1/recorder-box-%2-%3.png").arg(folder, language).arg(++shot));
+        box.hide();
+        return int(MyMessageBox::Ok);
+    });
+    EcgData failed;
+    failed.setUniqureId("SIM000011577000000000");
+    failed.setDeviceNo("SIM00001");
+    failed.setExtractTime("2024-05-06 08:00:00");
+    failed.setStatus(kStatusExtractFailed);
+    failed.setCollectSTime("2024-05-05 22:00:00");
+    failed.setCollectETime("2024-05-06 00:13:00");
+    failed.setAnalyzeSTime("2024-05-05 22:00:00");
+    failed.setAnalyzeETime("2024-05-06 00:13:00");
+    failed.setPatientName(QString::fromUtf8("王芳"));
+    failed.setPatientId("p1");
+    UsersInfoDB::addExtractData(failed);
+    m_fx.server->injectFault("/sleep/appVersion/time", reqtest::delayed(3000));
+    QVERIFY(plug({}));
+    DataManagerModule *page = makePage();
+    page->show();
+    QTRY_VERIFY_WITH_TIMEOUT(page->getDeviceMap().size() == 1, 5000);
+    tickAll();
+    page->slot_initDeviceData();
+    QTRY_VERIFY_WITH_TIMEOUT(page->recorderBusySign() && page->recorderBusySign()->isVisible(), 10000);
+    QVERIFY(page->grab().save(folder + "/recorder-waiting-" + language + ".png"));
+    QTRY_VERIFY_WITH_TIMEOUT(m_boxes.size() == 2, 20000);
+    QVERIFY(waitIdle());
+    // The service does not give its time.
+    m_fx.server->injectFault("/sleep/appVersion/time", reqtest::httpStatus(500));
+    page->slot_initDeviceData();
+    QTRY_VERIFY_WITH_TIMEOUT(m_boxes.size() == 4, 20000);
+    QVERIFY(waitIdle());
+    page->slot_uploadEcgAnalysis(failed.getUniqureId());
+    QCOMPARE(m_boxes.size(), 5);
+    unplug();
+    QTRY_VERIFY_WITH_TIMEOUT(page->getDeviceMap().isEmpty(), 5000);
+    Platform::setFreeSpaceProvider([](const QString &) { return qint64(1); });
+    QVERIFY(plug(recordings(1)));
+    QTRY_VERIFY_WITH_TIMEOUT(page->getDeviceMap().size() == 1, 5000);
+    tickAll();
+    page->slot_extractDeviceData();
+    QTRY_VERIFY_WITH_TIMEOUT(m_boxes.size() == 6, 10000);
+    Platform::setFreeSpaceProvider({});
+    page->slot_disconnectExtractingDevice();
+    MyMessageBox::setAnswerHook([this](MyMessageBox &box) {
+        m_boxes.append({box.text(), box.messageType(), box.isCancelVisible()});
+        return m_answer;
+    });
     QCoreApplication::removeTranslator(&translator);
 }
 
