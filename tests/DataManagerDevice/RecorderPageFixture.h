@@ -65,6 +65,19 @@ inline EcgData storedRow(int status, const QString &end, const QString &patient 
     return d;
 }
 
+// The pictures of the page are taken in Chinese and in English, into the folder DOVRANE_PICTURES_DIR
+// names (none: no pictures).
+inline void languageRows()
+{
+    QTest::addColumn<QString>("language");
+    QTest::newRow("zh_CN") << "zh_CN";
+    QTest::newRow("uk") << "uk";
+}
+inline QString picturesFolder()
+{
+    return qEnvironmentVariable("DOVRANE_PICTURES_DIR");
+}
+
 // Loads the language's translation for a picture; false when it cannot be read.
 inline bool loadLanguage(QTranslator &translator, const QString &language)
 {

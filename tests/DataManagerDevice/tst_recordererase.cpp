@@ -227,9 +227,7 @@ void TstRecorderErase::clockInTheLocalTimeZone()
 
 void TstRecorderErase::picturesOfFailuresAndWaits_data()
 {
-    QTest::addColumn<QString>("language");
-    QTest::newRow("zh_CN") << "zh_CN";
-    QTest::newRow("uk") << "uk";
+    languageRows();
 }
 
 // Pictures of a failed copy with a patient, of the busy sign while the service's time is awaited and
@@ -238,7 +236,7 @@ void TstRecorderErase::picturesOfFailuresAndWaits_data()
 void TstRecorderErase::picturesOfFailuresAndWaits()
 {
     QFETCH(QString, language);
-    const QString folder = qEnvironmentVariable("DOVRANE_PICTURES_DIR");
+    const QString folder = picturesFolder();
     if (folder.isEmpty())
         QSKIP("DOVRANE_PICTURES_DIR is not set");
     QTranslator translator;

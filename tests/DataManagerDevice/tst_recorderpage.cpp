@@ -483,9 +483,7 @@ void TstRecorderPage::forcedCloseWaitsForTheFetch()
 
 void TstRecorderPage::picturesDuringAFetch_data()
 {
-    QTest::addColumn<QString>("language");
-    QTest::newRow("zh_CN") << "zh_CN";
-    QTest::newRow("uk") << "uk";
+    languageRows();
 }
 
 // Pictures of the page while a fetch runs, for a person to look at: written only when
@@ -493,7 +491,7 @@ void TstRecorderPage::picturesDuringAFetch_data()
 void TstRecorderPage::picturesDuringAFetch()
 {
     QFETCH(QString, language);
-    const QString folder = qEnvironmentVariable("DOVRANE_PICTURES_DIR");
+    const QString folder = picturesFolder();
     if (folder.isEmpty())
         QSKIP("DOVRANE_PICTURES_DIR is not set");
     QTranslator translator;
