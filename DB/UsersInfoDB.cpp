@@ -530,6 +530,36 @@ qint64 UsersInfoDB::getExtractDataSize()
     return size < 0 ? 0 : size;
 }
 
+QStringList UsersInfoDB::interruptedExtractions()
+{
+    QStringList ids;
+    QSqlQuery query(connection());
+    prepare(query, QStringLiteral("SELECT uniqureId FROM ") + kExtractTable
+                  + QStringLiteral(" WHERE loginName = ? AND status = 6"));
+    query.addBindValue(CurrentUser::getAccount());
+    if (!exec(query))
+        return ids;
+    while (query.next())
+        ids << query.value(0).toString();
+    return ids;
+}
+
+bool UsersInfoDB::recordingPaths(QSet<QString> *paths)
+{
+    QSqlQuery query(connection());
+    prepare(query, QStringLiteral("SELECT binFilePath, ecgFilePath, nnFilePath, nnZipPath FROM ") + kExtractTable);
+    if (!exec(query))
+        return false;
+    while (query.next()) {
+        for (int i = 0; i < 4; ++i) {
+            const QString path = query.value(i).toString();
+            if (!path.isEmpty())
+                paths->insert(path);
+        }
+    }
+    return true;
+}
+
 bool UsersInfoDB::getAllExtractData()
 {
     const QString account = CurrentUser::getAccount();

@@ -2,6 +2,7 @@
 #define USERSINFODB_H
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -70,6 +71,11 @@ public:
     // extracting (6) becomes extraction failed (8), uploading (10) upload failed (11), and a row left
     // being merged (3) returns to ready to upload (9) when it has a patient, else extracted (7).
     static bool getAllExtractData();
+    // Ids of the signed-in account's rows left extracting (6) by the last run, for the repair above.
+    static QStringList interruptedExtractions();
+    // Every file path any stored row names (all accounts: the recordings folder is shared); false
+    // when the rows cannot be read.
+    static bool recordingPaths(QSet<QString> *paths);
 
     // Counter rows of the signed-in account.
     static bool insertData(qint64 count);

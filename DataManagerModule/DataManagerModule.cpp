@@ -40,7 +40,7 @@ DataManagerModule::DataManagerModule(QWidget *parent)
     // The main window is see-through where nothing paints; the page has a background of its own.
     setAttribute(Qt::WA_StyledBackground);
     ui->setupUi(this);
-    UsersInfoDB::getAllExtractData();
+    repairInterruptedCopies();
     registerUsbNotify();
     initWidget();
     retranslateTexts();

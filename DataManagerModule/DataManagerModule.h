@@ -24,6 +24,7 @@ class UsbHotplugMonitor;
 class DateTimeEditWidget;
 class MergeS1;
 class NewECGViewer;
+class BusySign;
 
 // The recording page of the main window: the recorder column, the action bar, the list of the
 // signed-in account's stored recordings with its paging bar, and the records of the loaded page.
@@ -93,6 +94,9 @@ public:
     // tasks touch one recording's files at once.
     RecordingsInWork &recordingsInWork() { return m_inWork; }
     NewECGViewer *ecgViewer() const { return m_ecgViewer; }
+    // The sign shown while a recorder's answer (or the service's time) is waited for; null until the
+    // first wait.
+    const BusySign *recorderBusySign() const { return m_recorderSign; }
     // Merges still running.
     int runningMerges() const { return m_merges.size(); }
 
@@ -181,6 +185,8 @@ private:
     void initData();
     void goToPage(int page);
     void recomputeTotalPages();
+    // Removes the recording files of deleted rows that no other row names.
+    void removeDeletedFiles(const QList<EcgData> &deleted);
 
     // Recorder detection, extraction, initialisation (device file)
     void registerUsbNotify();
@@ -189,10 +195,18 @@ private:
     void sendReadSettingCmd(const QString &portName);
     int GetBrevikDataSizeSerialCmd(const QString &portName);
     void sendCleanDeviceCmd(const UsbDeviceInfo &info, bool isShowDialog);
+    // Asks the service's time, then erases the recorder and sets its clock (after a whole fetch, or
+    // for Initialise, where no usable time leaves the recorder as it was).
+    void eraseAndSetClock(const QString &portName, bool afterFetch, bool showSuccess);
     void sycnDeviceTime(const QString &portName, bool isShowDialog);
-    void buildSyncTimeFrame(const QString &reply, const QString &portName, bool isShowDialog);
-    // The clock was not set after an erase (no usable server time): tells a user who asked.
-    void clockNotSet(bool isShowDialog);
+    void serverTimeArrived(const QString &portName, bool answered, const QString &reply);
+    // After the erase: the clock frame from the time kept when the service answered.
+    void buildSyncTimeFrame(const QString &portName);
+    // The erase was refused or not confirmed; the clock was not set after an erase.
+    void eraseFailed(const QString &portName);
+    void clockNotSet(const QString &portName);
+    // The busy sign over the list follows what the recorders are waited for.
+    void updateBusySign();
     bool isAnyDeviceExtracting() const;
     // Device file helpers: one command on its own worker thread, tracked as running on its port.
     SerialPortThread *newSerialCommand(const QString &portName, int type, const QByteArray &frame);
@@ -200,6 +214,10 @@ private:
     void setFetchStatus(const QString &portName, int status);
     void failFetch(const QString &portName);
     void refreshExtractingFlag();
+    // Start-up: copies the last run left unfinished become failed copies showing what they hold.
+    void repairInterruptedCopies();
+    // Forces the folders holding the fetch's recorder folders to the disk; false when one fails.
+    bool syncRecorderFolders(const QString &portName);
     void startInitialise(const QString &portName, bool isShowDialog);
     void showNotice(const QString &text, int type, bool withCancel = false);
 
@@ -241,6 +259,7 @@ private:
     ExtractionTracker m_extraction;
     RecordingsInWork m_inWork;
     QList<MergeS1 *> m_merges;
+    BusySign *m_recorderSign = nullptr;
 };
 
 #endif // DATAMANAGERMODULE_H

@@ -10,14 +10,19 @@
 #include "DataManagerModule/CDeviceTreeView.h"
 #include "DataManagerModule/CEcgListView.h"
 #include "DataManagerModule/DataManagerModuleForm.h"
+#include "DataManagerModule/RecordingFiles.h"
 #include "DataManagerModule/Recorder/RecorderProtocol.h"
 #include "DataManagerModule/Recorder/SerialPortThread.h"
+#include "Platform/FileSync.h"
+#include "Platform/Platform.h"
 #include "Platform/RecorderPorts.h"
+#include "Shell/BusySign.h"
 #include "Shell/MyMessageBox.h"
 #include "Shell/OutOfMemory.h"
 
 #include <QDateTime>
 #include <QDebug>
+#include <QFileInfo>
 #include <QThread>
 
 using namespace RecorderProtocol;
@@ -74,7 +79,11 @@ SerialPortThread *DataManagerModule::newSerialCommand(const QString &portName, i
     worker->setPortName(portName);
     worker->setCommandType(type);
     m_extraction.commandStarted(portName);
-    connect(worker, &SerialPortThread::finished, this, [this, portName] { m_extraction.commandEnded(portName); });
+    updateBusySign();
+    connect(worker, &SerialPortThread::finished, this, [this, portName] {
+        m_extraction.commandEnded(portName);
+        updateBusySign();
+    });
     connect(worker, &SerialPortThread::signal_commandFailed, this, &DataManagerModule::slot_commandFailed);
     connect(worker, &SerialPortThread::signal_sendOpenDeviceFailure, this, &DataManagerModule::slot_openDeviceFailure);
     return worker;
@@ -107,9 +116,23 @@ void DataManagerModule::setFetchStatus(const QString &portName, int status)
         ecg.setStatus(status);
         if (status == kStatusExtracted)
             ecg.setProgress(100);
+        // A failed copy shows what reached the disk, not what the recorder announced.
+        if (status == kStatusExtractFailed)
+            ecg = RecordingFiles::withCopiedSpan(ecg);
         if (!storeRecord(ecg))
             m_extraction.recordStored(portName, false);
     }
+}
+
+void DataManagerModule::updateBusySign()
+{
+    const bool waiting = m_extraction.anyWaiting();
+    if (!m_recorderSign) {
+        if (!waiting)
+            return;
+        m_recorderSign = new BusySign(ui->ecgListView);
+    }
+    m_recorderSign->setWaiting(waiting);
 }
 
 void DataManagerModule::refreshExtractingFlag()
@@ -127,6 +150,18 @@ void DataManagerModule::failFetch(const QString &portName)
     if (it != deviceMap.end())
         it->setChecked(false);
     refreshExtractingFlag();
+}
+
+void DataManagerModule::repairInterruptedCopies()
+{
+    const QStringList interrupted = UsersInfoDB::interruptedExtractions();
+    UsersInfoDB::getAllExtractData();
+    for (const QString &id : interrupted) {
+        const EcgData ecg = UsersInfoDB::getExtractData(id);
+        if (ecg.getUniqureId().isEmpty() || ecg.getStatus() != kStatusExtractFailed)
+            continue;
+        UsersInfoDB::updateExtractData(RecordingFiles::withCopiedSpan(ecg));
+    }
 }
 
 bool DataManagerModule::isAnyDeviceExtracting() const
@@ -250,10 +285,12 @@ void DataManagerModule::slot_openDeviceFailure(QString portName, int commandType
         slot_receiveHappenError(portName, m_extraction.fetch(portName).firstId, false, false);
         break;
     case Clean:
-        showNotice(QObject::tr("init device failure, please try later"), MyMessageBox::Warning);
+        eraseFailed(portName);
         break;
     default:
         qDebug() << "sync device time failure";
+        if (m_extraction.hasErase(portName))
+            clockNotSet(portName);
         break;
     }
 }
@@ -276,10 +313,12 @@ void DataManagerModule::slot_commandFailed(QString portName, int commandType, QS
                    MyMessageBox::Warning);
         break;
     case Clean:
-        showNotice(QObject::tr("init device failure, please try later"), MyMessageBox::Warning);
+        eraseFailed(portName);
         break;
     default:
         qDebug() << "sync device time failure";
+        if (m_extraction.hasErase(portName))
+            clockNotSet(portName);
         break;
     }
 }
@@ -345,7 +384,7 @@ void DataManagerModule::slot_getDeviceDatacount(qint64 size, QString portName, q
                 return;
         }
         if (deviceMap.contains(portName))
-            sendCleanDeviceCmd(deviceMap.value(portName), show);
+            eraseAndSetClock(portName, false, show);
         return;
     }
     if (size == 0) {
@@ -354,6 +393,19 @@ void DataManagerModule::slot_getDeviceDatacount(qint64 size, QString portName, q
     }
     if (!deviceMap.contains(portName) || info.isChecked())
         return;
+    // Room for the whole copy is checked before anything is written.
+    const QString ecgDir = CommonFun::getEcgDatapath();
+    const qint64 freeBytes = Platform::freeSpaceBytes(ecgDir);
+    if (!ExtractionTracker::roomForCopy(freeBytes, size)) {
+        qDebug() << "not enough free space for the copy:" << freeBytes << "free," << size << "announced";
+        const auto mb = [](qint64 bytes) { return QString::number((bytes + 1048575) / 1048576); };
+        showNotice(QObject::tr("There is not enough free disk space to copy the recorder's data: %1 MB are needed, "
+                               "%2 MB are free. Nothing was copied; please free some space or choose another data "
+                               "folder.")
+                       .arg(mb(size), QString::number(freeBytes / 1048576)),
+                   MyMessageBox::Warning);
+        return;
+    }
 
     EcgData ecg;
     ecg.setTotalSize(size);
@@ -397,7 +449,7 @@ void DataManagerModule::slot_getDeviceDatacount(qint64 size, QString portName, q
     worker->setDeviceId(info.getDeviceId());
     worker->setFirstUniqureId(id);
     worker->setTotalSize(size);
-    worker->setEcgDir(CommonFun::getEcgDatapath());
+    worker->setEcgDir(ecgDir);
     worker->setStopCheck([] {
         AppState *state = CommonFun::getAppState();
         return state && !state->isExtractEnabled();
@@ -418,6 +470,10 @@ void DataManagerModule::slot_updateFetchProgress(QString portName, QStringList i
         // The end-of-data mark: completion is decided by the fetch's final report, for every recording.
         qDebug() << "end of data" << portName << firstDataUniqureId;
         return;
+    }
+    if (m_extraction.fetch(portName).firstId == firstDataUniqureId) {
+        m_extraction.bytesRead(portName, readySize);
+        updateBusySign();
     }
     for (const QString &id : QStringList{firstDataUniqureId} + idList) {
         auto it = ecgDataMap.find(id);
@@ -455,15 +511,19 @@ void DataManagerModule::slot_receiveStartAndEndDate(bool isEnd, QString portName
                 qDebug() << "the recordings' rows cannot be forced to the disk";
                 m_extraction.recordStored(portName, false);
             }
+            if (!syncRecorderFolders(portName))
+                m_extraction.recordStored(portName, false);
             if (m_extraction.mayErase(portName) && it != deviceMap.end()) {
                 m_extraction.stop(portName);
                 refreshExtractingFlag();
-                sendCleanDeviceCmd(it.value(), false);
+                eraseAndSetClock(portName, true, false);
                 return;
             }
         }
+        const bool silent = m_extraction.fetch(portName).bytesRead <= 0;
         failFetch(portName);
-        showNotice(QObject::tr("The recordings could not all be saved, so the recorder was not erased. Please extract again."),
+        showNotice(silent ? QObject::tr("The recorder does not answer. Please unplug it, plug it in again and retry.")
+                          : QObject::tr("The recordings could not all be saved, so the recorder was not erased. Please extract again."),
                    MyMessageBox::Warning);
         return;
     }
@@ -540,6 +600,7 @@ void DataManagerModule::slot_receiveHappenError(QString portName, QString uniqur
     if (!ours)
         return;
     const bool wasRunning = m_extraction.isRunning(portName);
+    const bool silent = m_extraction.fetch(portName).bytesRead <= 0;
     failFetch(portName);
     if (!wasRunning)
         return;     // unplugged or closed: already failed and said
@@ -553,8 +614,30 @@ void DataManagerModule::slot_receiveHappenError(QString portName, QString uniqur
         notice->showNotice();
         return;
     }
-    showNotice(QObject::tr("The recordings could not all be saved, so the recorder was not erased. Please extract again."),
+    // Nothing came at all: the recorder, not the disk, is the trouble.
+    showNotice(silent ? QObject::tr("The recorder does not answer. Please unplug it, plug it in again and retry.")
+                      : QObject::tr("The recordings could not all be saved, so the recorder was not erased. Please extract again."),
                MyMessageBox::Warning);
+}
+
+bool DataManagerModule::syncRecorderFolders(const QString &portName)
+{
+    // The writer forced each recording and its folder to the disk; a folder made for a new recorder
+    // is itself an entry of the recordings folder, which must be on the disk too.
+    QSet<QString> parents;
+    for (const QString &id : m_extraction.idsOf(portName)) {
+        const QString bin = recordOf(id).getBinFilePath();
+        if (!bin.isEmpty())
+            parents.insert(QFileInfo(QFileInfo(bin).absolutePath()).absolutePath());
+    }
+    bool ok = true;
+    for (const QString &folder : qAsConst(parents)) {
+        if (!Platform::syncFolder(folder)) {
+            qDebug() << "the recordings folder cannot be forced to the disk:" << folder;
+            ok = false;
+        }
+    }
+    return ok;
 }
 
 void DataManagerModule::slot_receiveHappenError(QString portName, QString uniqureId, bool dirNotExist)

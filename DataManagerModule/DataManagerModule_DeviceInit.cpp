@@ -1,5 +1,5 @@
-// Recorder initialisation (erase, then clock from the server's time) and the forced close while a
-// fetch runs.
+// Recorder initialisation (the service's time, then the erase, then the clock) and the forced close
+// while a fetch runs.
 #include "DataManagerModule/DataManagerModule.h"
 
 #include "CommonFun/AppState.h"
@@ -71,6 +71,93 @@ void DataManagerModule::startInitialise(const QString &portName, bool isShowDial
     GetBrevikDataSizeSerialCmd(portName);
 }
 
+namespace {
+
+// The service's time from its reply, in milliseconds since the epoch. False when the reply gives no
+// time the clock may be set from: not a JSON object, or a status 200 whose "data" is not a whole
+// number. Another status sets the clock from the computer's own clock.
+bool serverTimeOf(const QString &reply, qint64 *ms)
+{
+    JsonReply json(reply);
+    if (!json.root().isObject()) {
+        qDebug() << "sync device time: the reply is not a JSON object";
+        return false;
+    }
+    if (json.status() != 200) {
+        *ms = QDateTime::currentMSecsSinceEpoch();
+        return true;
+    }
+    const JsonValue data = json.data();
+    if (!data.isInteger()) {
+        qDebug() << "sync device time: \"data\" is not an integer";
+        return false;
+    }
+    *ms = data.toInt64();
+    return true;
+}
+
+} // namespace
+
+void DataManagerModule::eraseAndSetClock(const QString &portName, bool afterFetch, bool showSuccess)
+{
+    // The time is asked first: a recorder is erased only with a time for its clock in hand, so that a
+    // service that is down leaves the recorder as it was. After a whole fetch the recordings are
+    // safe on disk and the erase goes ahead without a time; the user is told the clock was not set.
+    ExtractionTracker::Erase erase;
+    erase.afterFetch = afterFetch;
+    erase.showSuccess = showSuccess;
+    m_extraction.eraseStarted(portName, erase);
+    sycnDeviceTime(portName, showSuccess);
+}
+
+void DataManagerModule::sycnDeviceTime(const QString &portName, bool isShowDialog)
+{
+    Q_UNUSED(isShowDialog)
+    // The port counts as busy while the time is asked, and the wait is shown.
+    m_extraction.commandStarted(portName);
+    updateBusySign();
+    QPointer<DataManagerModule> page(this);
+    HttpClient(Api::ServerTime)
+        .debug(true)
+        .header(QStringLiteral("Authorization"), QStringLiteral("Bearer ") + CurrentUser::getToken())
+        .get(
+            [page, portName](const QString &reply) {
+                if (page)
+                    page->serverTimeArrived(portName, true, reply);
+            },
+            [page, portName](const QString &) {
+                qDebug() << "sync device time request net work failure";
+                if (page)
+                    page->serverTimeArrived(portName, false, QString());
+            });
+}
+
+void DataManagerModule::serverTimeArrived(const QString &portName, bool answered, const QString &reply)
+{
+    m_extraction.commandEnded(portName);
+    updateBusySign();
+    if (!m_extraction.hasErase(portName))
+        return;
+    ExtractionTracker::Erase erase = m_extraction.erase(portName);
+    qint64 ms = 0;
+    if (answered && serverTimeOf(reply, &ms)) {
+        erase.haveTime = true;
+        erase.offsetMs = ms - QDateTime::currentMSecsSinceEpoch();
+        m_extraction.eraseStarted(portName, erase);
+    } else if (!erase.afterFetch) {
+        m_extraction.eraseEnded(portName);
+        showNotice(QObject::tr("The time could not be read from the service, so the recorder was not initialised and "
+                               "still holds its data. Please try again later."),
+                   MyMessageBox::Warning);
+        return;
+    }
+    if (!deviceMap.contains(portName)) {     // unplugged meanwhile
+        m_extraction.eraseEnded(portName);
+        return;
+    }
+    sendCleanDeviceCmd(deviceMap.value(portName), erase.showSuccess);
+}
+
 void DataManagerModule::sendCleanDeviceCmd(const UsbDeviceInfo &info, bool isShowDialog)
 {
     SerialPortThread *worker = newSerialCommand(info.getPortName(), Clean, commandFrame(Clean));
@@ -82,82 +169,66 @@ void DataManagerModule::sendCleanDeviceCmd(const UsbDeviceInfo &info, bool isSho
 
 void DataManagerModule::slot_cleanDeviceData(QString portName, bool isCleanSuccess, bool isShowDialog)
 {
+    Q_UNUSED(isShowDialog)
     if (isCleanSuccess) {
-        sycnDeviceTime(portName, isShowDialog);
+        buildSyncTimeFrame(portName);
         return;
     }
-    showNotice(QObject::tr("init device failure, please try later"), MyMessageBox::Warning);
+    eraseFailed(portName);
 }
 
-void DataManagerModule::sycnDeviceTime(const QString &portName, bool isShowDialog)
+void DataManagerModule::eraseFailed(const QString &portName)
 {
-    QPointer<DataManagerModule> page(this);
-    HttpClient(Api::ServerTime)
-        .debug(true)
-        .header(QStringLiteral("Authorization"), QStringLiteral("Bearer ") + CurrentUser::getToken())
-        .get(
-            [page, portName, isShowDialog](const QString &reply) {
-                if (page)
-                    page->buildSyncTimeFrame(reply, portName, isShowDialog);
-            },
-            [page, isShowDialog](const QString &) {
-                qDebug() << "sync device time request net work failure";
-                if (page)
-                    page->clockNotSet(isShowDialog);
-            });
-}
-
-void DataManagerModule::clockNotSet(bool isShowDialog)
-{
-    // The recorder is erased but its clock is not set: a user who pressed Initialise is told, as
-    // when the recorder refuses the clock.
-    if (isShowDialog)
+    const ExtractionTracker::Erase erase = m_extraction.erase(portName);
+    m_extraction.eraseEnded(portName);
+    if (erase.afterFetch)
+        showNotice(QObject::tr("The recordings were saved, but the recorder did not confirm its erase. Please "
+                               "initialise it before its next recording."),
+                   MyMessageBox::Warning);
+    else
         showNotice(QObject::tr("init device failure, please try later"), MyMessageBox::Warning);
 }
 
-void DataManagerModule::buildSyncTimeFrame(const QString &reply, const QString &portName, bool isShowDialog)
+void DataManagerModule::clockNotSet(const QString &portName)
 {
-    JsonReply json(reply);
-    if (!json.root().isObject()) {
-        qDebug() << "sync device time: the reply is not JSON";
-        clockNotSet(isShowDialog);
+    // Erased, but the clock keeps its old time: the next recording would carry wrong dates.
+    m_extraction.eraseEnded(portName);
+    showNotice(QObject::tr("The recorder was erased, but its clock could not be set. Please initialise it again "
+                           "before its next recording."),
+               MyMessageBox::Warning);
+}
+
+void DataManagerModule::buildSyncTimeFrame(const QString &portName)
+{
+    const ExtractionTracker::Erase erase = m_extraction.erase(portName);
+    if (!erase.haveTime) {
+        clockNotSet(portName);
         return;
     }
-    qint64 ms = QDateTime::currentMSecsSinceEpoch();
-    if (json.status() == 200) {
-        const JsonValue data = json.data();
-        if (!data.isInteger()) {
-            // A time that is not a whole number of milliseconds is not used for the clock.
-            qDebug() << "sync device time: \"data\" is not an integer";
-            clockNotSet(isShowDialog);
-            return;
-        }
-        ms = data.toInt64();
-    }
+    const qint64 ms = QDateTime::currentMSecsSinceEpoch() + erase.offsetMs;
     const QDateTime local = QDateTime::fromMSecsSinceEpoch(ms).toLocalTime();
     const UsbDeviceInfo info = deviceMap.value(portName);
     const QByteArray frame = buildClockFrame(info.getData(), local);
     if (frame.isEmpty()) {
         qDebug() << "sync device time failure: no settings block for" << portName;
-        clockNotSet(isShowDialog);
+        clockNotSet(portName);
         return;
     }
     SerialPortThread *worker = newSerialCommand(portName, SetClock, frame);
     worker->setFirstUniqureId(info.getExtractId());
-    worker->setShowDialog(isShowDialog);
+    worker->setShowDialog(erase.showSuccess);
     connect(worker, &SerialPortThread::signal_sendSyncDeviceDate, this, &DataManagerModule::slot_syncDeviceTime);
     worker->start();
 }
 
 void DataManagerModule::slot_syncDeviceTime(QString portName, bool isSyncSuccess, bool isShowDialog)
 {
-    Q_UNUSED(portName)
     if (!isSyncSuccess) {
         qDebug() << "sync device time failure";
-        if (isShowDialog)
-            showNotice(QObject::tr("init device failure, please try later"), MyMessageBox::Warning);
+        clockNotSet(portName);
         return;
     }
+    m_extraction.eraseEnded(portName);
     if (isShowDialog)
         showNotice(QObject::tr("clean device data success"), MyMessageBox::Success);
 }

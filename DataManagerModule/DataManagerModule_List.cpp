@@ -4,6 +4,7 @@
 #include "CommonFun/CommonFun.h"
 #include "CommonFun/ScreenScaling.h"
 #include "DB/UsersInfoDB.h"
+#include "DataManagerModule/RecordingFiles.h"
 #include "DataManagerModule/CEcgListView.h"
 #include "DataManagerModule/DataManagerModuleForm.h"
 #include "DataManagerModule/PagingRules.h"
@@ -286,6 +287,7 @@ void DataManagerModule::slot_delteLocalData()
         return;
 
     const QSet<QString> deleting(chosen.begin(), chosen.end());
+    QList<EcgData> deleted;
     for (const QString &id : qAsConst(chosen)) {
         // The box ran an event loop: a queued result may have changed or removed the record meanwhile.
         const EcgData record = ecgDataMap.value(id);
@@ -297,6 +299,7 @@ void DataManagerModule::slot_delteLocalData()
             continue;
         if (!UsersInfoDB::deleteExtractData(id))
             continue;
+        deleted << record;
         ecgDataMap.remove(id);
         --totalCount;
         // The recordings a merged recording was made from become ordinary recordings again.
@@ -313,6 +316,7 @@ void DataManagerModule::slot_delteLocalData()
             updateEcgRow(source);
         }
     }
+    removeDeletedFiles(deleted);
     // Fewer rows may need fewer pages; an emptied last page gives way to the one before it.
     recomputeTotalPages();
     currentPage = PagingRules::pageAfterCountChange(currentPage, totalCount, getPageSize());
@@ -329,4 +333,32 @@ void DataManagerModule::updateEcgRow(const EcgData &ecg)
         ui->ecgListView->updateEcgData(it.value(), false);
     }
     UsersInfoDB::updateExtractData(ecg);
+}
+
+void DataManagerModule::removeDeletedFiles(const QList<EcgData> &deleted)
+{
+    if (deleted.isEmpty())
+        return;
+    // A file another row still names stays (and so does everything when the rows cannot be read), as
+    // do files outside the recordings folder, such as an NN-interval file added from elsewhere.
+    QSet<QString> inUse;
+    if (!UsersInfoDB::recordingPaths(&inUse)) {
+        qDebug() << "the stored rows cannot be read: the deleted recordings' files stay";
+        return;
+    }
+    const QString dataFolder = CommonFun::getEcgDatapath();
+    QStringList left;
+    for (const EcgData &record : deleted) {
+        if (m_inWork.isBusy(record.getUniqureId())) {
+            qDebug() << "files of" << record.getUniqureId() << "stay: another task still uses them";
+            continue;
+        }
+        left << RecordingFiles::removeFiles(record, dataFolder, inUse);
+    }
+    if (!left.isEmpty()) {
+        qDebug() << "files not removed:" << left;
+        notice(this, QObject::tr("These files of the deleted recordings could not be removed:") + QLatin1Char('\n')
+                         + left.join(QLatin1Char('\n')),
+               MyMessageBox::Warning);
+    }
 }

@@ -166,6 +166,9 @@ void DataManagerModule::slot_uploadEcgAnalysis(QString strDevId)
         return;
     EcgData ecg = ecgDataMap.value(strDevId);
     switch (UploadRules::singleStart(ecg)) {
+    case UploadRules::SingleStart::IncompleteCopy:
+        uploadNotice(this, tr("The copy of this recording is incomplete, so it cannot be uploaded."), MyMessageBox::Warning);
+        return;
     case UploadRules::SingleStart::TooShort:
         uploadNotice(this, tr("analysis time must be larger than 3 minutes"), MyMessageBox::Question);
         return;
@@ -198,6 +201,9 @@ void DataManagerModule::slot_uploadAnalysis()
 {
     const UploadRules::BatchPlan plan = UploadRules::planBatch(ecgDataMap);
     switch (plan.outcome) {
+    case UploadRules::BatchPlan::IncompleteCopy:
+        uploadNotice(this, tr("The copy of this recording is incomplete, so it cannot be uploaded."), MyMessageBox::Warning);
+        return;
     case UploadRules::BatchPlan::NoPatient:
         uploadNotice(this, tr("unselectedUser"), MyMessageBox::Question);
         return;

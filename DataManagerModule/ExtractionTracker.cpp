@@ -40,6 +40,26 @@ void ExtractionTracker::recordStored(const QString &port, bool ok)
         it->storeFailed = true;
 }
 
+void ExtractionTracker::bytesRead(const QString &port, qint64 bytes)
+{
+    auto it = m_fetches.find(port);
+    if (it != m_fetches.end() && it->running && bytes > it->bytesRead)
+        it->bytesRead = bytes;
+}
+
+bool ExtractionTracker::anyWaiting() const
+{
+    for (auto it = m_busy.constBegin(); it != m_busy.constEnd(); ++it) {
+        if (it.value() <= 0)
+            continue;
+        // A fetch that receives bytes shows its own progress.
+        const auto f = m_fetches.constFind(it.key());
+        if (f == m_fetches.constEnd() || !f->running || f->bytesRead <= 0)
+            return true;
+    }
+    return false;
+}
+
 void ExtractionTracker::workerResult(const QString &port, const QStringList &completeIds, const QStringList &failedIds)
 {
     auto it = m_fetches.find(port);

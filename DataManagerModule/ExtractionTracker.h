@@ -26,6 +26,17 @@ public:
         QStringList completeIds;
         QStringList failedIds;
         bool storeFailed = false;       // a database row of the fetch could not be written
+        qint64 bytesRead = 0;           // stream bytes the worker reported so far
+    };
+
+    // The erase of a recorder and the setting of its clock, from the moment the service's time is
+    // asked until the clock's reply.
+    struct Erase
+    {
+        bool afterFetch = false;        // after a whole fetch (no dialog asked for) or by Initialise
+        bool showSuccess = false;       // the user is told of success (the last of the ticked recorders)
+        bool haveTime = false;          // a usable time came from the service
+        qint64 offsetMs = 0;            // the service's time minus the computer's when it came
     };
 
     // ---- Commands per port ----
@@ -38,10 +49,21 @@ public:
     SizePurpose sizePurpose(const QString &port) const;
     bool showDialogAfterInit(const QString &port) const { return m_showDialog.value(port); }
 
+    // Something on a port is waited for without any sign of progress: a command's reply, the
+    // service's time, or the first bytes of a fetch. Shown as the busy sign.
+    bool anyWaiting() const;
+
+    // ---- Erase and clock ----
+    void eraseStarted(const QString &port, const Erase &erase) { m_erases[port] = erase; }
+    bool hasErase(const QString &port) const { return m_erases.contains(port); }
+    Erase erase(const QString &port) const { return m_erases.value(port); }
+    void eraseEnded(const QString &port) { m_erases.remove(port); }
+
     // ---- Fetches ----
     void fetchStarted(const QString &port, const QString &firstId);
     void furtherRecording(const QString &port, const QString &id);
     void recordStored(const QString &port, bool ok);
+    void bytesRead(const QString &port, qint64 bytes);
     void workerResult(const QString &port, const QStringList &completeIds, const QStringList &failedIds);
     bool hasFetch(const QString &port) const { return m_fetches.contains(port); }
     Fetch fetch(const QString &port) const { return m_fetches.value(port); }
@@ -60,6 +82,9 @@ public:
     // After a failed fetch: whether the free space of the data volume (megabytes, -1 when it cannot
     // be read) calls for the out-of-disk notice. Space that cannot be read is not a full disk.
     static bool diskTooFull(qint64 freeMb) { return freeMb >= 0 && freeMb < 200; }
+    // Before a fetch: whether the free bytes of the data volume (-1 when they cannot be read) hold
+    // the size the recorder announced. Space that cannot be read does not stop the copy.
+    static bool roomForCopy(qint64 freeBytes, qint64 announced) { return freeBytes < 0 || freeBytes >= announced; }
     // The progress of a fetch in percent: bytes read of the bytes announced, both 64-bit (a recorder
     // may hold more than 2 GB). More bytes than announced give more than 100; no announced size
     // counts as one byte.
@@ -70,6 +95,7 @@ private:
     QMap<QString, SizePurpose> m_purpose;
     QMap<QString, bool> m_showDialog;
     QMap<QString, Fetch> m_fetches;
+    QMap<QString, Erase> m_erases;
 };
 
 #endif // EXTRACTIONTRACKER_H

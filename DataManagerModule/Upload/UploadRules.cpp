@@ -27,6 +27,8 @@ bool mayUpload(int status)
 
 SingleStart singleStart(const EcgData &ecg)
 {
+    if (ecg.getStatus() == kStatusExtractFailed)
+        return SingleStart::IncompleteCopy;
     if (!analysisLongEnough(ecg))
         return SingleStart::TooShort;
     if (ecg.getStatus() == kStatusReanalysable)
@@ -44,6 +46,12 @@ BatchPlan planBatch(const QMap<QString, EcgData> &records)
         const EcgData &r = it.value();
         if (!r.isChecked())
             continue;
+        // Its reason comes first: a patient would not make it uploadable.
+        if (r.getStatus() == kStatusExtractFailed) {
+            plan.outcome = BatchPlan::IncompleteCopy;
+            plan.offending = r.getUniqureId();
+            return plan;
+        }
         if (r.getPatientName().isEmpty()) {
             plan.outcome = BatchPlan::NoPatient;
             plan.offending = r.getUniqureId();
@@ -80,6 +88,8 @@ BatchPlan planBatch(const QMap<QString, EcgData> &records)
 
 int statusAfterPatientChosen(int status)
 {
+    if (status == kStatusExtractFailed)
+        return status;
     return (status < kStatusReadyToUpload || status == kStatusCombineSuccess) ? kStatusReadyToUpload : status;
 }
 

@@ -24,6 +24,7 @@ bool analysisLongEnough(const EcgData &ecg);
 
 // What a click on a row's upload button leads to.
 enum class SingleStart {
+    IncompleteCopy, // the copy from the recorder failed part way: never sent as a whole recording
     TooShort,      // analysis span under three minutes (or not readable): refused
     Reanalyse,     // uploaded before and its span changed since: ask the server to analyse again
     NotUploadable, // a state the upload button does not offer (being copied, uploading, ...)
@@ -36,6 +37,7 @@ SingleStart singleStart(const EcgData &ecg);
 struct BatchPlan {
     enum Outcome {
         Start,            // `taking` holds the records to upload
+        IncompleteCopy,   // a ticked row is a failed copy: nothing is uploaded
         NoPatient,        // a ticked row has no patient: nothing is uploaded
         AlreadyUploaded,  // a ticked row is uploaded already: nothing is uploaded
         NothingTicked,
@@ -51,7 +53,8 @@ BatchPlan planBatch(const QMap<QString, EcgData> &records);
 // States from which an upload may start (ready, failed, merged; 13 goes to re-analysis).
 bool mayUpload(int status);
 
-// The status after a patient was chosen for a recording.
+// The status after a patient was chosen for a recording. A failed copy stays failed: choosing its
+// patient does not make the part that was copied a whole recording.
 int statusAfterPatientChosen(int status);
 
 // The outcome of an edited analysis start or end.

@@ -242,6 +242,10 @@
         <source>origin data not exist</source>
         <translation>The original data does not exist</translation>
     </message>
+    <message>
+        <source>The copy of this recording is incomplete, so it cannot be uploaded.</source>
+        <translation>The copy of this recording is incomplete, so it cannot be uploaded.</translation>
+    </message>
 </context>
 <context>
     <name>InfoWidget</name>
@@ -1618,6 +1622,26 @@
     <message>
         <source>kindsChosen</source>
         <translation>%1 kinds chosen</translation>
+    </message>
+    <message>
+        <source>There is not enough free disk space to copy the recorder&apos;s data: %1 MB are needed, %2 MB are free. Nothing was copied; please free some space or choose another data folder.</source>
+        <translation>There is not enough free disk space to copy the recorder&apos;s data: %1 MB are needed, %2 MB are free. Nothing was copied; please free some space or choose another data folder.</translation>
+    </message>
+    <message>
+        <source>The time could not be read from the service, so the recorder was not initialised and still holds its data. Please try again later.</source>
+        <translation>The time could not be read from the service, so the recorder was not initialised and still holds its data. Please try again later.</translation>
+    </message>
+    <message>
+        <source>The recordings were saved, but the recorder did not confirm its erase. Please initialise it before its next recording.</source>
+        <translation>The recordings were saved, but the recorder did not confirm its erase. Please initialise it before its next recording.</translation>
+    </message>
+    <message>
+        <source>The recorder was erased, but its clock could not be set. Please initialise it again before its next recording.</source>
+        <translation>The recorder was erased, but its clock could not be set. Please initialise it again before its next recording.</translation>
+    </message>
+    <message>
+        <source>These files of the deleted recordings could not be removed:</source>
+        <translation>These files of the deleted recordings could not be removed:</translation>
     </message>
 </context>
 <context>

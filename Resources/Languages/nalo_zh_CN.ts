@@ -242,6 +242,10 @@
         <source>origin data not exist</source>
         <translation>原始数据不存在</translation>
     </message>
+    <message>
+        <source>The copy of this recording is incomplete, so it cannot be uploaded.</source>
+        <translation>此记录的提取不完整，不能上传。</translation>
+    </message>
 </context>
 <context>
     <name>InfoWidget</name>
@@ -1618,6 +1622,26 @@
     <message>
         <source>kindsChosen</source>
         <translation>已选%1项</translation>
+    </message>
+    <message>
+        <source>There is not enough free disk space to copy the recorder&apos;s data: %1 MB are needed, %2 MB are free. Nothing was copied; please free some space or choose another data folder.</source>
+        <translation>磁盘空间不足，无法提取记录仪的数据：需要 %1 MB，可用 %2 MB。未提取任何数据；请释放空间或选择其他数据文件夹。</translation>
+    </message>
+    <message>
+        <source>The time could not be read from the service, so the recorder was not initialised and still holds its data. Please try again later.</source>
+        <translation>无法从服务器读取时间，因此记录仪未初始化，其数据仍保留。请稍后重试。</translation>
+    </message>
+    <message>
+        <source>The recordings were saved, but the recorder did not confirm its erase. Please initialise it before its next recording.</source>
+        <translation>记录已保存，但记录仪未确认清除。请在下次记录前将其初始化。</translation>
+    </message>
+    <message>
+        <source>The recorder was erased, but its clock could not be set. Please initialise it again before its next recording.</source>
+        <translation>记录仪已清除，但未能设置其时钟。请在下次记录前重新初始化。</translation>
+    </message>
+    <message>
+        <source>These files of the deleted recordings could not be removed:</source>
+        <translation>已删除记录的以下文件无法移除：</translation>
     </message>
 </context>
 <context>

@@ -242,6 +242,10 @@
         <source>origin data not exist</source>
         <translation>原始資料不存在</translation>
     </message>
+    <message>
+        <source>The copy of this recording is incomplete, so it cannot be uploaded.</source>
+        <translation>此記錄的擷取不完整，不能上傳。</translation>
+    </message>
 </context>
 <context>
     <name>InfoWidget</name>
@@ -1618,6 +1622,26 @@
     <message>
         <source>kindsChosen</source>
         <translation>已選%1項</translation>
+    </message>
+    <message>
+        <source>There is not enough free disk space to copy the recorder&apos;s data: %1 MB are needed, %2 MB are free. Nothing was copied; please free some space or choose another data folder.</source>
+        <translation>磁碟空間不足，無法擷取記錄儀的資料：需要 %1 MB，可用 %2 MB。未擷取任何資料；請釋放空間或選擇其他資料夾。</translation>
+    </message>
+    <message>
+        <source>The time could not be read from the service, so the recorder was not initialised and still holds its data. Please try again later.</source>
+        <translation>無法從伺服器讀取時間，因此記錄儀未初始化，其資料仍保留。請稍後重試。</translation>
+    </message>
+    <message>
+        <source>The recordings were saved, but the recorder did not confirm its erase. Please initialise it before its next recording.</source>
+        <translation>記錄已儲存，但記錄儀未確認清除。請在下次記錄前將其初始化。</translation>
+    </message>
+    <message>
+        <source>The recorder was erased, but its clock could not be set. Please initialise it again before its next recording.</source>
+        <translation>記錄儀已清除，但未能設定其時鐘。請在下次記錄前重新初始化。</translation>
+    </message>
+    <message>
+        <source>These files of the deleted recordings could not be removed:</source>
+        <translation>已刪除記錄的以下檔案無法移除：</translation>
     </message>
 </context>
 <context>

@@ -23,6 +23,12 @@
 
 namespace {
 
+bool writeFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write("data") == 4;
+}
+
 // The ids of the list's recording rows, in display order.
 QStringList shownIds(DataManagerModule &page)
 {
@@ -332,6 +338,79 @@ private slots:
         QCOMPARE(UsersInfoDB::getExtractDataSize(), qint64(left));
         QCOMPARE(page.getTotalCount(), qint64(left));
         QCOMPARE(shownIds(page).size(), left);
+    }
+
+    void deletionRemovesTheFiles_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("where");     // 0 the recordings folder, 1 elsewhere, 2 named by another row too
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("extracted recording") << 9 << 0 << true;
+        QTest::newRow("failed copy's partial files") << 8 << 0 << true;
+        QTest::newRow("uploaded recording") << 12 << 0 << true;
+        QTest::newRow("NN file added from elsewhere") << 9 << 1 << false;
+        QTest::newRow("files another row names") << 9 << 2 << false;
+    }
+
+    void deletionRemovesTheFiles()
+    {
+        QFETCH(int, status);
+        QFETCH(int, where);
+        QFETCH(bool, removed);
+        QTemporaryDir elsewhere;
+        const QString folder = where == 1 ? elsewhere.path() : CommonFun::getEcgDatapath() + QStringLiteral("/DEV1");
+        QVERIFY(QDir().mkpath(folder));
+        const QString base = folder + QStringLiteral("/20200101220000-20200102063000");
+        QStringList files;
+        for (const char *suffix : {".bin", ".bp", ".nn", ".qrs", ".zip"})
+            files << base + QLatin1String(suffix);
+        for (const QString &f : files)
+            QVERIFY(writeFile(f));
+        EcgData r = dmtest::record(QStringLiteral("R001"), status, QStringLiteral("P"));
+        // The .bp is found beside the .bin (its path is not stored).
+        r.setBinFilePath(files[0]);
+        r.setEcgFilePath(files[0]);
+        r.setNnFilePath(files[2]);
+        UsersInfoDB::addExtractData(r);
+        EcgData kept = dmtest::record(QStringLiteral("R000"), 9, QStringLiteral("P"));
+        if (where == 2) {
+            kept.setBinFilePath(files[0]);
+            kept.setNnFilePath(files[2]);
+        }
+        UsersInfoDB::addExtractData(kept);
+        DataManagerModule page;
+        page.slot_checkStatusChanged(false, true, QStringLiteral("R001"));
+        page.slot_delteLocalData();
+        QVERIFY(UsersInfoDB::getExtractData(QStringLiteral("R001")).getUniqureId().isEmpty());
+        QCOMPARE(m_env.boxes, QStringList{QObject::tr("whether to confirm deletion")});
+        for (const QString &f : files)
+            QVERIFY2(QFile::exists(f) != removed, qPrintable(f));
+    }
+
+    void interruptedCopyShowsWhatWasCopied()
+    {
+        // The last run was ended during a copy: at the next start the row is a failed copy showing
+        // the minutes its .bin holds (code 0: 128 one-byte samples a second), not the announced night.
+        const QString folder = CommonFun::getEcgDatapath() + QStringLiteral("/DEV1");
+        QVERIFY(QDir().mkpath(folder));
+        const QString bin = folder + QStringLiteral("/20200101220000-20200102063000.bin");
+        QFile f(bin);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(64, '\0') + QByteArray(128 * 60 * 12, '\x11'));
+        f.close();
+        EcgData r = dmtest::record(QStringLiteral("R001"), kStatusExtracting);
+        r.setCollectSTime(QStringLiteral("2020-01-01 22:00:00"));
+        r.setCollectETime(QStringLiteral("2020-01-02 06:30:00"));
+        r.setAnalyzeSTime(QStringLiteral("2020-01-01 22:00:00"));
+        r.setAnalyzeETime(QStringLiteral("2020-01-02 06:30:00"));
+        r.setBinFilePath(bin);
+        UsersInfoDB::addExtractData(r);
+        DataManagerModule page;
+        const EcgData stored = UsersInfoDB::getExtractData(QStringLiteral("R001"));
+        QCOMPARE(stored.getStatus(), kStatusExtractFailed);
+        QCOMPARE(stored.getCollectETime(), QStringLiteral("2020-01-01 22:12:00"));
+        QCOMPARE(stored.getAnalyzeETime(), QStringLiteral("2020-01-01 22:12:00"));
+        QCOMPARE(page.getEcgDataMap().value(QStringLiteral("R001")).getDuration(), 12);
     }
 
     void deletionMovesOffAnEmptiedLastPage()

@@ -16,6 +16,10 @@ private slots:
     void diskTooFull();
     void fetchProgress_data();
     void fetchProgress();
+    void roomForCopy_data();
+    void roomForCopy();
+    void waiting_data();
+    void waiting();
 };
 
 void TstExtractionTracker::fetchProgress_data()
@@ -138,6 +142,57 @@ void TstExtractionTracker::sizePurpose()
     t.setSizePurpose("p", ExtractionTracker::SizePurpose::Initialise, true);
     QCOMPARE(t.sizePurpose("p"), ExtractionTracker::SizePurpose::Initialise);
     QVERIFY(t.showDialogAfterInit("p"));
+}
+
+void TstExtractionTracker::roomForCopy_data()
+{
+    QTest::addColumn<qint64>("freeBytes");
+    QTest::addColumn<qint64>("announced");
+    QTest::addColumn<bool>("room");
+    const qint64 big = Q_INT64_C(3000000000);
+    QTest::newRow("one byte short") << big - 1 << big << false;
+    QTest::newRow("exactly the size") << big << big << true;
+    QTest::newRow("empty volume") << qint64(0) << qint64(528) << false;
+    QTest::newRow("free space cannot be read") << qint64(-1) << big << true;
+}
+
+void TstExtractionTracker::roomForCopy()
+{
+    QFETCH(qint64, freeBytes);
+    QFETCH(qint64, announced);
+    QFETCH(bool, room);
+    QCOMPARE(ExtractionTracker::roomForCopy(freeBytes, announced), room);
+}
+
+void TstExtractionTracker::waiting_data()
+{
+    // 0 a command waits for its reply, 1 a fetch before its first bytes, 2 a fetch receiving bytes,
+    // 3 a fetch receiving bytes beside another port's command, 4 nothing runs
+    QTest::addColumn<int>("situation");
+    QTest::addColumn<bool>("waiting");
+    QTest::newRow("a reply or the service's time awaited") << 0 << true;
+    QTest::newRow("a fetch before its first bytes") << 1 << true;
+    QTest::newRow("a fetch receiving bytes shows its progress") << 2 << false;
+    QTest::newRow("another recorder still awaited") << 3 << true;
+    QTest::newRow("nothing runs") << 4 << false;
+}
+
+void TstExtractionTracker::waiting()
+{
+    QFETCH(int, situation);
+    QFETCH(bool, waiting);
+    ExtractionTracker t;
+    if (situation == 0)
+        t.commandStarted("p");
+    if (situation >= 1 && situation <= 3) {
+        t.commandStarted("p");
+        t.fetchStarted("p", "A1");
+        if (situation >= 2)
+            t.bytesRead("p", 528);
+    }
+    if (situation == 3)
+        t.commandStarted("q");
+    QCOMPARE(t.anyWaiting(), waiting);
 }
 
 QTEST_APPLESS_MAIN(TstExtractionTracker)

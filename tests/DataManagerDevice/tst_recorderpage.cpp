@@ -1,17 +1,12 @@
 // The recording page with a recorder on a pseudo-terminal and the stand-in service: detection,
-// extraction end to end, the erase-only-when-safe rule, initialisation and the clock, refusals,
-// unplugging and the forced close.
-#include "DataManagerModule/CDeviceTreeView.h"
-#include "DataManagerModule/DataManagerModule.h"
-#include "DataManagerModule/DataManagerModuleForm.h"
-#include "DataManagerModule/Recorder/RecorderProtocol.h"
-#include "DataManagerModule/Recorder/SerialPortThread.h"
-#include "DB/UsersInfoDB.h"
+// extraction end to end, the erase-only-when-safe rule, a silent recorder, a short disk, a cut-off
+// copy, refusals, unplugging and the forced close.
+#include "RecorderPageFixture.h"
+
+#include "DataManagerModule/RecordingFiles.h"
 #include "Platform/FileSync.h"
-#include "Platform/RecorderPorts.h"
-#include "RecorderSim.h"
-#include "Requests/RequestTestSupport.h"
-#include "Shell/MyMessageBox.h"
+#include "Platform/Platform.h"
+#include "Shell/BusySign.h"
 
 #include <QApplication>
 #include <QDir>
@@ -26,50 +21,16 @@
 
 using namespace RecorderProtocol;
 
-namespace {
+using namespace recpage;
 
-const QByteArray kDevice = "SIM00001";
-
-QByteArray samplesOf(int code, int blocks, int seed)
-{
-    QByteArray s(SimStream::blockSampleBytes(code) * blocks, '\0');
-    for (int i = 0; i < s.size(); ++i)
-        s[i] = char((i * 11 + seed) & (code >= 4 && i % 2 ? 0x03 : 0xFF));
-    return s;
-}
-
-QList<SimRecording> recordings(int count, int blocks = 3)
-{
-    QList<SimRecording> list;
-    for (int i = 0; i < count; ++i) {
-        SimRecording r;
-        r.header.code = i % 2 ? 8 : 10;
-        r.header.start = QStringLiteral("2020010%1220000").arg(i + 1, 1, 10);
-        r.header.start = QStringLiteral("2020010") + QString::number(i + 1) + QStringLiteral("220000");
-        r.header.end = QStringLiteral("2020010") + QString::number(i + 2) + QStringLiteral("063000");
-        r.samples = samplesOf(r.header.code, blocks, i);
-        list << r;
-    }
-    return list;
-}
-
-struct Box
-{
-    QString text;
-    int type;
-    bool cancel;
-};
-
-} // namespace
-
-class TstRecorderPage : public QObject
+class TstRecorderPage : public QObject, private RecorderPageFixture
 {
     Q_OBJECT
 private slots:
-    void initTestCase();
-    void cleanupTestCase();
-    void init();
-    void cleanup();
+    void initTestCase() { setUpCase(); }
+    void cleanupTestCase() { tearDownCase(); }
+    void init() { setUp(); }
+    void cleanup() { tearDown(); }
     void plugInListsTheRecorder();
     void openFailureNamesTheOperation();
     void extractEndToEnd_data();
@@ -84,131 +45,15 @@ private slots:
     void sizeUnreadableIsNotNoData_data();
     void sizeUnreadableIsNotNoData();
     void emptyRecorderSaysNoData();
-    void initialise_data();
-    void initialise();
-    void clockInTheLocalTimeZone_data();
-    void clockInTheLocalTimeZone();
+    void silentRecorderShowsTheWait();
+    void shortDiskSaidBeforeTheCopy();
+    void failedCopyShowsWhatWasCopied();
     void secondCommandRefusedWhileFetching();
     void extractionAfterLanguageChange();
     void forcedCloseWaitsForTheFetch();
     void picturesDuringAFetch_data();
     void picturesDuringAFetch();
-
-private:
-    // Starts a simulator and makes its port the one listed recorder.
-    RecorderSim *plug(const QList<SimRecording> &recs, const std::function<void(RecorderSim &)> &faults = {});
-    void unplug();
-    DataManagerModule *makePage();
-    void tickAll();
-    bool waitIdle(int ms = 20000);
-    QList<EcgData> rows() const { return UsersInfoDB::getExtractDataList(0, 1000); }
-
-    reqtest::Fixture m_fx;
-    std::shared_ptr<Platform::FixedSerialPortLister> m_lister;
-    std::unique_ptr<RecorderSim> m_sim;
-    std::unique_ptr<DataManagerModule> m_page;
-    QList<Box> m_boxes;
-    int m_answer = MyMessageBox::Ok;
 };
-
-void TstRecorderPage::initTestCase()
-{
-    QDir::setCurrent(QStringLiteral(DOVRANE_BIN_DIR));
-    QVERIFY(m_fx.start());
-    QVERIFY(m_fx.signIn(QString::fromLatin1(standin::demo::kOrdinaryAccount)));
-    QVERIFY(UsersInfoDB::initDataBase());
-    // Generous waits: the machine running the tests may be busy; no case here waits for a time-out.
-    SerialPortThread::setDefaultTimeouts(2000, 1000);
-    // No recorder here pauses in its stream; the erase's wait for a quiet line is the worker's to test.
-    SerialPortThread::setDefaultEraseQuiet(300);
-    DataManagerModule::setForcedCloseWait(5000);
-    m_lister = std::make_shared<Platform::FixedSerialPortLister>();
-    Platform::setSerialPortLister(m_lister);
-    MyMessageBox::setAnswerHook([this](MyMessageBox &box) {
-        m_boxes.append({box.text(), box.messageType(), box.isCancelVisible()});
-        return m_answer;
-    });
-}
-
-void TstRecorderPage::cleanupTestCase()
-{
-    MyMessageBox::setAnswerHook({});
-    Platform::setSerialPortLister(nullptr);
-    UsersInfoDB::closeDataBase();
-}
-
-void TstRecorderPage::init()
-{
-    for (const EcgData &d : rows())
-        UsersInfoDB::deleteExtractData(d.getUniqureId());
-    QDir(CommonFun::getEcgDatapath()).removeRecursively();
-    CommonFun::getEcgDatapath();
-    m_boxes.clear();
-    m_answer = MyMessageBox::Ok;
-    m_fx.appState.setExtractEnabled(true);
-    m_fx.appState.setExtracting(false);
-}
-
-void TstRecorderPage::cleanup()
-{
-    m_page.reset();
-    QTRY_COMPARE_WITH_TIMEOUT(SerialPortThread::runningCount(), 0, 20000);
-    m_sim.reset();
-    m_lister->setPaths({});
-}
-
-RecorderSim *TstRecorderPage::plug(const QList<SimRecording> &recs, const std::function<void(RecorderSim &)> &faults)
-{
-    m_sim = std::make_unique<RecorderSim>();
-    m_sim->setDeviceId(kDevice);
-    m_sim->setRecordings(recs);
-    if (faults)
-        faults(*m_sim);
-    if (!m_sim->start())
-        return nullptr;
-    m_lister->setPaths({m_sim->portPath()});
-    return m_sim.get();
-}
-
-void TstRecorderPage::unplug()
-{
-    m_sim->unplug();
-    m_lister->setPaths({});
-}
-
-DataManagerModule *TstRecorderPage::makePage()
-{
-    m_page = std::make_unique<DataManagerModule>();
-    m_page->usbMonitor()->setInterval(50);
-    m_page->resize(1280, 800);
-    return m_page.get();
-}
-
-void TstRecorderPage::tickAll()
-{
-    QMap<QString, DeviceEntry> entries;
-    for (const UsbDeviceInfo &info : m_page->getDeviceMap()) {
-        DeviceEntry e;
-        e.setPortName(info.getPortName());
-        e.setGroupName(info.getDeviceName());
-        e.setDeviceId(info.getDeviceId());
-        e.setChecked(true);
-        entries.insert(info.getPortName(), e);
-    }
-    m_page->form()->deviceTreeView->setDeviceEntries(entries);
-}
-
-bool TstRecorderPage::waitIdle(int ms)
-{
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms) {
-        QTest::qWait(50);
-        if (SerialPortThread::runningCount() == 0 && !m_page->extractionTracker().anyRunning())
-            return true;
-    }
-    return false;
-}
 
 void TstRecorderPage::plugInListsTheRecorder()
 {
@@ -373,12 +218,16 @@ void TstRecorderPage::fetchThatCannotBeKeptLeavesTheRecorder_data()
     QTest::addColumn<int>("fault");
     QTest::newRow("second recording's header unreadable") << 1;
     QTest::newRow("database refuses writes during the fetch") << 2;
-    QTest::newRow("recording files cannot be forced to the disk") << 3;
+    QTest::newRow("recording's .bin cannot be forced to the disk") << 3;
     QTest::newRow("database cannot be forced to the disk") << 4;
+    QTest::newRow("recording's .bp cannot be forced to the disk") << 5;
+    QTest::newRow("recorder's folder cannot be forced to the disk") << 6;
+    QTest::newRow("recorder's folder after a rename cannot be forced to the disk") << 7;
+    QTest::newRow("the folder holding the new recorder's folder cannot be forced to the disk") << 8;
     // The size reply and the stream disagree: no recording of the fetch is taken as whole.
-    QTest::newRow("size reply smaller than the stream") << 5;
-    QTest::newRow("announced bytes without the stream's end") << 6;
-    QTest::newRow("size reply larger than the stream") << 7;
+    QTest::newRow("size reply smaller than the stream") << 9;
+    QTest::newRow("announced bytes without the stream's end") << 10;
+    QTest::newRow("size reply larger than the stream") << 11;
 }
 
 void TstRecorderPage::fetchThatCannotBeKeptLeavesTheRecorder()
@@ -387,15 +236,20 @@ void TstRecorderPage::fetchThatCannotBeKeptLeavesTheRecorder()
     QList<SimRecording> recs = recordings(3, 40);
     if (fault == 1)
         recs[1].header.badStartCopies = 0xF;
+    if (fault == 7) {
+        // No end copy: the recording is renamed after its samples once it is whole.
+        for (SimRecording &r : recs)
+            r.header.end.clear();
+    }
     QVERIFY(plug(recs, [fault](RecorderSim &s) {
         s.faults().chunkSize = 2 * kBlockSize;
         s.faults().chunkPauseMs = 8;
         // The third recording: header, 40 data blocks, six empty blocks.
-        if (fault == 5 || fault == 6)
+        if (fault == 9 || fault == 10)
             s.faults().announceExtra = -20 * kBlockSize;
-        if (fault == 6)
+        if (fault == 10)
             s.faults().stopStreamAfter = s.streamSize() - 20 * kBlockSize;
-        if (fault == 7)
+        if (fault == 11)
             s.faults().announceExtra = kBlockSize;
     }));
     QSqlDatabase *db = m_fx.appState.getDatabase();
@@ -409,10 +263,19 @@ void TstRecorderPage::fetchThatCannotBeKeptLeavesTheRecorder()
             Platform::setSyncOverride({});
         }
     } restore{db};
+    // Each file and folder alone: a version that forgets any one of them must not pass.
+    const QString recorderFolder = QDir::cleanPath(CommonFun::getEcgDatapath() + "/SIM00001");
+    const QString recordingsFolder = QDir::cleanPath(CommonFun::getEcgDatapath());
     if (fault == 3)
-        Platform::setSyncOverride([](const QString &path) { return !path.endsWith(".bin") && !path.endsWith(".bp"); });
+        Platform::setSyncOverride([](const QString &path) { return !path.endsWith(".bin"); });
     if (fault == 4)
         Platform::setSyncOverride([](const QString &path) { return !path.endsWith(".db"); });
+    if (fault == 5)
+        Platform::setSyncOverride([](const QString &path) { return !path.endsWith(".bp"); });
+    if (fault == 6 || fault == 7)
+        Platform::setSyncOverride([recorderFolder](const QString &path) { return QDir::cleanPath(path) != recorderFolder; });
+    if (fault == 8)
+        Platform::setSyncOverride([recordingsFolder](const QString &path) { return QDir::cleanPath(path) != recordingsFolder; });
     DataManagerModule *page = makePage();
     QTRY_VERIFY_WITH_TIMEOUT(page->getDeviceMap().size() == 1, 5000);
     tickAll();
@@ -507,118 +370,86 @@ void TstRecorderPage::emptyRecorderSaysNoData()
     QVERIFY(rows().isEmpty());
 }
 
-void TstRecorderPage::initialise_data()
+void TstRecorderPage::silentRecorderShowsTheWait()
 {
-    QTest::addColumn<bool>("withData");
-    QTest::addColumn<bool>("confirmErase");
-    // 0 none, 1 clean refused, 2 clock refused, 3 server time request fails, 4 server time reply not
-    // JSON, 5 server time not a whole number
-    QTest::addColumn<int>("fault");
-    QTest::addColumn<bool>("cleaned");
-    QTest::addColumn<bool>("clockSent");
-    QTest::addColumn<QList<int>>("boxTypes");
-    const int q = MyMessageBox::Question, w = MyMessageBox::Warning, ok = MyMessageBox::Success;
-    QTest::newRow("empty recorder") << false << true << 0 << true << true << QList<int>{q, ok};
-    QTest::newRow("data, erase confirmed") << true << true << 0 << true << true << QList<int>{q, w, ok};
-    QTest::newRow("data, erase declined") << true << false << 0 << false << false << QList<int>{q, w};
-    QTest::newRow("clean refused") << false << true << 1 << false << false << QList<int>{q, w};
-    QTest::newRow("clock refused") << false << true << 2 << true << true << QList<int>{q, w};
-    // Erased, but no usable time to set the clock from: the user who asked is told.
-    QTest::newRow("server time request fails") << false << true << 3 << true << false << QList<int>{q, w};
-    QTest::newRow("server time reply not JSON") << false << true << 4 << true << false << QList<int>{q, w};
-    QTest::newRow("server time not a whole number") << false << true << 5 << true << false << QList<int>{q, w};
-}
-
-void TstRecorderPage::initialise()
-{
-    QFETCH(bool, withData);
-    QFETCH(bool, confirmErase);
-    QFETCH(int, fault);
-    QFETCH(bool, cleaned);
-    QFETCH(bool, clockSent);
-    QFETCH(QList<int>, boxTypes);
-    QVERIFY(plug(withData ? recordings(1) : QList<SimRecording>{}, [fault](RecorderSim &s) {
-        s.faults().refuseClean = fault == 1;
-        s.faults().refuseClock = fault == 2;
-    }));
-    const char *timePath = "/sleep/appVersion/time";
-    if (fault == 3)
-        m_fx.server->injectFault(timePath, reqtest::httpStatus(500));
-    else if (fault == 4)
-        m_fx.server->injectFault(timePath, reqtest::notJson());
-    else if (fault == 5)
-        m_fx.server->injectFault(timePath, reqtest::reply("{\"status\":200,\"data\":\"soon\"}"));
+    // The recorder announces data, then sends none: the wait is shown, then said once.
+    QVERIFY(plug(recordings(1), [](RecorderSim &s) { s.faults().stopStreamAfter = 0; }));
     DataManagerModule *page = makePage();
     QTRY_VERIFY_WITH_TIMEOUT(page->getDeviceMap().size() == 1, 5000);
     tickAll();
-    // The first box (are you sure) is answered OK; the erase warning as the row says.
-    MyMessageBox::setAnswerHook([this, confirmErase](MyMessageBox &box) {
-        m_boxes.append({box.text(), box.messageType(), box.isCancelVisible()});
-        return m_boxes.size() == 2 && box.isCancelVisible() && !confirmErase ? int(MyMessageBox::Cancel)
-                                                                             : int(MyMessageBox::Ok);
-    });
-    page->slot_initDeviceData();
-    QTRY_VERIFY_WITH_TIMEOUT(m_boxes.size() == boxTypes.size(), 10000);
+    page->slot_extractDeviceData();
+    QTRY_VERIFY_WITH_TIMEOUT(m_sim->frameCount(0x1F) == 1, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(page->recorderBusySign() && page->recorderBusySign()->isWaiting(), 5000);
+    QVERIFY(m_boxes.isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(m_boxes.size() == 1, 20000);
     QVERIFY(waitIdle());
     QTest::qWait(200);
-    MyMessageBox::setAnswerHook([this](MyMessageBox &box) {
-        m_boxes.append({box.text(), box.messageType(), box.isCancelVisible()});
-        return m_answer;
-    });
-    QList<int> types;
-    for (const Box &b : m_boxes)
-        types << b.type;
-    QCOMPARE(types, boxTypes);
-    QCOMPARE(m_sim->isCleaned(), cleaned);
-    QCOMPARE(m_sim->clockChecks().size(), clockSent ? 1 : 0);
-    if (clockSent)
-        QVERIFY(m_sim->clockChecks().first().ok);
+    QCOMPARE(m_boxes.size(), 1);
+    QCOMPARE(m_boxes.first().text, QObject::tr("The recorder does not answer. Please unplug it, plug it in again and retry."));
+    QVERIFY(!page->recorderBusySign()->isWaiting());
+    QCOMPARE(m_sim->frameCount(0xEF), 0);
+    for (const EcgData &d : rows())
+        QCOMPARE(d.getStatus(), kStatusExtractFailed);
 }
 
-void TstRecorderPage::clockInTheLocalTimeZone_data()
+void TstRecorderPage::shortDiskSaidBeforeTheCopy()
 {
-    QTest::addColumn<QByteArray>("zone");
-    QTest::addColumn<QByteArray>("dateTime");     // bytes 2..8 of the clock frame
-    // 1577923200000 ms is 2020-01-02 00:00:00 UTC.
-    QTest::newRow("UTC+8") << QByteArray("Asia/Shanghai") << QByteArray::fromHex("20200102080000");
-    QTest::newRow("UTC-5") << QByteArray("America/New_York") << QByteArray::fromHex("20200101190000");
-}
-
-void TstRecorderPage::clockInTheLocalTimeZone()
-{
-    QFETCH(QByteArray, zone);
-    QFETCH(QByteArray, dateTime);
-    // The recorder's clock is set to the server's time as the computer's local time.
-    const QByteArray oldZone = qgetenv("TZ");
-    const bool hadZone = qEnvironmentVariableIsSet("TZ");
+    QVERIFY(plug(recordings(2, 40)));
+    const qint64 announced = m_sim->streamSize();
     struct Restore
     {
-        QByteArray zone;
-        bool had;
-        ~Restore()
-        {
-            if (had)
-                qputenv("TZ", zone);
-            else
-                qunsetenv("TZ");
-            tzset();
-        }
-    } restore{oldZone, hadZone};
-    qputenv("TZ", zone);
-    tzset();
-    m_fx.server->injectFault("/sleep/appVersion/time", reqtest::reply("{\"status\":200,\"data\":1577923200000}"));
-    QVERIFY(plug({}));
+        ~Restore() { Platform::setFreeSpaceProvider({}); }
+    } restore;
+    Platform::setFreeSpaceProvider([announced](const QString &) { return announced - 1; });
     DataManagerModule *page = makePage();
     QTRY_VERIFY_WITH_TIMEOUT(page->getDeviceMap().size() == 1, 5000);
     tickAll();
-    page->slot_initDeviceData();
-    QTRY_VERIFY_WITH_TIMEOUT(m_sim->frameCount(0x5D) == 1, 10000);
+    page->slot_extractDeviceData();
+    QTRY_VERIFY_WITH_TIMEOUT(m_boxes.size() == 1, 5000);
     QVERIFY(waitIdle());
-    QByteArray frame;
-    for (const QByteArray &f : m_sim->frames())
-        if (quint8(f[0]) == 0x5D)
-            frame = f;
-    QCOMPARE(frame.mid(2, 7).toHex(), dateTime.toHex());
+    QVERIFY(m_boxes.first().text.startsWith(QObject::tr("There is not enough free disk space to copy the recorder's "
+                                                        "data: %1 MB are needed, %2 MB are free. Nothing was copied; "
+                                                        "please free some space or choose another data folder.")
+                                                .left(20)));
+    QCOMPARE(m_sim->frameCount(0x1F), 0);
+    QVERIFY(rows().isEmpty());
+    QVERIFY(QDir(CommonFun::getEcgDatapath()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+    QVERIFY(!m_fx.appState.isExtracting());
+    // With room for it, the same recorder is copied.
+    Platform::setFreeSpaceProvider([announced](const QString &) { return announced; });
+    page->slot_extractDeviceData();
+    QTRY_VERIFY_WITH_TIMEOUT(m_sim->isCleaned(), 20000);
+    QVERIFY(waitIdle());
+    QCOMPARE(rows().size(), 2);
+}
+
+void TstRecorderPage::failedCopyShowsWhatWasCopied()
+{
+    // The recorder stops part way through its only recording, announced as 8.5 hours.
+    const QList<SimRecording> recs = recordings(1, 400);
+    QVERIFY(plug(recs, [](RecorderSim &s) {
+        s.faults().stopStreamAfter = 200 * kBlockSize;
+    }));
+    DataManagerModule *page = makePage();
+    QTRY_VERIFY_WITH_TIMEOUT(page->getDeviceMap().size() == 1, 5000);
+    tickAll();
+    page->slot_extractDeviceData();
+    QTRY_VERIFY_WITH_TIMEOUT(m_boxes.size() == 1, 20000);
+    QVERIFY(waitIdle());
+    QCOMPARE(m_sim->frameCount(0xEF), 0);
+    const QList<EcgData> stored = rows();
+    QCOMPARE(stored.size(), 1);
+    const EcgData d = stored.first();
+    QCOMPARE(d.getStatus(), kStatusExtractFailed);
+    const qint64 seconds = RecordingFiles::copiedSeconds(d.getBinFilePath());
+    QVERIFY(seconds > 0);
+    const QDateTime start = QDateTime::fromString(d.getCollectSTime(), "yyyy-MM-dd HH:mm:ss");
+    const QString end = start.addSecs(seconds).toString("yyyy-MM-dd HH:mm:ss");
+    QCOMPARE(d.getCollectETime(), end);
+    QCOMPARE(d.getAnalyzeETime(), end);
+    QVERIFY(d.getCollectETime() != QStringLiteral("2020-01-02 06:30:00"));
+    QCOMPARE(page->getEcgDataMap().value(d.getUniqureId()).getCollectETime(), end);
+    QCOMPARE(page->getEcgDataMap().value(d.getUniqureId()).getDuration(), int(seconds / 60));
 }
 
 void TstRecorderPage::secondCommandRefusedWhileFetching()
@@ -690,9 +521,7 @@ void TstRecorderPage::forcedCloseWaitsForTheFetch()
 
 void TstRecorderPage::picturesDuringAFetch_data()
 {
-    QTest::addColumn<QString>("language");
-    QTest::newRow("zh_CN") << "zh_CN";
-    QTest::newRow("uk") << "uk";
+    languageRows();
 }
 
 // Pictures of the page while a fetch runs, for a person to look at: written only when
@@ -700,24 +529,12 @@ void TstRecorderPage::picturesDuringAFetch_data()
 void TstRecorderPage::picturesDuringAFetch()
 {
     QFETCH(QString, language);
-    const QString folder = qEnvironmentVariable("DOVRANE_PICTURES_DIR");
+    const QString folder = picturesFolder();
     if (folder.isEmpty())
         QSKIP("DOVRANE_PICTURES_DIR is not set");
     QTranslator translator;
-    QVERIFY(translator.load(QStringLiteral(DOVRANE_BIN_DIR "/Resources/Languages/nalo_") + language + ".qm"));
-    QCoreApplication::installTranslator(&translator);
-    UsersInfoDB::addExtractData([] {
-        EcgData d;
-        d.setUniqureId("SIM000011577000000000");
-        d.setDeviceNo("SIM00001");
-        d.setExtractTime("2024-05-06 08:00:00");
-        d.setStatus(kStatusExtracted);
-        d.setCollectSTime("2024-05-05 22:00:00");
-        d.setCollectETime("2024-05-06 06:30:00");
-        d.setAnalyzeSTime("2024-05-05 22:00:00");
-        d.setAnalyzeETime("2024-05-06 06:30:00");
-        return d;
-    }());
+    QVERIFY(loadLanguage(translator, language));
+    UsersInfoDB::addExtractData(storedRow(kStatusExtracted, "2024-05-06 06:30:00"));
     QVERIFY(plug(recordings(2, 400), [](RecorderSim &s) {
         s.faults().chunkSize = kBlockSize;
         s.faults().chunkPauseMs = 4;

@@ -310,6 +310,9 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("one without patient") << 7 << "" << QObject::tr("unselectedUser");
         QTest::newRow("one uploaded") << 12 << "Li" << QObject::tr("uploadedecg");
+        const QString incomplete = QObject::tr("The copy of this recording is incomplete, so it cannot be uploaded.");
+        QTest::newRow("one copy failed, patient chosen") << 8 << "Li" << incomplete;
+        QTest::newRow("one copy failed, no patient") << 8 << "" << incomplete;
     }
     void batchRefusalsChangeNothing()
     {
@@ -323,6 +326,20 @@ private slots:
         page.slot_uploadAnalysis();
         QCOMPARE(messages, QStringList{ROW(QString, message)});
         QCOMPARE(UsersInfoDB::getExtractData(ready.getUniqureId()).getStatus(), kStatusReadyToUpload);
+        QVERIFY(page.getUploadsInFlight().isEmpty());
+        QCOMPARE(fixture.countTo(kUploadPath), 0);
+    }
+
+    // A cut-off copy is never sent as a whole recording, even with a patient and a made NN file.
+    void failedCopyIsNotUploadedAlone()
+    {
+        EcgData r = makeRecording(kStatusExtractFailed);
+        r.setPatientName(QStringLiteral("Li"));
+        UsersInfoDB::updateExtractData(r);
+        DataManagerModule page;
+        page.slot_uploadEcgAnalysis(r.getUniqureId());
+        QCOMPARE(messages, QStringList{QObject::tr("The copy of this recording is incomplete, so it cannot be uploaded.")});
+        QCOMPARE(UsersInfoDB::getExtractData(r.getUniqureId()).getStatus(), kStatusExtractFailed);
         QVERIFY(page.getUploadsInFlight().isEmpty());
         QCOMPARE(fixture.countTo(kUploadPath), 0);
     }
@@ -518,6 +535,7 @@ private slots:
         QTest::newRow("fetched") << 7 << "王芳" << 9 << "王芳";
         QTest::newRow("merged result") << 14 << "王芳" << 9 << "王芳";
         QTest::newRow("failed keeps status") << 11 << "王芳" << 11 << "王芳";
+        QTest::newRow("copy failed stays failed") << 8 << "王芳" << 8 << "王芳";
         QTest::newRow("blank name assigns nothing") << 7 << "  " << 7 << "张伟";
     }
     void patientChoice()

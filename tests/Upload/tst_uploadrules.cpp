@@ -73,6 +73,11 @@ private slots:
         QTest::newRow("status uploading") << 10 << "" << false << true << int(SingleStart::NotUploadable);
         QTest::newRow("no patient yet") << 7 << "" << false << true << int(SingleStart::NotUploadable);
         QTest::newRow("uploaded") << 12 << "" << false << true << int(SingleStart::NotUploadable);
+        // A cut-off copy is refused with its own reason, whatever else holds.
+        const int cut = int(SingleStart::IncompleteCopy);
+        QTest::newRow("copy failed") << 8 << "" << false << true << cut;
+        QTest::newRow("copy failed, nn made") << 8 << "/x/a.nn" << false << true << cut;
+        QTest::newRow("copy failed, too short") << 8 << "" << false << false << cut;
     }
     void singleUpload()
     {
@@ -115,6 +120,13 @@ private slots:
             s.setStatus(7);
             return s;
         }()} << int(BatchPlan::Start) << QStringList{"a"};
+        QTest::newRow("copy failed with a patient stops all")
+            << QList<EcgData>{record("a", 9), record("b", 8)} << int(BatchPlan::IncompleteCopy) << QStringList();
+        // Its reason, not "assign a patient": a patient would not make it uploadable.
+        QTest::newRow("copy failed without a patient")
+            << QList<EcgData>{record("a", 8, "")} << int(BatchPlan::IncompleteCopy) << QStringList();
+        QTest::newRow("copy failed, not ticked") << QList<EcgData>{record("a", 9), record("b", 8, "", false)}
+                                                 << int(BatchPlan::Start) << QStringList{"a"};
         QTest::newRow("in flight not sent twice") << QList<EcgData>{inFlight} << int(BatchPlan::NoneUploadable)
                                                   << QStringList();
     }
@@ -134,7 +146,7 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<int>("after");
         QTest::newRow("fetched") << 7 << 9;
-        QTest::newRow("extraction failed") << 8 << 9;
+        QTest::newRow("copy failed stays failed") << 8 << 8;
         QTest::newRow("merged result") << 14 << 9;
         QTest::newRow("ready") << 9 << 9;
         QTest::newRow("failed") << 11 << 11;
