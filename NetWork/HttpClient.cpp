@@ -226,7 +226,7 @@ QString downloadRefusal(QNetworkReply *reply, const QFile *download, qint64 n, q
     // Written from the start, so the position is the size; the file is opened at the first write.
     const qint64 size = (download->isOpen() ? download->pos() : 0) + n;
     const qint64 length = announcedLength(reply);
-    if (maxBytes > 0 && (size > maxBytes || length > maxBytes))
+    if (maxBytes > 0 && size > maxBytes)   // one announcing more was stopped at its headers
         return HttpClient::tooLargeText();
     if (length >= 0 && size > length)
         return HttpClient::overlongText();
