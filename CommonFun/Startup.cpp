@@ -1,6 +1,7 @@
 #include "CommonFun/Startup.h"
 
 #include "CommonFun/CommonFun.h"
+#include "Platform/Platform.h"
 #include "Platform/SingleInstance.h"
 #include "Shell/FontSubstitution.h"
 #include "Shell/PlaceholderColour.h"
@@ -199,11 +200,20 @@ AppState *Startup::prepare(QApplication &app)
 }
 
 QString Startup::missingDisplayMessage(const QStringList &arguments, const QString &platform, const QString &display,
-                                       const QString &waylandDisplay)
+                                       const QString &waylandDisplay,
+                                       const std::function<bool(const QString &display)> &canConnect)
 {
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
-    if (!platform.isEmpty() || arguments.contains(QStringLiteral("-platform")) || !display.isEmpty()
-        || !waylandDisplay.isEmpty())
+    if (!platform.isEmpty() || arguments.contains(QStringLiteral("-platform")))
+        return QString();
+    // The X display the windowing plug-in opens: the "-display" argument's, else DISPLAY's.
+    QString named = display;
+    const int option = arguments.indexOf(QStringLiteral("-display"));
+    if (option >= 0 && option + 1 < arguments.size())
+        named = arguments.at(option + 1);
+    if (!named.isEmpty() && (!canConnect || canConnect(named)))
+        return QString();
+    if (named.isEmpty() && !waylandDisplay.isEmpty())
         return QString();
     return QStringLiteral("Dovrane: no display to open its windows on; set DISPLAY, or start it under a virtual "
                           "display: xvfb-run -a -s '-screen 0 1600x1000x24' build/bin/Dovrane");
@@ -212,18 +222,21 @@ QString Startup::missingDisplayMessage(const QStringList &arguments, const QStri
     Q_UNUSED(platform)
     Q_UNUSED(display)
     Q_UNUSED(waylandDisplay)
+    Q_UNUSED(canConnect)
     return QString();
 #endif
 }
 
 int Startup::run(int &argc, char **argv, const Hooks &hooks)
 {
-    // Without a display Qt would abort while creating the application: say what to do instead.
+    // Without a usable display Qt would abort while creating the application: say what to do instead.
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
+    // A display that is named but cannot be reached ends the same way: it is tried first.
     const QString missing = missingDisplayMessage(arguments, qEnvironmentVariable("QT_QPA_PLATFORM"),
-                                                  qEnvironmentVariable("DISPLAY"), qEnvironmentVariable("WAYLAND_DISPLAY"));
+                                                  qEnvironmentVariable("DISPLAY"), qEnvironmentVariable("WAYLAND_DISPLAY"),
+                                                  Platform::canConnectToDisplay);
     if (!missing.isEmpty()) {
         std::fprintf(stderr, "%s\n", qPrintable(missing));
         return 2;

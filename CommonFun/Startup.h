@@ -51,10 +51,13 @@ public:
     static QString sourcePathForLog(const char *file);
 
     // What to tell the user when the program would start on the default platform without a display
-    // to open its windows on (Qt would abort); empty when it can start. `arguments` are the command
-    // line's, the others the values of QT_QPA_PLATFORM, DISPLAY and WAYLAND_DISPLAY.
+    // to open its windows on (Qt would abort): none is named, or the X display named (DISPLAY, or
+    // the "-display" argument) cannot be connected to; empty when it can start. `arguments` are the
+    // command line's, the others the values of QT_QPA_PLATFORM, DISPLAY and WAYLAND_DISPLAY, and
+    // the probe that tries a connection to a named display.
     static QString missingDisplayMessage(const QStringList &arguments, const QString &platform, const QString &display,
-                                         const QString &waylandDisplay);
+                                         const QString &waylandDisplay,
+                                         const std::function<bool(const QString &display)> &canConnect);
 
     // Working folder, library path, application state, translations, language code, busy flags,
     // log file and default settings; returns the published application state.

@@ -18,6 +18,7 @@
 #include <QNetworkRequest>
 #include <QObject>
 #include <QPair>
+#include <QTimer>
 #include <QUrl>
 
 #include <limits>
@@ -29,10 +30,20 @@ namespace {
 const qint64 kDownloadBufferBytes = 1024 * 1024;
 const int kDownloadBlockBytes = 256 * 1024;
 // The free space of a download's volume is asked again after this many bytes.
-const qint64 kSpaceCheckBytes = 4 * 1024 * 1024;
+const qint64 kDefaultSpaceCheckBytes = 4 * 1024 * 1024;
+qint64 g_spaceCheckBytes = kDefaultSpaceCheckBytes;
+// The service's JSON answers are kilobytes; a body read into memory beyond this is no answer of it.
+const qint64 kMaxInMemoryBodyBytes = 4 * 1024 * 1024;
+// What the network thread may read past that limit, so that a full read buffer shows a body too large.
+const qint64 kInMemorySlackBytes = 64 * 1024;
 
+// Idle time-outs: the request fails when no byte moves for this long.
 int g_defaultTimeoutMs = 30000;
 int g_defaultTransferTimeoutMs = 120000;
+// Deadlines: the request fails when its answer is not complete by then, however steadily it
+// trickles. A transfer carries a night's recording or a report archive over a slow line.
+int g_defaultDeadlineMs = 60000;
+int g_defaultTransferDeadlineMs = 60 * 60 * 1000;
 
 } // namespace
 
@@ -83,6 +94,8 @@ public:
     int refreshCount = 0;                      // 1 once a token renewal was started for it
     bool debug = false;
     int timeoutMs = 0;                         // 0: the default of its kind
+    int deadlineMs = 0;                        // 0: the default of its kind
+    qint64 maxBodyBytes = 0;                   // 0: the default of its kind
 
     // What the pending request needs to be sent again as the same kind of request.
     HttpMethod method = POST;
@@ -105,7 +118,16 @@ public:
     static void executeQuery(const Ptr &d);
     static void refreshToken(const Ptr &d);
 
-    static void handleReply(const Ptr &d, QNetworkReply *reply, DownloadFile *download, const QString &writeFailed);
+    bool isTransfer() const { return method == UPLOAD || raw; }
+    // The largest body this request takes; 0: no limit.
+    qint64 bodyLimit() const
+    {
+        if (maxBodyBytes > 0)
+            return maxBodyBytes;
+        return downloadPath.isEmpty() ? kMaxInMemoryBodyBytes : 0;
+    }
+
+    static void handleReply(const Ptr &d, QNetworkReply *reply, DownloadFile *download, const QString &stopReason);
     static void finishSuccess(const Ptr &d, const QByteArray &body);
     static void finishFail(const Ptr &d, const QString &text);
     static void failAuthentication(const Ptr &d);
@@ -147,24 +169,89 @@ QByteArray readBody(QNetworkReply *reply)
     return body;
 }
 
-// Why the next n bytes of a body may not go to its file, or an empty text when they may: the body
-// would pass the length its reply announced, or the file's volume would keep less than keepFree
-// bytes free. The volume is asked again after every few megabytes; *nextCheck is the file size
-// from which on it is asked next.
-QString downloadRefusal(QNetworkReply *reply, const QFile *download, qint64 n, qint64 keepFree, qint64 *nextCheck)
+// The body length the reply announced, or -1.
+qint64 announcedLength(QNetworkReply *reply)
 {
-    const qint64 size = download->pos() + n;   // written from the start, so the position is the size
     bool announced = false;
     const qint64 length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&announced);
-    if (announced && length >= 0 && size > length)
+    return announced && length >= 0 ? length : -1;
+}
+
+// Ends a transfer before its end: the reply's finished handler fails the request with the reason
+// (the first one given stays).
+void stopTransfer(QNetworkReply *reply, QString *reason, const QString &why)
+{
+    if (reason->isEmpty())
+        *reason = why;
+    reply->abort();
+}
+
+// Bounds one reply in time and size: it is stopped with timeoutText() when it has not finished by
+// its deadline, and with tooLargeText() as soon as it announces a body larger than maxBytes or,
+// when its body is read into memory, holds more (a download counts what it writes itself).
+// maxBytes 0: no limit.
+void boundReply(QNetworkReply *reply, const std::shared_ptr<QString> &reason, int deadlineMs, qint64 maxBytes,
+                bool inMemory)
+{
+    auto *deadline = new QTimer(reply);
+    deadline->setSingleShot(true);
+    QObject::connect(deadline, &QTimer::timeout, reply,
+                     [reply, reason]() { stopTransfer(reply, reason.get(), HttpClient::timeoutText()); });
+    QObject::connect(reply, &QNetworkReply::finished, deadline, &QTimer::stop);
+    deadline->start(deadlineMs);
+    if (maxBytes <= 0)
+        return;
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, reason, maxBytes]() {
+        if (announcedLength(reply) > maxBytes)
+            stopTransfer(reply, reason.get(), HttpClient::tooLargeText());
+    });
+    if (inMemory) {
+        // The network thread reads no further ahead than this: memory stays bounded even while this
+        // thread is too busy to look, and a full buffer is a body larger than it may be.
+        reply->setReadBufferSize(maxBytes + kInMemorySlackBytes);
+        QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, reason, maxBytes]() {
+            if (reply->bytesAvailable() > maxBytes)
+                stopTransfer(reply, reason.get(), HttpClient::tooLargeText());
+        });
+    }
+}
+
+// Why the next n bytes of a body may not go to its file, or an empty text when they may: the body
+// would pass maxBytes (0: no limit) or the length its reply announced, or the file's volume would
+// keep less than keepFree bytes free. The volume is asked again after every few megabytes;
+// *nextCheck is the file size from which on it is asked next.
+QString downloadRefusal(QNetworkReply *reply, const QFile *download, qint64 n, qint64 maxBytes, qint64 keepFree,
+                        qint64 *nextCheck)
+{
+    // Written from the start, so the position is the size; the file is opened at the first write.
+    const qint64 size = (download->isOpen() ? download->pos() : 0) + n;
+    const qint64 length = announcedLength(reply);
+    if (maxBytes > 0 && size > maxBytes)   // one announcing more was stopped at its headers
+        return HttpClient::tooLargeText();
+    if (length >= 0 && size > length)
         return HttpClient::overlongText();
     if (keepFree > 0 && size >= *nextCheck) {
-        *nextCheck = size + kSpaceCheckBytes;
+        *nextCheck = size + g_spaceCheckBytes;
         const qint64 free = Platform::freeSpaceBytes(QFileInfo(download->fileName()).absolutePath());
-        if (free >= 0 && free - n < keepFree)
-            return QStringLiteral("the volume keeps less than %1 bytes free").arg(keepFree);
+        if (free >= 0 && free - n < keepFree) {
+            qDebug().noquote() << "download stopped: the volume would keep less than" << keepFree << "bytes free";
+            return HttpClient::diskReserveText();
+        }
     }
     return QString();
+}
+
+// What a failed write of a download is reported as: when the volume keeps less than its reserve
+// (it filled up meanwhile), the reserve; asked before the partial file goes, which frees its space.
+QString writeFailure(const QFile *download, qint64 keepFree)
+{
+    qDebug().noquote() << "download file cannot be written:" << download->fileName() << download->errorString();
+    if (keepFree > 0) {
+        const qint64 free = Platform::freeSpaceBytes(QFileInfo(download->fileName()).absolutePath());
+        if (free >= 0 && free < keepFree)
+            return HttpClient::diskReserveText();
+    }
+    return HttpClient::writeFailedText();
 }
 
 void logParams(const QList<QPair<QString, QString>> &params)
@@ -277,77 +364,79 @@ void HttpClientPrivate::executeQuery(const Ptr &d)
         break;
     }
 
+    auto stopReason = std::make_shared<QString>();   // why the transfer was stopped; empty while it runs
+    const qint64 maxBytes = d->bodyLimit();
+    int deadline = d->deadlineMs;
+    if (deadline <= 0)
+        deadline = d->isTransfer() ? g_defaultTransferDeadlineMs : g_defaultDeadlineMs;
+    boundReply(reply, stopReason, deadline, maxBytes, d->downloadPath.isEmpty());
+
     // A body to a file is written as it arrives, once the reply says it succeeds; the body of a
     // refusal stays in the reply to be read as usual.
     DownloadFile *download = nullptr;
-    auto writeFailed = std::make_shared<QString>();   // why the body is not taken; empty while it is
     if (!d->downloadPath.isEmpty()) {
         download = new DownloadFile(d->downloadPath, reply);
-        if (!download->openForWriting()) {
-            qDebug().noquote() << "download file cannot be opened:" << d->downloadPath << download->errorString();
-            *writeFailed = HttpClient::writeFailedText();
-        }
         // A bounded buffer: the transfer waits for the file instead of piling tens of megabytes
         // into memory that one read would then have to copy while the window cannot paint.
         reply->setReadBufferSize(kDownloadBufferBytes);
         const qint64 keepFree = d->keepFreeBytes;
         auto nextSpaceCheck = std::make_shared<qint64>(0);
         QObject::connect(reply, &QNetworkReply::readyRead, reply,
-                         [reply, download, writeFailed, keepFree, nextSpaceCheck]() {
+                         [reply, download, stopReason, maxBytes, keepFree, nextSpaceCheck]() {
             const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-            if (!writeFailed->isEmpty() || status < 200 || status >= 300)
+            if (!stopReason->isEmpty() || status < 200 || status >= 300)
                 return;
             QByteArray block(kDownloadBlockBytes, Qt::Uninitialized);
             for (;;) {
                 const qint64 n = reply->read(block.data(), block.size());
                 if (n <= 0)
                     break;
-                const QString refused = downloadRefusal(reply, download, n, keepFree, nextSpaceCheck.get());
-                if (refused.isEmpty() && download->write(block.constData(), n) == n)
+                const QString refused = downloadRefusal(reply, download, n, maxBytes, keepFree, nextSpaceCheck.get());
+                if (!refused.isEmpty()) {
+                    qDebug().noquote() << "download file not written:" << refused;
+                    stopTransfer(reply, stopReason.get(), refused);
+                    return;
+                }
+                if ((download->isOpen() || download->openForWriting()) && download->write(block.constData(), n) == n)
                     continue;
-                qDebug().noquote() << "download file not written:"
-                                   << (refused.isEmpty() ? download->errorString() : refused);
-                *writeFailed = refused == HttpClient::overlongText() ? refused : HttpClient::writeFailedText();
-                reply->abort();
+                stopTransfer(reply, stopReason.get(), writeFailure(download, keepFree));
                 return;
             }
         });
     }
 
-    QObject::connect(reply, &QNetworkReply::finished, manager, [d, reply, manager, download, writeFailed]() {
-        handleReply(d, reply, download, *writeFailed);
+    QObject::connect(reply, &QNetworkReply::finished, manager, [d, reply, manager, download, stopReason]() {
+        handleReply(d, reply, download, *stopReason);
         reply->deleteLater();
         manager->deleteLater();
     });
-    // A file that cannot even be opened ends the request, after the caller has returned.
-    if (!writeFailed->isEmpty())
-        QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
 }
 
 void HttpClientPrivate::handleReply(const Ptr &d, QNetworkReply *reply, DownloadFile *download,
-                                    const QString &writeFailed)
+                                    const QString &stopReason)
 {
-    if (!writeFailed.isEmpty()) {
+    if (!stopReason.isEmpty()) {
         if (download)
             download->cancelWriting();
-        finishFail(d, writeFailed);
+        finishFail(d, stopReason);
         return;
     }
     const QNetworkReply::NetworkError error = reply->error();
     if (download && error == QNetworkReply::NoError) {
         const QByteArray rest = reply->isReadable() ? reply->readAll() : QByteArray();
         qint64 noCheck = std::numeric_limits<qint64>::max();
-        const QString refused = downloadRefusal(reply, download, rest.size(), 0, &noCheck);
+        const QString refused = downloadRefusal(reply, download, rest.size(), d->bodyLimit(), 0, &noCheck);
         if (!refused.isEmpty()) {
             qDebug().noquote() << "download file not written:" << refused;
             download->cancelWriting();
-            finishFail(d, refused == HttpClient::overlongText() ? refused : HttpClient::writeFailedText());
+            finishFail(d, refused);
             return;
         }
-        if (download->write(rest) != rest.size() || !download->commit()) {
-            qDebug().noquote() << "download file cannot be written:" << download->errorString();
+        if (!(download->isOpen() || download->openForWriting()) || download->write(rest) != rest.size()
+            || !download->commit()) {
+            const QString failure = writeFailure(download, d->keepFreeBytes);
             download->cancelWriting();
-            finishFail(d, HttpClient::writeFailedText());
+            finishFail(d, failure);
             return;
         }
         finishSuccess(d, d->downloadPath.toUtf8());
@@ -355,6 +444,11 @@ void HttpClientPrivate::handleReply(const Ptr &d, QNetworkReply *reply, Download
     }
     if (download)
         download->cancelWriting();
+    const qint64 maxBytes = d->bodyLimit();
+    if (!download && maxBytes > 0 && reply->bytesAvailable() > maxBytes) {
+        finishFail(d, HttpClient::tooLargeText());
+        return;
+    }
 
     const QByteArray body = readBody(reply);
     const int httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
@@ -476,6 +570,8 @@ void HttpClientPrivate::refreshToken(const Ptr &d)
     QNetworkAccessManager *manager = getManager();
     const QNetworkRequest request = createRequest(&tokenState, POST);
     QNetworkReply *reply = manager->post(request, formEncode(tokenState.params));
+    // A stopped token reply ends as a failed renewal (its error is then the cancelled transfer).
+    boundReply(reply, std::make_shared<QString>(), g_defaultDeadlineMs, kMaxInMemoryBodyBytes, true);
 
     QObject::connect(reply, &QNetworkReply::finished, manager, [reply, manager, renewedFor]() {
         const QByteArray body = readBody(reply);
@@ -560,6 +656,18 @@ HttpClient &HttpClient::timeout(int milliseconds)
     return *this;
 }
 
+HttpClient &HttpClient::deadline(int milliseconds)
+{
+    d->deadlineMs = milliseconds;
+    return *this;
+}
+
+HttpClient &HttpClient::maxBody(qint64 bytes)
+{
+    d->maxBodyBytes = bytes;
+    return *this;
+}
+
 namespace {
 
 // A copy of the built request that travels on its own, so the builder may go away at once.
@@ -627,6 +735,34 @@ void HttpClient::setDefaultTimeouts(int requestMs, int transferMs)
         g_defaultTransferTimeoutMs = transferMs;
 }
 
+int HttpClient::defaultDeadline()
+{
+    return g_defaultDeadlineMs;
+}
+
+int HttpClient::defaultTransferDeadline()
+{
+    return g_defaultTransferDeadlineMs;
+}
+
+void HttpClient::setDefaultDeadlines(int requestMs, int transferMs)
+{
+    if (requestMs > 0)
+        g_defaultDeadlineMs = requestMs;
+    if (transferMs > 0)
+        g_defaultTransferDeadlineMs = transferMs;
+}
+
+qint64 HttpClient::maxInMemoryBodyBytes()
+{
+    return kMaxInMemoryBodyBytes;
+}
+
+void HttpClient::setFreeSpaceCheckBytes(qint64 bytes)
+{
+    g_spaceCheckBytes = bytes > 0 ? bytes : kDefaultSpaceCheckBytes;
+}
+
 QString HttpClient::authenticationFailedText()
 {
     return QObject::tr("The server refused the sign-in. Please sign in again.");
@@ -645,4 +781,14 @@ QString HttpClient::writeFailedText()
 QString HttpClient::overlongText()
 {
     return QStringLiteral("the body is longer than its announced length");
+}
+
+QString HttpClient::tooLargeText()
+{
+    return QStringLiteral("the body is larger than the request accepts");
+}
+
+QString HttpClient::diskReserveText()
+{
+    return QStringLiteral("the volume would keep less free space than it must");
 }

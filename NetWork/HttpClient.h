@@ -24,6 +24,10 @@ class HttpClientPrivate;
 //   that is not such an object, a time-out, a failed token renewal or a second refusal.
 //   For postRaw an HTTP error whose body is JSON with a numeric "status" gives that status in
 //   decimal, and an authentication failure gives "401".
+// Every request ends in bounded time and memory: it fails with timeoutText() when no byte moves
+// for its time-out or when its answer is not complete by its deadline (a reply that trickles),
+// and with tooLargeText() as soon as its body announces or brings more than its largest body (a
+// reply that never ends); the transfer is stopped then.
 // A request refused with HTTP 401 is sent again once, as the same kind of request (GET, form POST,
 // raw POST or upload with its file), after the stored refresh token has been exchanged for new
 // tokens (kept in the login state and in the signed-in account's saved row, when it has one).
@@ -51,18 +55,27 @@ public:
     // Transfer time-out of this request in milliseconds: the request fails when no byte moves for
     // that long. Without it the defaults below apply.
     HttpClient &timeout(int milliseconds);
+    // Overall deadline of this request in milliseconds, from its sending to the end of its answer
+    // (a renewal's resent request gets a deadline of its own). Without it the defaults below apply.
+    HttpClient &deadline(int milliseconds);
+    // The largest reply body accepted, in bytes. Without it: maxInMemoryBodyBytes() for a body
+    // that is read into memory, no limit for postRawToFile (whose file is bounded by keepFree).
+    HttpClient &maxBody(qint64 bytes);
 
     void get(Callback success, Callback fail);
     void post(Callback success, Callback fail);
     void postRaw(RawCallback rawSuccess, Callback fail);
     // For postRawToFile: the free bytes the file's volume must keep. A body that would leave less
-    // fails the request with writeFailedText() as soon as it gets there (0: no limit).
+    // fails the request with diskReserveText() as soon as it gets there, and so does a write that
+    // fails while the volume keeps less (0: no limit).
     HttpClient &keepFree(qint64 bytes);
 
     // Like postRaw, but a successful body goes to the file as it arrives (memory stays flat in its
     // size) and success() gets the file's path. The file is written whole or not at all: on any
     // failure it keeps what it held before. A body that cannot be written fails the request with
-    // writeFailedText(); one longer than its announced length fails it with overlongText().
+    // writeFailedText(); one longer than its announced length fails it with overlongText(), one
+    // longer than maxBody (or announcing more) with tooLargeText(). The file is created only once
+    // the body's first bytes are taken.
     void postRawToFile(const QString &filePath, Callback success, Callback fail);
     void upload(const QString &filePath, Callback success, Callback fail);
 
@@ -70,6 +83,16 @@ public:
     static int defaultTimeout();
     static int defaultTransferTimeout();
     static void setDefaultTimeouts(int requestMs, int transferMs);
+    // Default deadlines: GET and form POST; uploads and raw downloads.
+    static int defaultDeadline();
+    static int defaultTransferDeadline();
+    static void setDefaultDeadlines(int requestMs, int transferMs);
+    // The largest body read into memory when the request sets no maxBody: a JSON answer of the
+    // service is a few kilobytes, a long list a few hundred.
+    static qint64 maxInMemoryBodyBytes();
+    // How many bytes a download writes between two looks at its volume's free space; 0 restores
+    // the default (a few megabytes).
+    static void setFreeSpaceCheckBytes(qint64 bytes);
 
     // The text given to fail() when the server refuses the credentials even after a renewal
     // (text handling; raw handling gets "401").
@@ -80,6 +103,11 @@ public:
     static QString writeFailedText();
     // The text given to fail() when a body goes on past the length its reply announced.
     static QString overlongText();
+    // The text given to fail() when a body announces or brings more than the request accepts.
+    static QString tooLargeText();
+    // The text given to fail() when postRawToFile stops because the volume would keep less free
+    // space than keepFree asks.
+    static QString diskReserveText();
 
 private:
     HttpClientPrivate *d;

@@ -22,8 +22,13 @@
 using namespace RequestSupport;
 
 namespace {
-// Below this many free megabytes a failed write is reported as a full disk.
+// The free megabytes the report folder's disk keeps for the rest of the program (recordings are
+// copied to it): a download or an unpacking that would leave less stops and says the disk is full.
 const qint64 kMinFreeMb = 200;
+// The five report kinds of one recording are PDFs of a few megabytes each: an archive larger than
+// this is no report archive.
+const qint64 kDefaultMaxArchiveBytes = 256LL * 1024 * 1024;
+qint64 g_maxArchiveBytes = kDefaultMaxArchiveBytes;
 
 ReportData reportOf(const JsonValue &item)
 {
@@ -247,10 +252,11 @@ void HttpReportList::downloadReport(QString str, QString dataId, QString unCompr
     const QString zipPath = reportFolder + QLatin1Char('/') + dataId + QStringLiteral(".zip");
     QPointer<HttpReportList> self(this);
     // The archive streams to its file as it arrives: memory stays small whatever its size. A body
-    // that runs past its announced length, or would leave the disk with less than the page needs
-    // (recordings may be copied to it meanwhile), is stopped and removed.
+    // that announces or brings more than an archive can be, runs past its announced length, or
+    // would leave the disk with less than the page needs, is stopped and removed.
     HttpClient(Api::ReportMultiDownload.url())
         .debug(true)
+        .maxBody(g_maxArchiveBytes)
         .keepFree(kMinFreeMb * 1024 * 1024)
         .header(QStringLiteral("Authorization"), bearer())
         .param(QStringLiteral("str"), str)
@@ -264,18 +270,20 @@ void HttpReportList::downloadReport(QString str, QString dataId, QString unCompr
                 else
                     QFile::remove(path);
             },
-            [self, dataId, unCompressPath, reportFolder, zipPath](const QString &error) {
+            [self, dataId, unCompressPath](const QString &error) {
                 if (!self)
                     return;
                 qDebug().noquote() << "report download failed:" << error;
-                if (error == HttpClient::writeFailedText()) {
-                    const qint64 freeMb = CommonFun::getDiskFreeSpace(reportFolder);
-                    qDebug().noquote() << "report archive not written:" << zipPath << "free MB:" << freeMb;
-                    const bool diskFull = freeMb != CommonFun::FreeSpaceUnknown && freeMb < kMinFreeMb;
-                    self->finishDownload(false, diskFull ? -1 : 0, dataId, unCompressPath);
-                    return;
-                }
-                self->finishDownload(false, error == QLatin1String("402") ? 402 : 500, dataId, unCompressPath);
+                // The disk is judged by the client while the partial archive still takes its space:
+                // once it is removed the disk may look roomy again.
+                int status = 500;
+                if (error == HttpClient::diskReserveText())
+                    status = -1;
+                else if (error == HttpClient::writeFailedText())
+                    status = 0;
+                else if (error == QLatin1String("402"))
+                    status = 402;
+                self->finishDownload(false, status, dataId, unCompressPath);
             });
 }
 
@@ -293,26 +301,42 @@ void HttpReportList::unpackInBackground(const QString &zipPath, const QString &d
     // Unpacking a large archive takes a while: it runs on a thread of its own so that the pages
     // keep painting, and answers back here on the GUI thread.
     const QString target = CommonFun::getReportPath() + QLatin1Char('/') + dataId + QLatin1Char('/');
-    auto result = std::make_shared<QPair<bool, QString>>(false, QString());
-    m_unpackThread = QThread::create([zipPath, target, result]() {
+    struct Result
+    {
+        bool ok = false;
+        bool outOfSpace = false;
         QString error;
-        result->first = ReportArchive::unpack(zipPath, target, &error);
-        result->second = error;
+    };
+    auto result = std::make_shared<Result>();
+    m_unpackThread = QThread::create([zipPath, target, result]() {
+        // The unpacked files keep the same reserve as the download.
+        result->ok = ReportArchive::unpackKeepingFree(zipPath, target, kMinFreeMb * 1024 * 1024, &result->error,
+                                                      &result->outOfSpace);
         QFile::remove(zipPath);
     });
     connect(m_unpackThread, &QThread::finished, this, [this, result, dataId, unCompressPath, target]() {
         m_unpackThread->deleteLater();
         m_unpackThread = nullptr;
-        if (!result->first) {
-            qDebug().noquote() << "report archive not unpacked:" << dataId << result->second;
-            finishDownload(false, 0, dataId, unCompressPath);
+        if (!result->ok) {
+            qDebug().noquote() << "report archive not unpacked:" << dataId << result->error;
+            finishDownload(false, result->outOfSpace ? -1 : 0, dataId, unCompressPath);
             return;
         }
-        if (!result->second.isEmpty())
-            qDebug().noquote() << "report archive unpacked:" << dataId << result->second;
+        if (!result->error.isEmpty())
+            qDebug().noquote() << "report archive unpacked:" << dataId << result->error;
         finishDownload(true, 0, dataId, target);
     });
     m_unpackThread->start();
+}
+
+qint64 HttpReportList::maxArchiveBytes()
+{
+    return g_maxArchiveBytes;
+}
+
+void HttpReportList::setMaxArchiveBytes(qint64 bytes)
+{
+    g_maxArchiveBytes = bytes > 0 ? bytes : kDefaultMaxArchiveBytes;
 }
 
 void HttpReportList::finishDownload(bool ok, int status, const QString &dataId, const QString &folder)

@@ -22,10 +22,12 @@ class QThread;
 //   (false, 0)  the archive could not be written (enough disk space), is not a zip archive, holds
 //               an entry that is refused or cannot be written, or the server's dataId cannot be
 //               used as a folder name; nothing of it is left behind
-//   (false, -1) the archive could not be written and the report folder's disk has less than 200 MB
-//               (also when the download stops because the disk would keep less than that)
+//   (false, -1) not enough disk space: the download or the unpacking stopped because the report
+//               folder's disk would keep less than 200 MB, or a write failed while it kept less
 //   (false, 402) the server refused with status 402 (no download permission)
-//   (false, 500) the request failed otherwise, a body longer than its announced length included
+//   (false, 500) the request failed otherwise: time-out, a body longer than its announced length,
+//               or one that announces or brings more than maxArchiveBytes() (refused before
+//               anything is written when announced)
 // On failure folder is the third argument given to downloadReport, unchanged.
 class HttpReportList : public QObject
 {
@@ -41,6 +43,10 @@ public:
     void updateSleepLog(SleepLogData sleepLog);
     // str: the report names the server is to pack, passed on unchanged.
     void downloadReport(QString str, QString dataId, QString unCompressPath);
+
+    // The largest report archive a download takes (a few hundred megabytes); setting 0 restores it.
+    static qint64 maxArchiveBytes();
+    static void setMaxArchiveBytes(qint64 bytes);
 
 signals:
     void signal_qureryReportFinish(bool bSuccess, int nCurtPage, int nTotlePage, QList<ReportData> List,

@@ -47,10 +47,12 @@ bool ReportArchive::isSafeName(const QString &name)
     // itself; "." and ".." end in a dot too.
     if (name.endsWith(QLatin1Char('.')) || name.endsWith(QLatin1Char(' ')))
         return false;
-    // Device names, with or without an extension ("nul", "CON.pdf", "com1.tar.gz"), open the device
-    // instead of a file on Windows.
-    static const QRegularExpression device(QStringLiteral("^(CON|PRN|AUX|NUL|COM[1-9]|LPT[1-9]) *(\\..*)?$"),
-                                           QRegularExpression::CaseInsensitiveOption);
+    // Device names, with or without an extension ("nul", "CON.pdf", "com1.tar.gz", "CONIN$.txt"),
+    // open the device instead of a file on Windows; its ports count from 0, and a superscript one,
+    // two or three counts as the digit.
+    static const QRegularExpression device(
+        QStringLiteral("^(CON|PRN|AUX|NUL|CONIN\\$|CONOUT\\$|(COM|LPT)[0-9\u00b9\u00b2\u00b3]) *(\\..*)?$"),
+        QRegularExpression::CaseInsensitiveOption);
     return !device.match(name).hasMatch();
 }
 
@@ -95,10 +97,22 @@ ReportArchive::FileOperations ReportArchive::FileOperations::system()
 
 namespace {
 
+// The free space of the staging folder's volume is asked again after this many bytes of an entry.
+const qint64 kSpaceCheckBytes = 4 * 1024 * 1024;
+
+// Whether writing n more bytes below folder leaves its volume at least keepFree bytes free (true
+// when the volume cannot be asked).
+bool leavesFree(const QString &folder, qint64 n, qint64 keepFree)
+{
+    const qint64 free = Platform::freeSpaceBytes(folder);
+    return free < 0 || free - n >= keepFree;
+}
+
 // Every entry of the archive written below stagingFiles; the relative paths of the files and of
-// every folder they need (directory entries included), each once, in archive order.
-bool extractEntries(QuaZip &zip, const QString &stagingFiles, QStringList *files, QStringList *folders,
-                    QString *error)
+// every folder they need (directory entries included), each once, in archive order. An entry that
+// would leave its volume with less than keepFree bytes stops it with *outOfSpace set.
+bool extractEntries(QuaZip &zip, const QString &stagingFiles, qint64 keepFree, QStringList *files,
+                    QStringList *folders, QString *error, bool *outOfSpace)
 {
     auto addFolder = [folders](const QString &relative) {
         // Every ancestor too, so that the move can create them one by one, parents first.
@@ -140,10 +154,11 @@ bool extractEntries(QuaZip &zip, const QString &stagingFiles, QStringList *files
         const int slash = relative.lastIndexOf(QLatin1Char('/'));
         if (slash > 0)
             addFolder(relative.left(slash));
-        // An entry that says it is larger than the free space is refused before it fills the disk.
+        // An entry that says it would leave less than the reserve is refused before it is written.
         QuaZipFileInfo64 info;
-        const qint64 free = Platform::freeSpaceBytes(stagingFiles);
-        if (zip.getCurrentFileInfo(&info) && free >= 0 && qint64(info.uncompressedSize) > free) {
+        const qint64 stated = zip.getCurrentFileInfo(&info) ? qint64(info.uncompressedSize) : 0;
+        if (!leavesFree(stagingFiles, stated, keepFree)) {
+            *outOfSpace = true;
             setError(error, QStringLiteral("not enough disk space for ") + relative);
             return false;
         }
@@ -160,6 +175,8 @@ bool extractEntries(QuaZip &zip, const QString &stagingFiles, QStringList *files
             return false;
         }
         QByteArray block(64 * 1024, Qt::Uninitialized);
+        qint64 written = 0;
+        qint64 nextCheck = kSpaceCheckBytes;
         for (;;) {
             const qint64 n = entry.read(block.data(), block.size());
             if (n < 0) {
@@ -168,7 +185,18 @@ bool extractEntries(QuaZip &zip, const QString &stagingFiles, QStringList *files
             }
             if (n == 0)
                 break;
+            // The volume may fill up meanwhile (recordings are copied to it): looked at again now and then.
+            written += n;
+            if (written >= nextCheck) {
+                nextCheck = written + kSpaceCheckBytes;
+                if (!leavesFree(stagingFiles, n, keepFree)) {
+                    *outOfSpace = true;
+                    setError(error, QStringLiteral("not enough disk space for ") + relative);
+                    return false;
+                }
+            }
             if (out.write(block.constData(), n) != n) {
+                *outOfSpace = !leavesFree(stagingFiles, 0, keepFree);
                 setError(error, QStringLiteral("cannot write ") + relative + QStringLiteral(": ") + out.errorString());
                 return false;
             }
@@ -203,6 +231,23 @@ bool ReportArchive::unpack(const QString &zipPath, const QString &targetFolder, 
 bool ReportArchive::unpack(const QString &zipPath, const QString &targetFolder, const FileOperations &ops,
                            QString *error)
 {
+    bool outOfSpace = false;
+    return unpackInto(zipPath, targetFolder, ops, 0, error, &outOfSpace);
+}
+
+bool ReportArchive::unpackKeepingFree(const QString &zipPath, const QString &targetFolder, qint64 keepFreeBytes,
+                                      QString *error, bool *outOfSpace)
+{
+    bool noSpace = false;
+    const bool ok = unpackInto(zipPath, targetFolder, FileOperations::system(), keepFreeBytes, error, &noSpace);
+    if (outOfSpace)
+        *outOfSpace = !ok && noSpace;
+    return ok;
+}
+
+bool ReportArchive::unpackInto(const QString &zipPath, const QString &targetFolder, const FileOperations &ops,
+                               qint64 keepFreeBytes, QString *error, bool *outOfSpace)
+{
     QuaZip zip(zipPath);
     if (!zip.open(QuaZip::mdUnzip)) {
         setError(error, QStringLiteral("not a zip archive (error %1)").arg(zip.getZipError()));
@@ -234,7 +279,7 @@ bool ReportArchive::unpack(const QString &zipPath, const QString &targetFolder, 
         setError(error, QStringLiteral("cannot create a staging folder: ") + stagingFiles);
         return false;
     }
-    if (!extractEntries(zip, stagingFiles, &files, &folders, error))
+    if (!extractEntries(zip, stagingFiles, keepFreeBytes, &files, &folders, error, outOfSpace))
         return false;
     zip.close();
     std::sort(folders.begin(), folders.end());   // parents before their children

@@ -20,7 +20,8 @@ public:
     // True for a name the server gave that can be used as one folder or file name on every system
     // the program runs on: not empty, no path separator, drive colon, control character or other
     // character Windows refuses (< > " | ? *), not ending in a dot or a blank (so not "." or ".."),
-    // and not a Windows device name (CON, PRN, AUX, NUL, COM1-9, LPT1-9) with or without extension.
+    // and not a name Windows keeps for a device (CON, PRN, AUX, NUL, CONIN$, CONOUT$, COM0-9,
+    // LPT0-9, and COM and LPT with a superscript digit: COM¹, LPT³), with or without extension.
     // Report identifiers, report names and every step of an archive entry's path pass this check.
     static bool isSafeName(const QString &name);
 
@@ -50,6 +51,15 @@ public:
     static bool unpack(const QString &zipPath, const QString &targetFolder, QString *error = nullptr);
     static bool unpack(const QString &zipPath, const QString &targetFolder, const FileOperations &ops,
                        QString *error = nullptr);
+    // Like unpack, and the target's volume keeps at least keepFreeBytes free: an entry whose size
+    // would leave less, or a volume that fills up meanwhile, fails the unpacking with *outOfSpace
+    // set (false for every other failure).
+    static bool unpackKeepingFree(const QString &zipPath, const QString &targetFolder, qint64 keepFreeBytes,
+                                  QString *error = nullptr, bool *outOfSpace = nullptr);
+
+private:
+    static bool unpackInto(const QString &zipPath, const QString &targetFolder, const FileOperations &ops,
+                           qint64 keepFreeBytes, QString *error, bool *outOfSpace);
 };
 
 #endif // REPORTARCHIVE_H

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLibrary>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QPointer>
@@ -431,6 +432,33 @@ bool startInstaller(const QString &installerPath)
     // would end the program with nothing running.
     qDebug().noquote() << "installer could not be started as a process";
     return false;
+#endif
+}
+
+bool canConnectToDisplay(const QString &display)
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    // Asked through the X library that the windowing plug-in itself uses, loaded only for this:
+    // the program does not link against it.
+    QLibrary xcb(QStringLiteral("xcb"), 1);
+    using Connect = void *(*)(const char *, int *);
+    using HasError = int (*)(void *);
+    using Disconnect = void (*)(void *);
+    const auto connect = reinterpret_cast<Connect>(xcb.resolve("xcb_connect"));
+    const auto hasError = reinterpret_cast<HasError>(xcb.resolve("xcb_connection_has_error"));
+    const auto disconnect = reinterpret_cast<Disconnect>(xcb.resolve("xcb_disconnect"));
+    if (!connect || !hasError || !disconnect)
+        return true;
+    const QByteArray name = display.toLocal8Bit();
+    void *connection = connect(name.constData(), nullptr);
+    // A failed connection is an object too, to be freed the same way.
+    const bool connected = connection && hasError(connection) == 0;
+    if (connection)
+        disconnect(connection);
+    return connected;
+#else
+    Q_UNUSED(display)
+    return true;
 #endif
 }
 

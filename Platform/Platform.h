@@ -40,6 +40,13 @@ qint64 freeSpaceBytes(const QString &path);
 // Replaces the free-space query (tests: a volume that fills up); an empty function restores it.
 void setFreeSpaceProvider(const std::function<qint64(const QString &path)> &provider);
 
+// ---- Display ----
+// Whether a connection to the X display can be opened (display as DISPLAY names it, ":0" or
+// "host:1.0"); tried and closed again at once, before any application object exists. True where
+// the answer cannot be had (no X library to ask, or a system without X displays): then the
+// platform's own start decides.
+bool canConnectToDisplay(const QString &display);
+
 // ---- Opening files ----
 // Opens a local file in the desktop's program for its kind without blocking the window. done(ok)
 // runs once, later, on the GUI thread, and not at all once context is gone: false when no program

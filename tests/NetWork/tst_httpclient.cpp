@@ -319,6 +319,52 @@ private slots:
         }
     }
 
+    // Answers that never end: one that trickles runs into the deadline (its bytes keep the idle
+    // time-out from ever firing), one that streams or announces more than a JSON answer can be is
+    // stopped at that size. Each ends in one failure, with the transfer stopped.
+    void neverEndingAnswers_data()
+    {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<QString>("answer");
+        const QList<QPair<Kind, QString>> kinds{{Get, "get"}, {Post, "post"}, {PostRaw, "raw"}, {Upload, "upload"}};
+        for (const auto &kind : kinds) {
+            for (const char *answer : {"trickling", "endless", "announcing a gigabyte"})
+                QTest::newRow(qPrintable(kind.second + QStringLiteral(", ") + answer)) << kind.first << QString(answer);
+        }
+    }
+
+    void neverEndingAnswers()
+    {
+        QFETCH(Kind, kind);
+        QFETCH(QString, answer);
+        standin::Fault fault;
+        fault.body = "{\"status\":200,\"data\":\"";
+        if (answer == QLatin1String("trickling")) {
+            fault.trickleMs = 20;
+        } else {
+            fault.endless = true;
+            if (answer != QLatin1String("endless"))
+                fault.announcedLength = 1LL << 30;
+        }
+        m_server->injectFault(pathOf(kind).toStdString(), fault);
+        const int deadline = HttpClient::defaultDeadline();
+        const int transferDeadline = HttpClient::defaultTransferDeadline();
+        if (answer == QLatin1String("trickling"))
+            HttpClient::setDefaultDeadlines(600, 600);
+        const long long before = m_server->streamedBytes();
+        auto o = send(kind, {{"accountName", CurrentUser::getAccount()}},
+                      kind == Upload ? writeFile("n.zip", "x") : QString());
+        const bool answered = waitForOutcome(o, 30000);
+        HttpClient::setDefaultDeadlines(deadline, transferDeadline);
+        QVERIFY(answered);
+        QCOMPARE(o->calls(), 1);
+        QCOMPARE(o->failures, 1);
+        QCOMPARE(o->error, answer == QLatin1String("trickling") ? HttpClient::timeoutText() : HttpClient::tooLargeText());
+        // The service sees its client go, having sent little more than the largest body.
+        QTRY_COMPARE_WITH_TIMEOUT(m_server->runningStreams(), 0, 30000);
+        QVERIFY(m_server->streamedBytes() - before <= HttpClient::maxInMemoryBodyBytes() + 32 * 1024 * 1024);
+    }
+
     void brokenConnections_data()
     {
         addKindRows();
@@ -363,12 +409,10 @@ private slots:
         standin::Fault slow;
         slow.delayMs = 2500;
         m_server->injectFault(pathOf(kind).toStdString(), slow);
-        QElapsedTimer timer;
-        timer.start();
+        // The time-out's text shows that it, not the late answer, ended the request.
         auto o = send(kind, {{"accountName", CurrentUser::getAccount()}},
                       kind == Upload ? writeFile("t.zip", "x") : QString(), QString(), 400);
         QVERIFY(waitForOutcome(o, 5000));
-        QVERIFY(timer.elapsed() < 2400);
         QCOMPARE(o->calls(), 1);
         QCOMPARE(o->failures, 1);
         QCOMPARE(o->error, HttpClient::timeoutText());

@@ -2,6 +2,7 @@
 // folder removals or the clean-up half-way.
 
 #include "NetWork/ReportArchive.h"
+#include "Platform/Platform.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -85,6 +86,8 @@ private slots:
     void failingVolume();
     void damagedEntry_data();
     void damagedEntry();
+    void keepsTheReserve_data();
+    void keepsTheReserve();
 };
 
 // One check decides every file name the server gives: a report identifier or report name
@@ -100,7 +103,9 @@ void TestReportArchive::names_data()
     QTest::newRow("inner dots") << "a..b.pdf" << true;
     QTest::newRow("device word inside") << "CONSOLE.pdf" << true;
     QTest::newRow("device word with suffix") << "nul_1001.pdf" << true;
-    QTest::newRow("COM0 is no device") << "COM0" << true;
+    QTest::newRow("CONIN without its dollar") << "CONIN" << true;
+    QTest::newRow("superscript four") << "COM\u2074" << true;
+    QTest::newRow("two digits") << "COM10" << true;
     QTest::newRow("non-Latin") << "\u62a5\u544a.pdf" << true;
     QTest::newRow("empty") << "" << false;
     QTest::newRow("dot dot") << ".." << false;
@@ -115,6 +120,13 @@ void TestReportArchive::names_data()
     QTest::newRow("com9 with extension") << "com9.txt" << false;
     QTest::newRow("LPT1") << "LPT1" << false;
     QTest::newRow("lpt9 blank before extension") << "lpt9 .pdf" << false;
+    QTest::newRow("COM0") << "COM0" << false;
+    QTest::newRow("lpt0 with extension") << "lpt0.pdf" << false;
+    QTest::newRow("CONIN$") << "CONIN$" << false;
+    QTest::newRow("conout$ with extension") << "conout$.txt" << false;
+    QTest::newRow("COM superscript one") << "COM\u00b9" << false;
+    QTest::newRow("com superscript two with extension") << "com\u00b2.pdf" << false;
+    QTest::newRow("LPT superscript three") << "LPT\u00b3" << false;
     QTest::newRow("drive colon") << "C:x.pdf" << false;
     QTest::newRow("back slash") << "a\\b" << false;
     QTest::newRow("question mark") << "a?.pdf" << false;
@@ -310,6 +322,66 @@ void TestReportArchive::damagedEntry()
     QVERIFY(!ReportArchive::unpack(zipPath, target, &error));
     QVERIFY2(error.contains(entries.at(damaged).first), qPrintable(error));
     QCOMPARE(tree(target), before);
+    QCOMPARE(QDir(dir.filePath(QStringLiteral("reports"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList{QStringLiteral("1001")});
+}
+
+// The unpacked report keeps the volume's reserve free: an entry that would leave less, or a volume
+// that fills up while one is written, fails the unpacking as out of space and changes nothing.
+void TestReportArchive::keepsTheReserve_data()
+{
+    QTest::addColumn<Entries>("entries");
+    QTest::addColumn<qint64>("reserve");
+    QTest::addColumn<QString>("volume");   // "room: N" free bytes above the reserve; "filling": roomy, then full
+    QTest::addColumn<bool>("ok");
+
+    const qint64 kb = 1024;
+    const Entries one{{QStringLiteral("r_1001.pdf"), QByteArray(300 * kb, 'a')}};
+    const Entries two{{QStringLiteral("r_1001.pdf"), QByteArray(50 * kb, 'a')},
+                      {QStringLiteral("sub/r_1002.pdf"), QByteArray(300 * kb, 'b')}};
+    const Entries large{{QStringLiteral("r_1001.pdf"), QByteArray(9 * kb * kb, 'c')}};
+    const qint64 reserve = 200 * kb * kb;
+    QTest::newRow("fits above the reserve") << one << reserve << "room: 1048576" << true;
+    QTest::newRow("would pass the reserve") << one << reserve << "room: 102400" << false;
+    QTest::newRow("a later entry would pass it") << two << reserve << "room: 204800" << false;
+    QTest::newRow("no reserve, larger than the free space") << one << qint64(0) << "room: 102400" << false;
+    QTest::newRow("the volume fills up meanwhile") << large << reserve << "filling" << false;
+}
+
+void TestReportArchive::keepsTheReserve()
+{
+    QFETCH(Entries, entries);
+    QFETCH(qint64, reserve);
+    QFETCH(QString, volume);
+    QFETCH(bool, ok);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString zipPath = dir.filePath(QStringLiteral("r.zip"));
+    QVERIFY(writeZip(zipPath, entries));
+    const QString target = dir.filePath(QStringLiteral("reports/1001"));
+    writeFile(target + QStringLiteral("/r_1001.pdf"), "earlier report");
+    const QStringList before = tree(target);
+    int looks = 0;
+    Platform::setFreeSpaceProvider([&](const QString &) -> qint64 {
+        ++looks;
+        if (volume == QLatin1String("filling"))
+            return looks == 1 ? reserve + 1024LL * 1024 * 1024 : reserve - 1;
+        return reserve + volume.mid(6).toLongLong();
+    });
+    QString error;
+    bool outOfSpace = !ok;
+    const bool unpacked = ReportArchive::unpackKeepingFree(zipPath, target, reserve, &error, &outOfSpace);
+    Platform::setFreeSpaceProvider({});
+    QCOMPARE(unpacked, ok);
+    QCOMPARE(outOfSpace, !ok);
+    if (ok) {
+        QCOMPARE(tree(target).size(), 1);
+        QVERIFY(tree(target).first() != before.first());
+    } else {
+        QVERIFY2(error.contains(QLatin1String("disk space")), qPrintable(error));
+        QCOMPARE(tree(target), before);
+    }
     QCOMPARE(QDir(dir.filePath(QStringLiteral("reports"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
              QStringList{QStringLiteral("1001")});
 }

@@ -16,6 +16,7 @@
 #include "StandinServer.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QList>
 #include <QPair>
 #include <QSignalSpy>
@@ -133,8 +134,24 @@ inline standin::Fault delayed(int ms)
     return f;
 }
 
-// Kinds of fault a table row may ask for.
-enum FaultKind { NoFault, Http500, NotJson, Dropped, TimedOut, Refused500, DataNotObject, NoStatus, TooManyGroups };
+// A 200 answer that never ends: the start of a JSON answer, then filler without end, as fast as the
+// client reads (endless) or one byte at a time (trickling, every trickleMs).
+inline standin::Fault endlessJson(int trickleMs = 0)
+{
+    standin::Fault f;
+    f.endless = trickleMs == 0;
+    f.trickleMs = trickleMs;
+    f.body = "{\"status\":200,\"msg\":\"success\",\"data\":\"";
+    return f;
+}
+
+// Kinds of fault a table row may ask for. Trickling: the answer moves a byte at a time, too slowly
+// to end before the request's deadline, yet never slowly enough for its idle time-out. EndlessJson:
+// a JSON answer that never ends.
+enum FaultKind {
+    NoFault, Http500, NotJson, Dropped, TimedOut, Refused500, DataNotObject, NoStatus, TooManyGroups,
+    Trickling, EndlessJson
+};
 
 class Fixture
 {
@@ -143,6 +160,12 @@ public:
     // of kSlowMs outlasts them.
     static constexpr int kTimeoutMs = 600;
     static constexpr int kSlowMs = 1500;
+    // The deadline a trickling answer runs into; the idle time-out stays at its longer value.
+    static constexpr int kDeadlineMs = 600;
+    static constexpr int kTrickleMs = 20;
+    // What an endless answer may have sent before the client stopped it: the largest body it reads
+    // into memory and what the sockets on both sides hold meanwhile.
+    static qint64 streamBound() { return HttpClient::maxInMemoryBodyBytes() + 32 * 1024 * 1024; }
 
     bool start()
     {
@@ -157,8 +180,32 @@ public:
         if (!server->start())
             return false;
         ServerConfig::setBaseUrl(q(server->baseUrl()));
-        HttpClient::setDefaultTimeouts(5000, 10000);
+        reset();
         return true;
+    }
+
+    // Before each case: no faults, and the time-outs and deadlines of the tests.
+    void reset()
+    {
+        server->clearFaults();
+        HttpClient::setDefaultTimeouts(5000, 10000);
+        HttpClient::setDefaultDeadlines(30000, 30000);
+        streamedBefore = server->streamedBytes();
+    }
+
+    // After an answer to an endless or trickling reply: the service saw its client leave, having
+    // sent at most streamBound() bytes since reset(). Waits for the service's answers to end.
+    bool streamsStopped()
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while (server->runningStreams() > 0 && waited.elapsed() < 30000)
+            QTest::qWait(10);
+        const long long sent = server->streamedBytes() - streamedBefore;
+        if (server->runningStreams() == 0 && sent <= streamBound())
+            return true;
+        qWarning("the service still streams (%d) or sent %lld bytes", server->runningStreams(), sent);
+        return false;
     }
 
     // Signs in through the sign-in request and stores the tokens as the login dialog does.
@@ -204,6 +251,13 @@ public:
         case TooManyGroups:
             server->injectFault(path, reply("{\"status\":202,\"msg\":\"the account has too many groups\",\"data\":\"\"}"));
             break;
+        case Trickling:
+            HttpClient::setDefaultDeadlines(kDeadlineMs, kDeadlineMs);
+            server->injectFault(path, endlessJson(kTrickleMs));
+            break;
+        case EndlessJson:
+            server->injectFault(path, endlessJson());
+            break;
         }
     }
 
@@ -229,6 +283,7 @@ public:
     QTemporaryDir documents;
     AppState appState;
     std::unique_ptr<standin::Server> server;
+    long long streamedBefore = 0;
 };
 
 // Waits for the first emission, then a little longer to see that no second one follows.

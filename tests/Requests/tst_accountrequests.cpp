@@ -25,6 +25,7 @@ class TestAccountRequests : public QObject
 private slots:
     void initTestCase();
     void init();
+    void cleanup();
 
     void changePassword_data();
     void changePassword();
@@ -51,8 +52,13 @@ void TestAccountRequests::initTestCase()
 
 void TestAccountRequests::init()
 {
-    fx.server->clearFaults();
-    HttpClient::setDefaultTimeouts(5000, 10000);
+    fx.reset();
+}
+
+void TestAccountRequests::cleanup()
+{
+    // A reply that never ends was stopped by the client, early.
+    QVERIFY(fx.streamsStopped());
 }
 
 void TestAccountRequests::changePassword_data()
@@ -75,6 +81,8 @@ void TestAccountRequests::changePassword_data()
     QTest::newRow("http 500") << demo << fresh << fresh << "" << Http500 << false << -1;
     // The service still handles a request after the client gave up on it: this one changes nothing.
     QTest::newRow("time-out") << "nope" << fresh << fresh << "" << TimedOut << false << -1;
+    QTest::newRow("trickling") << "nope" << fresh << fresh << "" << Trickling << false << -1;
+    QTest::newRow("endless") << "nope" << fresh << fresh << "" << EndlessJson << false << -1;
     QTest::newRow("changed") << demo << fresh << fresh << "" << NoFault << true << 200;
     QTest::newRow("changed back") << fresh << demo << demo << "" << NoFault << true << 200;
 }
@@ -135,6 +143,8 @@ void TestAccountRequests::isParent_data()
     QTest::newRow("http 500") << "demo.clinic" << "" << Http500 << false << "2";
     QTest::newRow("not json") << "demo.clinic" << "" << NotJson << false << "2";
     QTest::newRow("time-out") << "demo.clinic" << "" << TimedOut << false << "2";
+    QTest::newRow("trickling") << "demo.clinic" << "" << Trickling << false << "2";
+    QTest::newRow("endless") << "demo.clinic" << "" << EndlessJson << false << "2";
 }
 
 void TestAccountRequests::isParent()
@@ -182,6 +192,8 @@ void TestAccountRequests::quotas_data()
         << NoFault << QStringList() << false;
     QTest::newRow("http 500") << "" << Http500 << QStringList() << false;
     QTest::newRow("time-out") << "" << TimedOut << QStringList() << false;
+    QTest::newRow("trickling") << "" << Trickling << QStringList() << false;
+    QTest::newRow("endless") << "" << EndlessJson << QStringList() << false;
 }
 
 void TestAccountRequests::quotas()

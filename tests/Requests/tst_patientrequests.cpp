@@ -38,6 +38,7 @@ class TestPatientRequests : public QObject
 private slots:
     void initTestCase();
     void init();
+    void cleanup();
 
     void allPatients_data();
     void allPatients();
@@ -94,8 +95,13 @@ void TestPatientRequests::initTestCase()
 
 void TestPatientRequests::init()
 {
-    fx.server->clearFaults();
-    HttpClient::setDefaultTimeouts(5000, 10000);
+    fx.reset();
+}
+
+void TestPatientRequests::cleanup()
+{
+    // A reply that never ends was stopped by the client, early.
+    QVERIFY(fx.streamsStopped());
 }
 
 QList<PatientGroup> TestPatientRequests::groupsOf(const QString &account)
@@ -223,11 +229,15 @@ void TestPatientRequests::patientLists_data()
     QTest::newRow("group, data of the wrong type") << false << "default" << "" << 1 << DataNotObject << false << false << 0 << 0 << 0;
     QTest::newRow("group, dropped") << false << "default" << "" << 1 << Dropped << false << false << 0 << 0 << 0;
     QTest::newRow("group, time-out") << false << "default" << "" << 1 << TimedOut << false << false << 0 << 0 << 0;
+    QTest::newRow("group, trickling") << false << "default" << "" << 1 << Trickling << false << false << 0 << 0 << 0;
+    QTest::newRow("group, endless") << false << "default" << "" << 1 << EndlessJson << false << false << 0 << 0 << 0;
     QTest::newRow("name, chinese") << true << "张伟" << "" << 1 << NoFault << false << true << 1 << -1 << -1;
     QTest::newRow("name, form characters") << true << "+ &=%" << "" << 1 << NoFault << false << true << 0 << 0 << 0;
     QTest::newRow("name, http 500") << true << "a" << "" << 4 << Http500 << false << false << 0 << 0 << 0;
     QTest::newRow("name, status 500") << true << "a" << "" << 4 << Refused500 << false << false << 0 << 0 << 0;
     QTest::newRow("name, time-out") << true << "a" << "" << 4 << TimedOut << false << false << 0 << 0 << 0;
+    QTest::newRow("name, trickling") << true << "a" << "" << 4 << Trickling << false << false << 0 << 0 << 0;
+    QTest::newRow("name, endless") << true << "a" << "" << 4 << EndlessJson << false << false << 0 << 0 << 0;
 }
 
 void TestPatientRequests::patientLists()
@@ -380,6 +390,8 @@ void TestPatientRequests::savePatient_data()
     QTest::newRow("update refused: unknown patient") << UpdatePatient << "Lee" << 170.0 << false << NoFault << false << "no such patient";
     QTest::newRow("update, no status") << UpdatePatient << "Lee" << 170.0 << true << NoStatus << false << "";
     QTest::newRow("update, time-out") << UpdatePatient << "Lee" << 170.0 << true << TimedOut << false << "";
+    QTest::newRow("update, trickling") << UpdatePatient << "Lee" << 170.0 << true << Trickling << false << "";
+    QTest::newRow("add, endless") << AddPatient << "Lee" << 170.0 << true << EndlessJson << false << "";
     QTest::newRow("delete refused: unknown patient") << DeletePatient << "" << 0.0 << false << NoFault << false << "";
     QTest::newRow("delete refused: status 500") << DeletePatient << "" << 0.0 << true << Refused500 << false << "";
     QTest::newRow("delete, dropped") << DeletePatient << "" << 0.0 << true << Dropped << false << "";
@@ -521,6 +533,8 @@ void TestPatientRequests::groupQuery_data()
     QTest::newRow("http 500") << QString() << QString() << Http500 << false << QStringList() << QList<bool>();
     QTest::newRow("not json") << QString() << QString() << NotJson << false << QStringList() << QList<bool>();
     QTest::newRow("time-out") << QString() << QString() << TimedOut << false << QStringList() << QList<bool>();
+    QTest::newRow("trickling") << QString() << QString() << Trickling << false << QStringList() << QList<bool>();
+    QTest::newRow("endless") << QString() << QString() << EndlessJson << false << QStringList() << QList<bool>();
 }
 
 void TestPatientRequests::groupQuery()
@@ -586,6 +600,8 @@ void TestPatientRequests::saveGroup_data()
     QTest::newRow("rename: too many groups") << UpdateGroup << "cardio" << "Cardiology 5" << TooManyGroups << true << 0 << "202";
     QTest::newRow("rename, time-out") << UpdateGroup << "cardio" << "Cardiology 3" << TimedOut << false << 0 << "";
     QTest::newRow("rename, not json") << UpdateGroup << "cardio" << "Cardiology 4" << NotJson << false << 0 << "";
+    QTest::newRow("rename, trickling") << UpdateGroup << "cardio" << "Cardiology 6" << Trickling << false << 0 << "";
+    QTest::newRow("add, endless") << AddGroup << "new" << "x" << EndlessJson << false << 500 << "";
     QTest::newRow("delete refused: default group") << DeleteGroup << "default" << "" << NoFault << false << 0 << "";
     QTest::newRow("delete refused: unknown group") << DeleteGroup << "999999" << "" << NoFault << false << 0 << "";
     QTest::newRow("delete refused: status 500") << DeleteGroup << "new" << "" << Refused500 << false << 0 << "";
@@ -737,6 +753,8 @@ void TestPatientRequests::history_data()
     QTest::newRow("http 500") << "known" << QString() << Http500 << 2 << false << 0 << 0 << 0;
     QTest::newRow("not json") << "known" << QString() << NotJson << 2 << false << 0 << 0 << 0;
     QTest::newRow("time-out") << "known" << QString() << TimedOut << 2 << false << 0 << 0 << 0;
+    QTest::newRow("trickling") << "known" << QString() << Trickling << 2 << false << 0 << 0 << 0;
+    QTest::newRow("endless") << "known" << QString() << EndlessJson << 2 << false << 0 << 0 << 0;
     QTest::newRow("data of the wrong type") << "known" << QString() << DataNotObject << 2 << false << 0 << 0 << 0;
     QTest::newRow("list element not an object")
         << "known" << QStringLiteral("{\"status\":200,\"data\":{\"pages\":1,\"total\":1,\"list\":[7]}}")

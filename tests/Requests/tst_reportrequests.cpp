@@ -11,8 +11,6 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QPointer>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -68,45 +66,6 @@ QStringList tree(const QString &folder)
     out.sort();
     return out;
 }
-// A service whose report archive never ends: status 200, a chunked body that goes on as long as
-// the client reads, optionally announcing a length it then runs past.
-class EndlessBody : public QTcpServer
-{
-public:
-    explicit EndlessBody(qint64 announced) : m_announced(announced)
-    {
-        connect(this, &QTcpServer::newConnection, this, [this]() {
-            while (QTcpSocket *socket = nextPendingConnection()) {
-                connect(socket, &QTcpSocket::readyRead, socket, [this, socket]() { answer(socket); });
-                connect(socket, &QTcpSocket::bytesWritten, socket, [socket]() { more(socket); });
-                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-            }
-        });
-    }
-    QString baseUrl() const { return QStringLiteral("http://127.0.0.1:%1").arg(serverPort()); }
-
-private:
-    void answer(QTcpSocket *socket)
-    {
-        socket->readAll();
-        if (socket->property("answered").toBool())
-            return;
-        socket->setProperty("answered", true);
-        QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: application/zip\r\nTransfer-Encoding: chunked\r\n";
-        if (m_announced >= 0)
-            head += "Content-Length: " + QByteArray::number(m_announced) + "\r\n";
-        socket->write(head + "\r\n");
-        more(socket);
-    }
-    static void more(QTcpSocket *socket)
-    {
-        static const QByteArray chunk = QByteArray::number(64 * 1024, 16) + "\r\n" + QByteArray(64 * 1024, 'z') + "\r\n";
-        while (socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() < 512 * 1024)
-            socket->write(chunk);
-    }
-    qint64 m_announced;
-};
-
 } // namespace
 
 class TestReportRequests : public QObject
@@ -116,6 +75,7 @@ class TestReportRequests : public QObject
 private slots:
     void initTestCase();
     void init();
+    void cleanup();
 
     void reportList_data();
     void reportList();
@@ -158,9 +118,14 @@ void TestReportRequests::initTestCase()
 
 void TestReportRequests::init()
 {
-    fx.server->clearFaults();
-    HttpClient::setDefaultTimeouts(5000, 10000);
+    fx.reset();
     glo_isParent = QStringLiteral("2");
+}
+
+void TestReportRequests::cleanup()
+{
+    // A reply that never ends was stopped by the client, early.
+    QVERIFY(fx.streamsStopped());
 }
 
 QList<ReportData> TestReportRequests::reports(const QString &account)
@@ -207,6 +172,8 @@ void TestReportRequests::reportList_data()
     QTest::newRow("no status") << "" << "" << "2" << NoStatus << "" << false << "" << "" << 0;
     QTest::newRow("http 500") << "" << "" << "2" << Http500 << "" << false << "" << "" << 0;
     QTest::newRow("time-out") << "" << "" << "2" << TimedOut << "" << false << "" << "" << 0;
+    QTest::newRow("trickling answer") << "" << "" << "2" << Trickling << "" << false << "" << "" << 0;
+    QTest::newRow("endless answer") << "" << "" << "2" << EndlessJson << "" << false << "" << "" << 0;
 }
 
 void TestReportRequests::reportList()
@@ -306,6 +273,8 @@ void TestReportRequests::children_data()
     QTest::newRow("status 500: failure answer") << "demo.parent" << Refused500 << false << QStringList();
     QTest::newRow("time-out: failure answer") << "demo.parent" << TimedOut << false << QStringList();
     QTest::newRow("dropped: failure answer") << "demo.parent" << Dropped << false << QStringList();
+    QTest::newRow("trickling: failure answer") << "demo.parent" << Trickling << false << QStringList();
+    QTest::newRow("endless: failure answer") << "demo.parent" << EndlessJson << false << QStringList();
 }
 
 void TestReportRequests::children()
@@ -359,6 +328,8 @@ void TestReportRequests::sleepLogRead_data()
     QTest::newRow("http 500") << "with" << "" << Http500 << false << "" << "" << 2;
     QTest::newRow("not json") << "with" << "" << NotJson << false << "" << "" << 2;
     QTest::newRow("time-out") << "with" << "" << TimedOut << false << "" << "" << 2;
+    QTest::newRow("trickling answer") << "with" << "" << Trickling << false << "" << "" << 2;
+    QTest::newRow("endless answer") << "with" << "" << EndlessJson << false << "" << "" << 2;
 }
 
 void TestReportRequests::sleepLogRead()
@@ -416,6 +387,8 @@ void TestReportRequests::sleepLogSave_data()
     QTest::newRow("no status") << "2026-01-05" << NoStatus << false;
     QTest::newRow("http 500") << "2026-01-05" << Http500 << false;
     QTest::newRow("time-out") << "2026-01-05" << TimedOut << false;
+    QTest::newRow("trickling answer") << "2026-01-05" << Trickling << false;
+    QTest::newRow("endless answer") << "2026-01-05" << EndlessJson << false;
 }
 
 void TestReportRequests::sleepLogSave()
@@ -609,6 +582,11 @@ void TestReportRequests::downloadFailures_data()
     QTest::newRow("not a zip archive") << "mine" << "" << NoFault << QByteArray("{\"status\":200}") << 0;
     QTest::newRow("empty body") << "mine" << "" << NoFault << QByteArray("") << 0;
     QTest::newRow("archive cannot be written") << "mine" << "zipdir" << NoFault << QByteArray() << 0;
+    // The download leaves the reserve, the unpacked report would not.
+    QTest::newRow("unpacking would pass the reserve")
+        << "mine" << "reserve" << NoFault << makeZip({{QStringLiteral("r_1001.pdf"), QByteArray(300 * 1024, 'a')}})
+        << -1;
+    QTest::newRow("trickling") << "mine" << "" << Trickling << QByteArray() << 500;
 }
 
 void TestReportRequests::downloadFailures()
@@ -639,11 +617,14 @@ void TestReportRequests::downloadFailures()
     fx.inject(kDownload, fault);
     if (!body.isNull())
         fx.server->injectFault(kDownload, zipReply(body));
+    if (setup == QLatin1String("reserve"))
+        Platform::setFreeSpaceProvider([](const QString &) { return 200LL * 1024 * 1024 + 100 * 1024; });
 
     QPointer<HttpReportList> request = new HttpReportList;
     QSignalSpy spy(request.data(), &HttpReportList::signal_downloadFinish);
     request->downloadReport(report.getSleepReportName(), dataId, QStringLiteral("context"));
     const bool once = waitOnce(spy);
+    Platform::setFreeSpaceProvider({});
     if (setup == QLatin1String("zipdir"))
         QDir(zipPath).removeRecursively();
     QVERIFY(once);
@@ -656,52 +637,80 @@ void TestReportRequests::downloadFailures()
     QVERIFY(!QFileInfo::exists(zipPath));
 }
 
-// A body that never ends is stopped, answered once, and leaves nothing behind: when it passes the
-// length its reply announced, or when the disk would keep less than the 200 MB the page needs.
+// A body that never ends is stopped, answered once, and leaves nothing behind: when it announces
+// more than an archive can be (before anything is written), passes that size or the length it
+// announced, or when the disk would keep less than the 200 MB the page needs ("not enough disk
+// space", also when removing the partial archive gives the space back).
 void TestReportRequests::downloadEndlessBody_data()
 {
     QTest::addColumn<qint64>("announced");     // -1: no length announced
-    QTest::addColumn<QList<qint64>>("freeMb"); // the disk's free space at each look, the last one kept
+    QTest::addColumn<QString>("disk");         // how the disk's free space goes, see below
+    QTest::addColumn<bool>("writes");          // whether any of the body may reach the disk
     QTest::addColumn<int>("status");
 
-    QTest::newRow("past its announced length") << qint64(1000) << QList<qint64>{50000} << 500;
-    QTest::newRow("disk filling up") << qint64(-1) << QList<qint64>{50000, 400, 199} << -1;
-    QTest::newRow("disk nearly full from the start") << qint64(-1) << QList<qint64>{150} << -1;
+    QTest::newRow("past its announced length") << qint64(1000) << "roomy" << true << 500;
+    QTest::newRow("announcing more than an archive can be") << qint64(20) * 1024 * 1024 * 1024 << "roomy" << false
+                                                            << 500;
+    QTest::newRow("more than an archive can be") << qint64(-1) << "roomy" << true << 500;
+    QTest::newRow("disk filling up") << qint64(-1) << "filling" << true << -1;
+    QTest::newRow("disk nearly full from the start") << qint64(-1) << "nearly full" << true << -1;
+    QTest::newRow("reserve reached, space back once the part is gone") << qint64(-1) << "partial counts" << true << -1;
 }
 
 void TestReportRequests::downloadEndlessBody()
 {
     QFETCH(qint64, announced);
-    QFETCH(QList<qint64>, freeMb);
+    QFETCH(QString, disk);
+    QFETCH(bool, writes);
     QFETCH(int, status);
 
-    // The test's own service feeds the body slowly (several seconds for the megabytes between two
-    // looks at the disk): the transfer time-out must not end the download before the check does.
-    HttpClient::setDefaultTimeouts(5000, 60000);
-    EndlessBody service(announced);
-    QVERIFY(service.listen(QHostAddress::LocalHost));
-    ServerConfig::setBaseUrl(service.baseUrl());
-    int looks = 0;
-    Platform::setFreeSpaceProvider([&](const QString &) {
-        const qint64 mb = freeMb.at(qMin(looks++, freeMb.size() - 1));
-        return mb * 1024 * 1024;
-    });
+    const qint64 mb = 1024 * 1024;
+    const qint64 reserve = 200 * mb;
+    const qint64 cap = 1024 * 1024;
+    // The disk is looked at every 16 KB and an archive may be 1 MB: kilobytes of the endless body
+    // decide every case.
+    HttpReportList::setMaxArchiveBytes(cap);
+    HttpClient::setFreeSpaceCheckBytes(16 * 1024);
     const QString dataId = QStringLiteral("endless");
     QDir(reportFolder).removeRecursively();
     QVERIFY(QDir().mkpath(reportFolder));
+    const QString part = reportFolder + QLatin1Char('/') + dataId + QStringLiteral(".zip.part");
+    qint64 largestPart = 0;
+    int looks = 0;
+    Platform::setFreeSpaceProvider([&](const QString &) -> qint64 {
+        const qint64 written = QFileInfo(part).size();   // 0 while it does not exist
+        largestPart = qMax(largestPart, written);
+        ++looks;
+        if (disk == QLatin1String("filling"))
+            return looks == 1 ? 50000 * mb : looks == 2 ? 400 * mb : 199 * mb;
+        if (disk == QLatin1String("nearly full"))
+            return 150 * mb;
+        if (disk == QLatin1String("partial counts"))   // the partial archive takes what it holds
+            return reserve + 40 * 1024 - written;
+        return 50000 * mb;
+    });
+    standin::Fault endless;
+    endless.endless = true;
+    endless.filler = 'z';
+    endless.contentType = "application/zip";
+    endless.announcedLength = announced;
+    fx.server->injectFault(kDownload, endless);
 
     QPointer<HttpReportList> request = new HttpReportList;
     QSignalSpy spy(request.data(), &HttpReportList::signal_downloadFinish);
     request->downloadReport(QStringLiteral("a.pdf"), dataId, QStringLiteral("context"));
-    const bool once = waitOnce(spy, 60000);
+    const bool once = waitOnce(spy, 30000);
     Platform::setFreeSpaceProvider({});
-    ServerConfig::setBaseUrl(q(fx.server->baseUrl()));
+    HttpReportList::setMaxArchiveBytes(0);
+    HttpClient::setFreeSpaceCheckBytes(0);
     QVERIFY(once);
     QCOMPARE(spy.first().at(0).toBool(), false);
     QCOMPARE(spy.first().at(1).toInt(), status);
     QCOMPARE(spy.first().at(3).toString(), QStringLiteral("context"));
     QTRY_VERIFY(request.isNull());
     QCOMPARE(tree(reportFolder), QStringList());
+    // The disk held at most one archive's worth, and nothing at all of a refused one.
+    QVERIFY2(largestPart <= (writes ? cap : 0), qPrintable(QString::number(largestPart)));
 }
 
 void TestReportRequests::downloadRefusesUnusableIds_data()

@@ -57,6 +57,7 @@ class TestUploadRequest : public QObject
 private slots:
     void initTestCase();
     void init();
+    void cleanup();
     void upload_data();
     void upload();
 
@@ -80,9 +81,14 @@ void TestUploadRequest::initTestCase()
 
 void TestUploadRequest::init()
 {
-    fx.server->clearFaults();
-    HttpClient::setDefaultTimeouts(5000, 10000);
+    fx.reset();
     fx.appState.setLanguageCode(QStringLiteral("zh"));
+}
+
+void TestUploadRequest::cleanup()
+{
+    // A reply that never ends was stopped by the client, early.
+    QVERIFY(fx.streamsStopped());
 }
 
 void TestUploadRequest::upload_data()
@@ -136,6 +142,10 @@ void TestUploadRequest::upload_data()
                               << rec + ".zip" << recEntries;
     QTest::newRow("time-out") << rec + ".nn" << "nn+bp" << "" << "good" << TimedOut << false << 11
                               << rec + ".zip" << recEntries;
+    QTest::newRow("trickling answer") << rec + ".nn" << "nn+bp" << "" << "good" << Trickling << false << 11
+                                      << rec + ".zip" << recEntries;
+    QTest::newRow("endless answer") << rec + ".nn" << "nn+bp" << "" << "good" << EndlessJson << false << 11
+                                    << rec + ".zip" << recEntries;
 }
 
 void TestUploadRequest::upload()

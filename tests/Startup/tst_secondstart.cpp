@@ -68,6 +68,7 @@ private slots:
     void secondStartHandsOver();
     void killedInstanceDoesNotBlock();
     void fatalErrorReachesStandardError();
+    void noDisplaySaysWhatToDo_data();
     void noDisplaySaysWhatToDo();
 };
 
@@ -144,25 +145,39 @@ void TestSecondStart::fatalErrorReachesStandardError()
     QVERIFY2(errors.contains("platform plugin"), qPrintable(errors));
 }
 
-// Started on the default platform with no display at all: one line that says what to do, and an
-// ordinary non-zero exit instead of Qt's abort.
+// Started on the default platform with no display at all, or with one named that does not exist:
+// the same one line that says what to do, and exit code 2 instead of Qt's abort.
+void TestSecondStart::noDisplaySaysWhatToDo_data()
+{
+    QTest::addColumn<QString>("display");   // "": DISPLAY not set
+    QTest::newRow("no display") << "";
+    // A display number nobody serves on this machine.
+    int number = 97;
+    while (QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)))
+        ++number;
+    QTest::newRow("display that does not exist") << QStringLiteral(":%1").arg(number);
+}
+
 void TestSecondStart::noDisplaySaysWhatToDo()
 {
 #if !defined(Q_OS_UNIX) || defined(Q_OS_MACOS)
     QSKIP("Only X11 and Wayland desktops can lack a display.");
 #endif
+    QFETCH(QString, display);
     QTemporaryDir documents;
     QVERIFY(documents.isValid());
     QProcess process;
     QProcessEnvironment env = environment(documents.path());
     for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
         env.remove(QString::fromLatin1(name));
+    if (!display.isEmpty())
+        env.insert(QStringLiteral("DISPLAY"), display);
     process.setProcessEnvironment(env);
     process.start(m_program, QStringList());
     QVERIFY(process.waitForFinished(20000));
     const QString errors = QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
-    QVERIFY2(process.exitCode() != 0, qPrintable(errors));
+    QVERIFY2(process.exitCode() == 2, qPrintable(errors));
     QVERIFY2(!errors.contains(QLatin1Char('\n')), qPrintable(errors));
     QVERIFY2(errors.contains("DISPLAY") && errors.contains("xvfb-run"), qPrintable(errors));
 }

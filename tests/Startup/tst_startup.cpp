@@ -323,13 +323,22 @@ void TestStartup::missingDisplay_data()
     QTest::addColumn<QString>("platform");
     QTest::addColumn<QString>("display");
     QTest::addColumn<QString>("wayland");
+    QTest::addColumn<QString>("reachable");   // the one X display that answers
+    QTest::addColumn<QString>("tried");       // the display a connection was tried to ("": none)
     QTest::addColumn<bool>("refused");
     const QStringList plain = {QStringLiteral("Dovrane")};
-    QTest::newRow("nothing") << plain << "" << "" << "" << true;
-    QTest::newRow("X display") << plain << "" << ":0" << "" << false;
-    QTest::newRow("Wayland display") << plain << "" << "" << "wayland-0" << false;
-    QTest::newRow("platform chosen") << plain << "offscreen" << "" << "" << false;
-    QTest::newRow("platform argument") << QStringList{"Dovrane", "-platform", "offscreen"} << "" << "" << "" << false;
+    QTest::newRow("nothing") << plain << "" << "" << "" << ":0" << "" << true;
+    QTest::newRow("X display") << plain << "" << ":0" << "" << ":0" << ":0" << false;
+    QTest::newRow("X display that does not answer") << plain << "" << ":97" << "" << ":0" << ":97" << true;
+    QTest::newRow("unreachable X display beside Wayland") << plain << "" << ":97" << "wayland-0" << ":0" << ":97" << true;
+    QTest::newRow("display argument") << QStringList{"Dovrane", "-display", ":0"} << "" << ":97" << "" << ":0" << ":0"
+                                      << false;
+    QTest::newRow("display argument that does not answer") << QStringList{"Dovrane", "-display", ":97"} << "" << ""
+                                                           << "" << ":0" << ":97" << true;
+    QTest::newRow("Wayland display") << plain << "" << "" << "wayland-0" << ":0" << "" << false;
+    QTest::newRow("platform chosen") << plain << "offscreen" << ":97" << "" << ":0" << "" << false;
+    QTest::newRow("platform argument") << QStringList{"Dovrane", "-platform", "offscreen"} << "" << "" << "" << ":0"
+                                       << "" << false;
 }
 
 void TestStartup::missingDisplay()
@@ -338,11 +347,20 @@ void TestStartup::missingDisplay()
     QFETCH(QString, platform);
     QFETCH(QString, display);
     QFETCH(QString, wayland);
+    QFETCH(QString, reachable);
+    QFETCH(QString, tried);
     QFETCH(bool, refused);
 #if !defined(Q_OS_UNIX) || defined(Q_OS_MACOS)
     refused = false;
+    tried.clear();
 #endif
-    const QString message = Startup::missingDisplayMessage(arguments, platform, display, wayland);
+    QStringList triedDisplays;
+    const QString message = Startup::missingDisplayMessage(arguments, platform, display, wayland,
+                                                           [&](const QString &name) {
+                                                               triedDisplays << name;
+                                                               return name == reachable;
+                                                           });
+    QCOMPARE(triedDisplays, tried.isEmpty() ? QStringList() : QStringList{tried});
     QCOMPARE(!message.isEmpty(), refused);
     if (refused)
         QVERIFY2(message.contains("DISPLAY") && message.contains("xvfb-run") && !message.contains('\n'), qPrintable(message));

@@ -54,6 +54,10 @@ public:
 
     std::mutex faultMutex;
     std::map<std::string, std::deque<Fault>> faults;
+    std::atomic<long long> streamed {0};
+    std::atomic<int> streams {0};
+    // Answers with a body that never ends (Fault::endless, Fault::trickleMs).
+    void streamEndlessly(Ctx &c, const Fault &f);
 
     mutable std::mutex logMutex;
     std::deque<RecordedRequest> log;

@@ -227,12 +227,52 @@ bool Server::Impl::applyFault(Ctx &c)
         c.res.set_content("<html><body>Service temporarily unavailable</body></html>", "text/html;charset=UTF-8");
         return true;
     }
+    if (f.endless || f.trickleMs > 0) {
+        streamEndlessly(c, f);
+        return true;
+    }
     if (f.httpStatus != 0) {
         c.res.status = f.httpStatus;
         c.res.set_content(f.body, f.contentType.c_str());
         return true;
     }
     return false;
+}
+
+void Server::Impl::streamEndlessly(Ctx &c, const Fault &f)
+{
+    c.res.status = 200;
+    Impl *impl = this;
+    ++streams;
+    // The body's bytes from offset on: `body`, then filler without end; at most `want` bytes.
+    auto piece = [f](size_t offset, size_t want) {
+        std::string out;
+        if (offset < f.body.size())
+            out = f.body.substr(offset, want);
+        out.append(want - out.size(), f.filler);
+        return out;
+    };
+    auto send = [impl, f, piece](size_t offset, httplib::DataSink &sink) {
+        size_t want = 64 * 1024;
+        if (f.trickleMs > 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(f.trickleMs));
+            want = 1;
+        } else {
+            // A fast line's pace, not the loopback's: a client thread that gets the bytes faster
+            // than the window's thread can take them fills memory whatever the client does.
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        const std::string bytes = piece(offset, want);
+        if (!sink.is_writable() || !sink.write(bytes.data(), bytes.size()))
+            return false;   // the client has gone
+        impl->streamed += static_cast<long long>(bytes.size());
+        return true;
+    };
+    auto release = [impl](bool) { --impl->streams; };
+    // Always chunked, so that a body can run past the length it announces.
+    if (f.announcedLength >= 0)
+        c.res.set_header("Content-Length", std::to_string(f.announcedLength));
+    c.res.set_chunked_content_provider(f.contentType, send, release);
 }
 
 bool Server::Impl::checkBearer(Ctx &c)
@@ -519,6 +559,16 @@ void Server::clearFaults()
 {
     std::lock_guard<std::mutex> lock(d->faultMutex);
     d->faults.clear();
+}
+
+long long Server::streamedBytes() const
+{
+    return d->streamed;
+}
+
+int Server::runningStreams() const
+{
+    return d->streams;
 }
 
 std::vector<RecordedRequest> Server::requests() const

@@ -30,6 +30,13 @@ struct Fault {
     int delayMs = 0;           // wait this long first (then handle normally unless another field says otherwise)
     bool drop = false;         // close the connection without any answer
     bool notJson = false;      // answer 200 with a body that is not JSON
+    // Answers 200 that never end: `body` and then `filler` bytes without end, chunked (also when a
+    // length is announced, which the body then runs past). endless: 64 KB every 2 ms, as fast as
+    // a fast line or the client reads; trickleMs > 0: one byte every trickleMs milliseconds.
+    bool endless = false;
+    int trickleMs = 0;
+    long long announcedLength = -1;
+    char filler = 'x';
 };
 
 struct Options {
@@ -61,6 +68,10 @@ public:
     std::string baseUrl() const;      // "http://127.0.0.1:<port>"
     void injectFault(const std::string &path, const Fault &fault);
     void clearFaults();
+    // Bytes of body sent by the endless and trickling answers so far, and how many of them still
+    // run (one ends when its client has gone).
+    long long streamedBytes() const;
+    int runningStreams() const;
     std::vector<RecordedRequest> requests() const;   // the requests received, oldest first (see Options)
     void clearRequests();
     void expireAllTokens();           // every issued access token becomes expired (401 next time)
