@@ -264,7 +264,7 @@ void NewECGViewer::markAllSuspected(float lStartTime, float lStopTime)
             if (BeatCandidates::sameBeatTime(s, m_nextBeat, rate) || BeatCandidates::sameBeatTime(s, m_previousBeat, rate)
                 || BeatCandidates::sameBeatTime(s, m_clickedBeat, rate))
                 continue;
-            keys.append(double(p.getTotalIndex()) / rate + m_nav.window().start());
+            keys.append(m_nav.window().keyOf(p.getTotalIndex()));
             values.append(p.getValue());
         }
     }

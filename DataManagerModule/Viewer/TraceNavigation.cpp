@@ -1,5 +1,7 @@
 #include "DataManagerModule/Viewer/TraceNavigation.h"
 
+#include <QDebug>
+
 #include <utility>
 
 TraceNavigation::TraceNavigation(const TraceWindow &window, Reader reader)
@@ -7,67 +9,55 @@ TraceNavigation::TraceNavigation(const TraceWindow &window, Reader reader)
 {
 }
 
-double TraceNavigation::read(qint64 byteOffset, int count, double firstKey, bool replace)
+void TraceNavigation::read(const TraceWindow::Span &span, bool replace)
 {
-    m_read.clear();
-    if (m_reader && count > 0)
-        m_reader(byteOffset, count, m_read);
-    m_held.put(byteOffset / m_window.width(), m_read, replace);
-    const int n = m_read.size();
-    return n > 0 ? (n - 1) / double(m_window.rate()) + firstKey : firstKey;
+    // A vector of its own for each read: held by replacing, it is shared, never copied.
+    QVector<int> samples;
+    if (m_reader && span.count > 0)
+        m_reader(span.byteOffset, span.count, samples);
+    if (!m_held.put(span.first, samples, replace))
+        qDebug() << Q_FUNC_INFO << "samples" << span.first << "to" << span.first + samples.size()
+                 << "do not meet the held ones" << m_held.first() << "to" << m_held.first() + m_held.count();
+    // What the window counts as held is what was read, not what was asked for.
+    m_window.setHeld(m_held.first(), m_held.first() + m_held.count());
+}
+
+TraceNavigation::Move TraceNavigation::page(const TraceWindow::Span &span, double lower, int scrollValue)
+{
+    read(span, true);
+    Move m;
+    m.loaded = true;
+    m.setRange = true;
+    m.lower = lower;
+    m.upper = lower + TraceWindow::kPageSeconds;
+    m.setScroll = true;
+    m.scrollValue = scrollValue;
+    return m;
 }
 
 TraceNavigation::Move TraceNavigation::firstPage()
 {
-    Move m;
     if (!m_window.isValid())
-        return m;
-    const TraceWindow::Span page = m_window.firstPage();
-    const double last = read(page.byteOffset, page.count, page.firstKey, true);
-    m_window.setLoaded(m_window.start(), last);
-    m.loaded = true;
-    m.setRange = true;
-    m.lower = m_window.start();
-    m.upper = m.lower + TraceWindow::kPageSeconds;
-    m.setScroll = true;
-    m.scrollValue = 0;
-    return m;
+        return Move();
+    return page(m_window.firstPage(), m_window.start(), 0);
 }
 
 TraceNavigation::Move TraceNavigation::scrollTo(int value)
 {
-    Move m;
     if (!m_window.isValid())
-        return m;
+        return Move();
     int used = value;
-    const TraceWindow::Span page = m_window.scrollPage(used);
-    const double viewStart = m_window.start() + used;
-    const double last = read(page.byteOffset, page.count, viewStart, true);
-    m_window.setLoaded(viewStart, last);
-    m.loaded = true;
-    m.setRange = true;
-    m.lower = viewStart;
-    m.upper = viewStart + TraceWindow::kPageSeconds;
+    const TraceWindow::Span span = m_window.scrollPage(used);
+    Move m = page(span, m_window.start() + used, used);
     m.setScroll = used != value;
-    m.scrollValue = used;
     return m;
 }
 
 TraceNavigation::Move TraceNavigation::skipTo(double t)
 {
-    Move m;
     if (!m_window.isValid() || !m_window.skipAllowed(t))
-        return m;
-    const TraceWindow::Span page = m_window.skipPage(t);
-    const double last = read(page.byteOffset, page.count, t, true);
-    m_window.setLoaded(t, last);
-    m.loaded = true;
-    m.setRange = true;
-    m.lower = t;
-    m.upper = t + TraceWindow::kPageSeconds;
-    m.setScroll = true;
-    m.scrollValue = int(t - m_window.start());
-    return m;
+        return Move();
+    return page(m_window.skipPage(t), t, int(t - m_window.start()));
 }
 
 TraceNavigation::Move TraceNavigation::rangeChanged(double lower, double upper)
@@ -77,14 +67,8 @@ TraceNavigation::Move TraceNavigation::rangeChanged(double lower, double upper)
         return m;
     const TraceWindow::RangeChange change = m_window.rangeChanged(lower, upper);
     if (change.load) {
-        if (change.replace) {
-            const TraceWindow::Span &s = change.spans.first();
-            read(s.byteOffset, s.count, s.firstKey, true);
-        } else {
-            for (const TraceWindow::Span &s : change.spans)
-                read(s.byteOffset, s.count, s.firstKey, false);
-        }
-        m_window.setLoaded(change.viewStart, change.lastLoaded);
+        for (const TraceWindow::Span &s : change.spans)
+            read(s, change.replace);
         m.loaded = true;
         m.setScroll = true;
         m.scrollValue = change.scrollValue;

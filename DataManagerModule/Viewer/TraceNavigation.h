@@ -45,12 +45,13 @@ public:
     Move rangeChanged(double lower, double upper);
 
 private:
-    double read(qint64 byteOffset, int count, double firstKey, bool replace);
+    // Reads a span and puts it into the held samples, replacing them or appended to them.
+    void read(const TraceWindow::Span &span, bool replace);
+    Move page(const TraceWindow::Span &span, double lower, int scrollValue);
 
     TraceWindow m_window;
     TraceSamples m_held;
     Reader m_reader;
-    QVector<int> m_read;  // the samples of the last read
 };
 
 #endif // TRACENAVIGATION_H

@@ -8,20 +8,24 @@ void TraceSamples::clear()
     m_values.clear();
 }
 
-void TraceSamples::put(qint64 first, const QVector<int> &samples, bool replace)
+bool TraceSamples::put(qint64 first, const QVector<int> &samples, bool replace)
 {
     const qint64 n = samples.size();
-    if (n == 0) {
-        if (replace)
-            clear();
-        return;
-    }
-    const qint64 heldEnd = m_first + m_values.size();
-    if (replace || m_values.isEmpty() || first + n < m_first || first > heldEnd) {
+    if (replace) {
         m_first = first;
         m_values = samples;
-        return;
+        return true;
     }
+    if (n == 0)
+        return true;
+    const qint64 heldEnd = m_first + m_values.size();
+    if (m_values.isEmpty()) {
+        m_first = first;
+        m_values = samples;
+        return true;
+    }
+    if (first + n < m_first || first > heldEnd)
+        return false;
     if (first < m_first) {
         const int before = int(m_first - first);
         QVector<int> joined;
@@ -34,6 +38,7 @@ void TraceSamples::put(qint64 first, const QVector<int> &samples, bool replace)
     const qint64 newEnd = m_first + m_values.size();
     if (first + n > newEnd)
         m_values += samples.mid(int(newEnd - first));
+    return true;
 }
 
 void TraceSamples::points(double start, int rate, double lower, double upper, int columns, QVector<double> &keys,
@@ -54,14 +59,14 @@ void TraceSamples::points(double start, int rate, double lower, double upper, in
     if (n <= 0)
         return;
     auto add = [&](qint64 i) {
-        keys.append(start + double(i) / rate);
+        keys.append(sampleKey(start, rate, i));
         values.append(m_values.at(int(i - m_first)));
     };
     // Both extremes of a column at its first sample's time: one upright stroke per column, as
     // a line through every sample looks at this density. At their own times the two would make
     // slanted strokes that leave a column here and there blank.
     auto addPair = [&](qint64 at, qint64 first, qint64 second) {
-        const double key = start + double(at) / rate;
+        const double key = sampleKey(start, rate, at);
         keys.append(key);
         values.append(m_values.at(int(first - m_first)));
         keys.append(key);
