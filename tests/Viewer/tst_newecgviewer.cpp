@@ -9,6 +9,7 @@
 #include "Shell/CustomDateTimeEdit.h"
 #include "Shell/MyMessageBox.h"
 #include "SynthEcg.h"
+#include "tools/TraceCoverage.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -22,8 +23,6 @@
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QtTest>
-
-#include <cmath>
 
 // The value of a column of the current row, inside an expression.
 #define FETCH(Type, name) (*static_cast<Type *>(QTest::qData(#name, ::qMetaTypeId<Type>())))
@@ -278,8 +277,7 @@ private slots:
         QCustomPlot *plot = v.form()->customPlot;
         QCPGraph *trace = graph(v, QStringLiteral("EcgGraph"));
         const double start = startSeconds();
-        const int rate = ecg.rate();
-        const double lastKey = start + double(ecg.length() - 1) / rate;
+        const double lastKey = start + double(ecg.length() - 1) / ecg.rate();
         QRandomGenerator rng(FETCH(quint32, seed));
         const QRect rect = plot->axisRect()->rect();
         auto pixel = [&] { return rect.left() + int(rng.bounded(rect.width())); };
@@ -327,29 +325,9 @@ private slots:
                 done = QStringLiteral("range of %1 s at an end").arg(w);
             }
             const QCPRange range = plot->xAxis->range();
-            const double from = qMax(range.lower, start);
-            const double to = qMin(range.upper, lastKey);
-            const QString where = QStringLiteral("step %1 (%2): view [start+%3, start+%4]")
-                                      .arg(step).arg(done).arg(range.lower - start).arg(range.upper - start);
-            QVERIFY2(from < to, qPrintable(where + QStringLiteral(" shows nothing of the recording")));
-            // A column of the plot holds the extremes of its samples at its first one.
-            const int columns = plot->axisRect()->width();
-            const double perColumn = std::ceil((range.size() * rate + 4) / columns);
-            const double tolerance = qMax(1.0, perColumn) / rate + 1e-6;
-            QVERIFY2(trace->dataCount() > 0, qPrintable(where + QStringLiteral(" draws nothing")));
-            QVERIFY2(trace->dataMainKey(0) <= from + tolerance,
-                     qPrintable(where + QStringLiteral(" drawn from start+%1").arg(trace->dataMainKey(0) - start)));
-            QVERIFY2(trace->dataMainKey(trace->dataCount() - 1) >= to - tolerance,
-                     qPrintable(where + QStringLiteral(" drawn up to start+%1")
-                                            .arg(trace->dataMainKey(trace->dataCount() - 1) - start)));
-            for (int i = 1; i < trace->dataCount(); ++i) {
-                const double a = trace->dataMainKey(i - 1);
-                const double b = trace->dataMainKey(i);
-                if (b < from || a > to)
-                    continue;
-                QVERIFY2(b - a <= tolerance, qPrintable(where + QStringLiteral(" has a gap from start+%1 to start+%2")
-                                                                    .arg(a - start).arg(b - start)));
-            }
+            const QString gap = TraceCoverage::drawnGap(trace, v.traceWindow(), range.lower, range.upper,
+                                                        plot->axisRect()->width());
+            QVERIFY2(gap.isEmpty(), qPrintable(QStringLiteral("step %1 (%2): %3").arg(step).arg(done, gap)));
         }
     }
 

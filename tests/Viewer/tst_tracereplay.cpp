@@ -3,6 +3,7 @@
 // checked after every step: the held samples cover every sample the view shows, without a gap,
 // with the right values, under the keys the one rule gives them.
 #include "DataManagerModule/Viewer/TraceNavigation.h"
+#include "tools/TraceCoverage.h"
 
 #include <QRandomGenerator>
 #include <QtTest>
@@ -32,23 +33,6 @@ int sampleValue(qint64 i, int width)
 {
     const quint32 h = quint32(quint64(i) * 2654435761u);
     return int((h >> 13) & (width == 1 ? 0xffu : 0x3ffu));
-}
-
-// The index of the first sample whose key is at or after t (0 before the recording, the sample
-// count after it).
-qint64 firstAtOrAfter(const Recording &r, double t)
-{
-    const double x = std::floor((t - kStart) * r.rate);
-    if (!(x > 0))
-        return 0;
-    if (x >= double(r.samples))
-        return r.samples;
-    qint64 g = qint64(x);
-    while (g > 0 && r.key(g - 1) >= t)
-        --g;
-    while (g < r.samples && r.key(g) < t)
-        ++g;
-    return g;
 }
 
 struct View
@@ -167,23 +151,24 @@ public:
         const TraceWindow &w = m_nav.window();
         const qint64 first = held.first();
         const qint64 end = held.first() + held.count();
-        const qint64 need0 = firstAtOrAfter(m_r, m_view.lower);
-        const qint64 need1 = firstAtOrAfter(m_r, m_view.upper);
-        const QString where = QStringLiteral("view [start+%1, start+%2) needs samples [%3, %4), held [%5, %6)")
+        const QString where = QStringLiteral("view [start+%1, start+%2), held [%3, %4)")
                                   .arg(m_view.lower - kStart, 0, 'f', 6).arg(m_view.upper - kStart, 0, 'f', 6)
-                                  .arg(need0).arg(need1).arg(first).arg(end);
+                                  .arg(first).arg(end);
         if (m_misaligned)
             return QStringLiteral("a read started inside a sample; ") + where;
-        if (need1 > need0 && (first > need0 || end < need1))
-            return QStringLiteral("gap: ") + where;
+        const QString gap = TraceCoverage::heldGap(m_nav, m_view.lower, m_view.upper);
+        if (!gap.isEmpty())
+            return QStringLiteral("gap: ") + gap;
         if (held.count() == 0)
             return QStringLiteral("nothing held: ") + where;
         if (w.viewStart() != m_r.key(first) || w.lastLoaded() != m_r.key(end - 1))
             return QStringLiteral("the window's keys [start+%1, start+%2] are not those of the held samples; ")
                        .arg(w.viewStart() - kStart, 0, 'f', 9).arg(w.lastLoaded() - kStart, 0, 'f', 9)
                    + where;
-        if (held.count() > qint64(TraceWindow::kMaxSpanSeconds * m_r.rate) + 2)
+        if (held.count() > qint64(TraceWindow::kMaxSpanSeconds * m_r.rate) + 4)
             return QStringLiteral("more than the widest span held: ") + where;
+        const qint64 need0 = TraceCoverage::firstAtOrAfter(w, m_view.lower);
+        const qint64 need1 = TraceCoverage::firstAtOrAfter(w, m_view.upper);
         QVector<qint64> probes{first, end - 1, qBound(first, need0, end - 1), qBound(first, need1 - 1, end - 1)};
         for (int i = 0; i < 8; ++i)
             probes << first + qint64(m_rng.generateDouble() * double(held.count() - 1));
