@@ -89,6 +89,11 @@ NewECGViewer::NewECGViewer(QWidget *parent)
 
     ui->lblTryAgain->installEventFilter(this);
     ui->lblCancel->installEventFilter(this);
+
+    m_pendingReplot.setSingleShot(true);
+    m_pendingReplot.setInterval(0);
+    connect(&m_pendingReplot, &QTimer::timeout, ui->customPlot, [this] { ui->customPlot->replot(); });
+    connect(ui->customPlot, &QCustomPlot::afterReplot, &m_pendingReplot, &QTimer::stop);
 }
 
 NewECGViewer::~NewECGViewer()
@@ -296,7 +301,11 @@ void NewECGViewer::drawTrace(double lower, double upper)
     // A plot not laid out yet has no columns to fit: it gets every sample until it is.
     const int columns = plot->isVisible() ? plot->axisRect()->width() : 0;
     QVector<double> keys, values;
-    m_nav.samples().points(window.start(), window.rate(), lower, upper, columns, keys, values);
+    const bool columnExtremes =
+        m_nav.samples().points(window.start(), window.rate(), lower, upper, columns, keys, values);
+    // Strokes a pixel column apart look the same without antialiasing, which doubled the time a
+    // wide view took to draw.
+    trace->setAntialiased(!columnExtremes);
     trace->setData(keys, values, true);
 }
 
@@ -428,7 +437,9 @@ void NewECGViewer::slot_xAxisChanged(const QCPRange &range)
     // Every new range is drawn afresh: it decides which samples, and how many, are drawn.
     drawTrace(plot->xAxis->range().lower, plot->xAxis->range().upper);
     if (move.loaded) {
-        plot->replot();
+        // Replotted once control is back in the event loop, unless the drag or wheel step that
+        // changed the range has replotted the plot by then: a wide view takes milliseconds to draw.
+        m_pendingReplot.start();
         ui->horizontalScrollBar->setValue(move.scrollValue);
         ui->horizontalScrollBar->setPageStep(1);
     }

@@ -112,6 +112,7 @@ private:
     bool m_maximised = false;
     QRect m_normalGeometry;
     QTimer m_loadingTimer;
+    QTimer m_pendingReplot;        // a replot after a drag or zoom loaded samples
     int m_loadingFrame = 0;
     QString m_binPath;
     TraceNavigation m_nav;         // start, end, rate, width and the samples the trace holds

@@ -11,12 +11,12 @@ TraceNavigation::TraceNavigation(const TraceWindow &window, Reader reader)
 
 void TraceNavigation::read(const TraceWindow::Span &span, bool replace)
 {
-    // A vector of its own for each read: held by replacing, it is shared, never copied.
-    QVector<int> samples;
+    // One buffer for every read, its room kept (the held samples copy what they take).
+    m_read.clear();
     if (m_reader && span.count > 0)
-        m_reader(span.byteOffset, span.count, samples);
-    if (!m_held.put(span.first, samples, replace))
-        qDebug() << Q_FUNC_INFO << "samples" << span.first << "to" << span.first + samples.size()
+        m_reader(span.byteOffset, span.count, m_read);
+    if (!m_held.put(span.first, m_read, replace))
+        qDebug() << Q_FUNC_INFO << "samples" << span.first << "to" << span.first + m_read.size()
                  << "do not meet the held ones" << m_held.first() << "to" << m_held.first() + m_held.count();
     // What the window counts as held is what was read, not what was asked for.
     m_window.setHeld(m_held.first(), m_held.first() + m_held.count());

@@ -52,6 +52,7 @@ private:
     TraceWindow m_window;
     TraceSamples m_held;
     Reader m_reader;
+    QVector<int> m_read;  // the samples of the last read
 };
 
 #endif // TRACENAVIGATION_H
