@@ -7,11 +7,22 @@
 TraceNavigation::TraceNavigation(const TraceWindow &window, Reader reader)
     : m_window(window), m_reader(std::move(reader))
 {
+    // The room for the widest span up front: growing a million held samples step by step would
+    // move them all each time.
+    if (m_window.isValid())
+        m_held.reserve(int(qMin<qint64>(m_window.maxHeldSamples(), m_window.sampleCount())));
 }
 
 void TraceNavigation::read(const TraceWindow::Span &span, bool replace)
 {
-    // One buffer for every read, its room kept (the held samples copy what they take).
+    if (replace) {
+        QVector<int> &into = m_held.refill(span.first);
+        if (m_reader && span.count > 0)
+            m_reader(span.byteOffset, span.count, into);
+        m_window.setHeld(m_held.first(), m_held.first() + m_held.count());
+        return;
+    }
+    // One buffer for every part, its room kept (the held samples copy what they take).
     m_read.clear();
     if (m_reader && span.count > 0)
         m_reader(span.byteOffset, span.count, m_read);

@@ -9,6 +9,13 @@ void TraceSamples::clear()
     m_values.clear();
 }
 
+QVector<int> &TraceSamples::refill(qint64 first)
+{
+    m_first = first;
+    m_values.resize(0);
+    return m_values;
+}
+
 bool TraceSamples::put(qint64 first, const QVector<int> &samples, bool replace)
 {
     // The samples are copied into the held buffer, whose room stays from read to read: a wide

@@ -26,6 +26,12 @@ public:
     // apart from it are refused (false): appending never drops a held sample.
     bool put(qint64 first, const QVector<int> &samples, bool replace);
 
+    // Drops what is held and hands out the buffer, its room kept, for samples from `first` on to be
+    // appended to: a read that replaces the held samples goes straight into it.
+    QVector<int> &refill(qint64 first);
+    // Room for this many samples, so that holding more never moves what is held.
+    void reserve(int samples) { m_values.reserve(samples); }
+
     qint64 first() const { return m_first; }
     qint64 count() const { return m_values.size(); }
     int value(qint64 sample) const { return m_values.at(int(sample - m_first)); }

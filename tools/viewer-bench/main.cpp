@@ -37,6 +37,7 @@
 
 #ifdef Q_OS_UNIX
 #include <sys/resource.h>
+#include <time.h>
 #endif
 
 namespace {
@@ -51,6 +52,18 @@ double median(std::vector<double> v)
     std::sort(v.begin(), v.end());
     const size_t n = v.size();
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// The calling thread's processor time in ms: a step's own work, without the time the thread waited
+// for a processor on a busy machine. -1 where it cannot be read.
+double threadCpuMs()
+{
+#ifdef Q_OS_UNIX
+    timespec t;
+    if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t) == 0)
+        return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+#endif
+    return -1;
 }
 
 double peakMegabytes()
@@ -114,7 +127,8 @@ QString coverageGap(const NewECGViewer &v)
 
 struct Replay
 {
-    std::vector<double> ms;
+    std::vector<double> ms;   // wall time of each step
+    std::vector<double> cpu;  // the thread's processor time of each step
     int gaps = 0;
     QString firstGap;
 };
@@ -139,6 +153,7 @@ Replay replay(NewECGViewer &v, int steps, quint32 seed)
         const int kind = int(rng.bounded(100));
         const int maximum = bar->maximum();
         replots = 0;
+        const double cpu0 = threadCpuMs();
         timer.restart();
         if (kind < 40) {
             const int n = rng.bounded(6) == 0 ? 2 + int(rng.bounded(10)) : 1;
@@ -163,6 +178,7 @@ Replay replay(NewECGViewer &v, int steps, quint32 seed)
         if (replots == 0)
             plot->replot();
         r.ms.push_back(timer.nsecsElapsed() / 1e6);
+        r.cpu.push_back(threadCpuMs() - cpu0);
         const QString gap = coverageGap(v);
         if (!gap.isEmpty()) {
             ++r.gaps;
@@ -341,9 +357,14 @@ int main(int argc, char **argv)
         << " ms (shown span " << plot->xAxis->range().size() << " s, "
         << qint64((held.lastLoaded() - held.viewStart()) * held.rate()) << " samples held, "
         << graphNamed(plot, QStringLiteral("EcgGraph"))->dataCount() << " points drawn)\n";
-    out << "replay of " << moves.ms.size() << " moves (wheel, drag, scroll bar, go, ranges at both ends): median "
-        << median(moves.ms) << " ms, max " << *std::max_element(moves.ms.begin(), moves.ms.end()) << " ms, "
-        << std::count_if(moves.ms.begin(), moves.ms.end(), [](double ms) { return ms > 16.0; }) << " over 16 ms\n";
+    auto over = [](const std::vector<double> &v) {
+        return std::count_if(v.begin(), v.end(), [](double ms) { return ms > 16.0; });
+    };
+    out << "replay of " << moves.ms.size() << " moves (wheel, drag, scroll bar, go, ranges at both ends), each until "
+        << "drawn: median " << median(moves.ms) << " ms, max " << *std::max_element(moves.ms.begin(), moves.ms.end())
+        << " ms, " << over(moves.ms) << " over 16 ms; processor time of the step: median " << median(moves.cpu)
+        << " ms, max " << *std::max_element(moves.cpu.begin(), moves.cpu.end()) << " ms, " << over(moves.cpu)
+        << " over 16 ms\n";
     out << "steps with a gap: " << moves.gaps << " of " << moves.ms.size() << "\n";
     if (!moves.firstGap.isEmpty())
         out << "first gap: " << moves.firstGap << "\n";
