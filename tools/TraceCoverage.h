@@ -54,9 +54,9 @@ inline QString heldGap(const TraceNavigation &nav, double lower, double upper)
 }
 
 // The drawn trace must reach from the view's left edge (or the recording's first sample) to its
-// right edge (or the last sample), no two neighbouring points further apart than a sample or, where
-// each pixel column draws the extremes of its samples at its first one, a column. `columns` is
-// the plot's width in pixels as the trace was drawn for it.
+// right edge (or the last sample), within a sample, with no two neighbouring points further apart
+// than a sample or, where each pixel column draws the extremes of its samples at its first one, a
+// column. `columns` is the plot's width in pixels as the trace was drawn for it.
 inline QString drawnGap(const QCPGraph *trace, const TraceWindow &w, double lower, double upper, int columns)
 {
     const double from = qMax(lower, w.start());
@@ -70,9 +70,10 @@ inline QString drawnGap(const QCPGraph *trace, const TraceWindow &w, double lowe
         return view + QStringLiteral(" draws nothing");
     const double perColumn = columns > 0 ? std::ceil(((upper - lower) * w.rate() + 4) / columns) : 1.0;
     const double tolerance = qMax(1.0, perColumn) / w.rate() + 1e-6;
-    if (trace->dataMainKey(0) > from + tolerance)
+    const double sample = 1.0 / w.rate() + 1e-6;
+    if (trace->dataMainKey(0) > from + sample)
         return view + QStringLiteral(" drawn from %1").arg(at(trace->dataMainKey(0)));
-    if (trace->dataMainKey(n - 1) < to - tolerance)
+    if (trace->dataMainKey(n - 1) < to - sample)
         return view + QStringLiteral(" drawn up to %1").arg(at(trace->dataMainKey(n - 1)));
     for (int i = 1; i < n; ++i) {
         const double a = trace->dataMainKey(i - 1);

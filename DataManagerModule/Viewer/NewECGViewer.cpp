@@ -301,11 +301,7 @@ void NewECGViewer::drawTrace(double lower, double upper)
     // A plot not laid out yet has no columns to fit: it gets every sample until it is.
     const int columns = plot->isVisible() ? plot->axisRect()->width() : 0;
     QVector<double> keys, values;
-    const bool columnExtremes =
-        m_nav.samples().points(window.start(), window.rate(), lower, upper, columns, keys, values);
-    // Strokes a pixel column apart look the same without antialiasing, which doubled the time a
-    // wide view took to draw.
-    trace->setAntialiased(!columnExtremes);
+    m_nav.samples().points(window.start(), window.rate(), lower, upper, columns, keys, values);
     trace->setData(keys, values, true);
 }
 

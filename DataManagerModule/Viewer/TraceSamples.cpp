@@ -51,23 +51,23 @@ bool TraceSamples::put(qint64 first, const QVector<int> &samples, bool replace)
     return true;
 }
 
-bool TraceSamples::points(double start, int rate, double lower, double upper, int columns, QVector<double> &keys,
+void TraceSamples::points(double start, int rate, double lower, double upper, int columns, QVector<double> &keys,
                           QVector<double> &values) const
 {
     keys.clear();
     values.clear();
     if (rate <= 0 || m_values.isEmpty() || !(upper >= lower))
-        return false;
+        return;
     const qint64 heldEnd = m_first + m_values.size();
     const double from = std::floor((lower - start) * rate) - 1.0;
     const double to = std::ceil((upper - start) * rate) + 2.0;
     if (!(to > double(m_first)) || !(from < double(heldEnd)))
-        return false;
+        return;
     const qint64 i0 = from < double(m_first) ? m_first : qint64(from);
     const qint64 i1 = to > double(heldEnd) ? heldEnd : qint64(to);
     const qint64 n = i1 - i0;
     if (n <= 0)
-        return false;
+        return;
     auto add = [&](qint64 i) {
         keys.append(sampleKey(start, rate, i));
         values.append(m_values.at(int(i - m_first)));
@@ -87,7 +87,7 @@ bool TraceSamples::points(double start, int rate, double lower, double upper, in
         values.reserve(int(n));
         for (qint64 i = i0; i < i1; ++i)
             add(i);
-        return false;
+        return;
     }
     keys.reserve(2 * columns);
     values.reserve(2 * columns);
@@ -114,5 +114,8 @@ bool TraceSamples::points(double start, int rate, double lower, double upper, in
             ++highest;
         addPair(m_first + a, m_first + qMin(lowest, highest), m_first + qMax(lowest, highest));
     }
-    return true;
+    // The last column's stroke stands at its first sample: the line goes on to its last one, so
+    // that the trace reaches the right edge of the plot.
+    if (keys.last() < sampleKey(start, rate, i1 - 1))
+        add(i1 - 1);
 }

@@ -38,11 +38,10 @@ public:
 
     // The points for the range [lower, upper] (seconds since 1970) of a recording starting at
     // `start` with `rate` samples a second: every held sample in the range and one either side
-    // (at sampleKey); or, when those are more than two for each of `columns`
-    // columns, per column the lowest and the highest sample in the order they come, both at the
-    // time of the column's first sample (then true). No columns (a plot not laid out) draws every
-    // sample.
-    bool points(double start, int rate, double lower, double upper, int columns, QVector<double> &keys,
+    // (at sampleKey); or, when those are more than two for each of `columns` columns, per column
+    // the lowest and the highest sample in the order they come, both at the time of the column's
+    // first sample, and the last sample. No columns (a plot not laid out) draws every sample.
+    void points(double start, int rate, double lower, double upper, int columns, QVector<double> &keys,
                 QVector<double> &values) const;
 
 private:

@@ -210,7 +210,8 @@ private slots:
         QCPGraph *trace = graph(v, QStringLiteral("EcgGraph"));
         const int columns = plot->axisRect()->width();
         QVERIFY(columns > 100);
-        QVERIFY2(trace->dataCount() <= 2 * columns, qPrintable(QString::number(trace->dataCount())));
+        // Two extremes a column and the last sample.
+        QVERIFY2(trace->dataCount() <= 2 * columns + 1, qPrintable(QString::number(trace->dataCount())));
         // The picture keeps what a line through every sample shows: in each column the same
         // lowest and highest value.
         QVector<int> samples;

@@ -381,8 +381,9 @@ private slots:
         QTest::addColumn<QString>("points");  // "key:value ..."
         QTest::newRow("few: the range and one either side") << qint64(0) << 2.0 << 5.0 << 10
                                                           << "1:1 2:7 3:3 4:9 5:2 6:8";
-        // Two columns of five: lowest and highest in the order they come, upright at the column's start.
-        QTest::newRow("many: min and max per column") << qint64(0) << 0.0 << 9.0 << 2 << "0:1 0:9 5:8 5:0";
+        // Two columns of five: lowest and highest in the order they come, upright at the column's
+        // start; the line goes on to the last sample.
+        QTest::newRow("many: min and max per column") << qint64(0) << 0.0 << 9.0 << 2 << "0:1 0:9 5:8 5:0 9:0";
         QTest::newRow("no columns: every sample") << qint64(0) << 0.0 << 9.0 << 0
                                                   << "0:5 1:1 2:7 3:3 4:9 5:2 6:8 7:4 8:6 9:0";
         QTest::newRow("only what is held") << qint64(4) << 0.0 << 6.0 << 10 << "4:5 5:1 6:7 7:3";
@@ -406,8 +407,8 @@ private slots:
         held.put(0, QVector<int>(10, 3), true);
         QVector<double> keys, values;
         held.points(100.0, 2, 100.0, 104.5, 2, keys, values);
-        QCOMPARE(keys, (QVector<double>{100.0, 102.5}));
-        QCOMPARE(values, (QVector<double>{3.0, 3.0}));
+        QCOMPARE(keys, (QVector<double>{100.0, 102.5, 104.5}));
+        QCOMPARE(values, (QVector<double>{3.0, 3.0, 3.0}));
     }
 
     void clickWindow_data()

@@ -205,18 +205,40 @@ void shoot(NewECGViewer &v, const QString &folder, const QString &language, cons
     save(QStringLiteral("trace"));
     v.slot_showRRBtnClicked();
     save(QStringLiteral("beats"));
-    // Wheel steps out around the middle of the first page up to the widest span (almost a million
-    // samples on a plot a few hundred pixels wide), then as many back in.
+    // Wheel steps out around the middle of the first page until the widest span is shown (almost a
+    // million samples on a plot a few hundred pixels wide), then as many back in. The wheel zooms
+    // the vertical axis too; for the pictures it is fitted to the trace shown, which would
+    // otherwise be a flat line.
     QCustomPlot *plot = ui->customPlot;
     const QPoint middle = plot->axisRect()->rect().center();
-    for (int i = 0; i < 120; ++i)
+    auto fitValues = [&] {
+        graphNamed(plot, QStringLiteral("EcgGraph"))->rescaleValueAxis();
+        plot->replot();
+        // The value labels' new width changes the plot's: the trace is drawn for it again, as after
+        // a resize of the window.
+        v.slot_freshSubTickLength();
+    };
+    int steps = 0;
+    while (plot->xAxis->range().size() < TraceWindow::kMaxSpanSeconds - 1e-6 && steps < 1000) {
         wheel(plot, middle, 1);
-    plot->replot();
+        ++steps;
+    }
+    const int out = steps;
+    QApplication::processEvents();
+    fitValues();
+    const double widest = plot->xAxis->range().size();
+    const QString outGap = coverageGap(v);
     save(QStringLiteral("zoomed-out"));
-    for (int i = 0; i < 120; ++i)
+    while (plot->xAxis->range().size() > TraceWindow::kPageSeconds && steps-- > 0)
         wheel(plot, middle, -1);
-    plot->replot();
+    QApplication::processEvents();
+    fitValues();
+    const QString inGap = coverageGap(v);
     save(QStringLiteral("zoomed-in"));
+    QTextStream(stdout) << "pictures (" << language << "): " << out << " wheel steps out to " << widest
+                        << " s (" << (outGap.isEmpty() ? QStringLiteral("covered") : outGap) << "), back in to "
+                        << plot->xAxis->range().size() << " s ("
+                        << (inGap.isEmpty() ? QStringLiteral("covered") : inGap) << ")\n";
     QCPAxis *x = plot->xAxis;
     const double start = v.traceWindow().start();
     x->setRange(start, start + 10.0);
