@@ -4,11 +4,15 @@
 // Checks of the ECG viewer's trace against its view, for the replay tests and viewer-bench: the
 // held samples must cover every sample of the recording whose key lies in the view, and the drawn
 // points must run across the view without a gap. Each answer is empty when all is well, else a
-// line that says what is missing.
+// line that says what is missing. With them the two moves that the replays make through the
+// plot's own mouse handling: wheel steps and drags.
 
 #include "DataManagerModule/Viewer/TraceNavigation.h"
 
+#include <QApplication>
+#include <QMouseEvent>
 #include <QString>
+#include <QWheelEvent>
 #include <qcustomplot.h>
 
 #include <cmath>
@@ -82,6 +86,26 @@ inline QString drawnGap(const QCPGraph *trace, const TraceWindow &w, double lowe
             return view + QStringLiteral(" has a gap from %1 to %2").arg(at(a), at(b));
     }
     return QString();
+}
+
+// Wheel steps at a point of the plot (1.05 a step; positive zooms out).
+inline void wheel(QCustomPlot *plot, QPoint at, int steps)
+{
+    QWheelEvent e(at, plot->mapToGlobal(at), QPoint(), QPoint(0, 120 * steps), Qt::NoButton, Qt::NoModifier,
+                  Qt::NoScrollPhase, false);
+    QApplication::sendEvent(plot, &e);
+}
+
+// A drag of the plot by dx pixels: press, one move, release.
+inline void drag(QCustomPlot *plot, QPoint from, int dx)
+{
+    const QPoint to = from + QPoint(dx, 0);
+    QMouseEvent press(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(plot, &press);
+    QMouseEvent move(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(plot, &move);
+    QMouseEvent release(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(plot, &release);
 }
 
 } // namespace TraceCoverage

@@ -26,7 +26,7 @@ void TraceNavigation::read(const TraceWindow::Span &span, bool replace)
     m_read.clear();
     if (m_reader && span.count > 0)
         m_reader(span.byteOffset, span.count, m_read);
-    if (!m_held.put(span.first, m_read, replace))
+    if (!m_held.put(span.first, m_read, false))
         qDebug() << Q_FUNC_INFO << "samples" << span.first << "to" << span.first + m_read.size()
                  << "do not meet the held ones" << m_held.first() << "to" << m_held.first() + m_held.count();
     // What the window counts as held is what was read, not what was asked for.

@@ -13,22 +13,22 @@ void TraceWindow::setHeld(qint64 first, qint64 end)
     m_heldEnd = qMax(first, end);
 }
 
+qint64 TraceWindow::clampedSample(double index) const
+{
+    const qint64 last = qMax<qint64>(0, sampleCount() - 1);
+    if (!(index > 0))
+        return 0;
+    return index >= double(last) ? last : qint64(index);
+}
+
 qint64 TraceWindow::sampleAtOrBefore(double t) const
 {
-    const double x = std::floor((t - m_start) * m_rate);
-    const qint64 last = qMax<qint64>(0, sampleCount() - 1);
-    if (!(x > 0))
-        return 0;
-    return x >= double(last) ? last : qint64(x);
+    return clampedSample(std::floor((t - m_start) * m_rate));
 }
 
 qint64 TraceWindow::sampleAtOrAfter(double t) const
 {
-    const double x = std::ceil((t - m_start) * m_rate);
-    const qint64 last = qMax<qint64>(0, sampleCount() - 1);
-    if (!(x > 0))
-        return 0;
-    return x >= double(last) ? last : qint64(x);
+    return clampedSample(std::ceil((t - m_start) * m_rate));
 }
 
 TraceWindow::Span TraceWindow::part(qint64 first, qint64 last) const

@@ -84,6 +84,8 @@ private:
     // The index of the sample at or before t, and of the one at or after it, within the recording.
     qint64 sampleAtOrBefore(double t) const;
     qint64 sampleAtOrAfter(double t) const;
+    // A whole sample index (or NaN) brought into the recording.
+    qint64 clampedSample(double index) const;
 
     double m_start = 0.0;
     qint64 m_dataBytes = 0;

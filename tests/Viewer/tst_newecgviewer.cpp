@@ -283,21 +283,11 @@ private slots:
         const QRect rect = plot->axisRect()->rect();
         auto pixel = [&] { return rect.left() + int(rng.bounded(rect.width())); };
         auto wheel = [&](int steps) {
-            const QPoint at(pixel(), rect.center().y());
-            QWheelEvent e(at, plot->mapToGlobal(at), QPoint(), QPoint(0, 120 * steps), Qt::NoButton, Qt::NoModifier,
-                          Qt::NoScrollPhase, false);
-            QApplication::sendEvent(plot, &e);
+            TraceCoverage::wheel(plot, QPoint(pixel(), rect.center().y()), steps);
             return QStringLiteral("wheel %1").arg(steps);
         };
         auto drag = [&](int dx) {
-            const QPoint from(pixel(), rect.center().y());
-            const QPoint to = from + QPoint(dx, 0);
-            QMouseEvent press(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(plot, &press);
-            QMouseEvent move(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(plot, &move);
-            QMouseEvent release(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-            QApplication::sendEvent(plot, &release);
+            TraceCoverage::drag(plot, QPoint(pixel(), rect.center().y()), dx);
             return QStringLiteral("drag %1 px").arg(dx);
         };
         const int maximum = v.form()->horizontalScrollBar->maximum();

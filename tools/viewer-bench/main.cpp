@@ -29,7 +29,6 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTranslator>
-#include <QWheelEvent>
 #include <qcustomplot.h>
 
 #include <algorithm>
@@ -93,25 +92,8 @@ void settle(int ms)
         QApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
-// Wheel steps at a point of the plot, through its own event handling (1.05 a step).
-void wheel(QCustomPlot *plot, QPoint at, int steps)
-{
-    QWheelEvent e(at, plot->mapToGlobal(at), QPoint(), QPoint(0, 120 * steps), Qt::NoButton, Qt::NoModifier,
-                  Qt::NoScrollPhase, false);
-    QApplication::sendEvent(plot, &e);
-}
-
-// A drag of the plot by dx pixels: press, one move, release.
-void drag(QCustomPlot *plot, QPoint from, int dx)
-{
-    const QPoint to = from + QPoint(dx, 0);
-    QMouseEvent press(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(plot, &press);
-    QMouseEvent move(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(plot, &move);
-    QMouseEvent release(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(plot, &release);
-}
+using TraceCoverage::drag;
+using TraceCoverage::wheel;
 
 // The held samples and the drawn points against the view: empty when both cover it.
 QString coverageGap(const NewECGViewer &v)
