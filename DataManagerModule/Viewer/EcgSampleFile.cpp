@@ -46,20 +46,29 @@ qint64 binDataSize(const QString &path)
     return file.size() - kHeaderSize;
 }
 
+namespace {
+
+void decode(const unsigned char *b, int n, int width, int *out)
+{
+    if (width == 1) {
+        for (int i = 0; i < n; ++i)
+            out[i] = b[i];
+    } else {
+        for (int i = 0; i < n; ++i)
+            out[i] = b[2 * i] + (b[2 * i + 1] & 3) * 256;
+    }
+}
+
+} // namespace
+
 void decodeSamples(const QByteArray &bytes, int width, QVector<int> &out)
 {
     if (width != 1 && width != 2)
         return;
-    const auto *b = reinterpret_cast<const unsigned char *>(bytes.constData());
     const int n = bytes.size() / width;
-    out.reserve(out.size() + n);
-    if (width == 1) {
-        for (int i = 0; i < n; ++i)
-            out.append(b[i]);
-    } else {
-        for (int i = 0; i < n; ++i)
-            out.append(b[2 * i] + (b[2 * i + 1] & 3) * 256);
-    }
+    const int at = out.size();
+    out.resize(at + n);
+    decode(reinterpret_cast<const unsigned char *>(bytes.constData()), n, width, out.data() + at);
 }
 
 int readBinSamples(const QString &path, qint64 byteOffset, int count, int width, QVector<int> &out)
@@ -67,11 +76,27 @@ int readBinSamples(const QString &path, qint64 byteOffset, int count, int width,
     if (count <= 0 || byteOffset < 0 || (width != 1 && width != 2))
         return 0;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || !file.seek(kHeaderSize + byteOffset))
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered) || !file.seek(kHeaderSize + byteOffset))
         return 0;
-    const QByteArray bytes = file.read(qint64(count) * width);
+    // Read through a small buffer, piece by piece: a wide view reads a million samples, and one
+    // buffer for all their bytes would be fresh memory on every read.
+    unsigned char buffer[1 << 15];
     const int before = out.size();
-    decodeSamples(bytes, width, out);
+    out.reserve(before + count);
+    qint64 left = qint64(count) * width;
+    while (left > 0) {
+        const qint64 asked = qMin<qint64>(qint64(sizeof buffer), left);
+        const qint64 got = file.read(reinterpret_cast<char *>(buffer), asked);
+        if (got <= 0)
+            break;
+        const int n = int(got / width);
+        const int at = out.size();
+        out.resize(at + n);
+        decode(buffer, n, width, out.data() + at);
+        left -= got;
+        if (got < asked)
+            break;
+    }
     return out.size() - before;
 }
 

@@ -89,6 +89,11 @@ NewECGViewer::NewECGViewer(QWidget *parent)
 
     ui->lblTryAgain->installEventFilter(this);
     ui->lblCancel->installEventFilter(this);
+
+    m_pendingReplot.setSingleShot(true);
+    m_pendingReplot.setInterval(0);
+    connect(&m_pendingReplot, &QTimer::timeout, ui->customPlot, [this] { ui->customPlot->replot(); });
+    connect(ui->customPlot, &QCustomPlot::afterReplot, &m_pendingReplot, &QTimer::stop);
 }
 
 NewECGViewer::~NewECGViewer()
@@ -122,8 +127,7 @@ void NewECGViewer::setEcgData(EcgData data)
     m_binPath.clear();
     m_nnPath.clear();
     m_beats.clear();
-    m_trace = TraceWindow();
-    m_held.clear();
+    m_nav = TraceNavigation();
     restartLoading();
 
     QString path = data.getBinFilePath();
@@ -158,11 +162,9 @@ void NewECGViewer::resetViewer()
     m_binPath.clear();
     m_nnPath.clear();
     m_beats.clear();
-    m_samples.clear();
     m_points.clear();
     m_peaks.clear();
-    m_trace = TraceWindow();
-    m_held.clear();
+    m_nav = TraceNavigation();
     m_candidatesPending = false;
     m_clickedRow = -1;
     m_editMode = ModeModify;
@@ -211,11 +213,16 @@ void NewECGViewer::drawEcg()
     }
     m_threshold = format.threshold;
     const double start = double(from.toSecsSinceEpoch());
-    m_trace = TraceWindow(start, dataBytes, format.rate, format.width);
+    const QString path = m_binPath;
+    const int width = format.width;
+    m_nav = TraceNavigation(TraceWindow(start, dataBytes, format.rate, format.width),
+                            [path, width](qint64 byteOffset, int count, QVector<int> &out) {
+                                return EcgSampleFile::readBinSamples(path, byteOffset, count, width, out);
+                            });
 
     ui->customPlot->clearGraphs();
     ui->lblTimeRange->setText(from.toString(kShownFormat) + QStringLiteral(" - ")
-                              + QDateTime::fromSecsSinceEpoch(qint64(m_trace.end())).toString(kShownFormat));
+                              + QDateTime::fromSecsSinceEpoch(qint64(m_nav.window().end())).toString(kShownFormat));
 
     CustomDateTimeEdit *edit = ui->dateTimeEdit;
     edit->clear();
@@ -224,7 +231,7 @@ void NewECGViewer::drawEcg()
     edit->clearSelection();
     edit->setDateTime(from);
     edit->setMinimumDate(from.date());
-    edit->setMaximumDate(QDateTime::fromSecsSinceEpoch(qint64(m_trace.end())).date());
+    edit->setMaximumDate(QDateTime::fromSecsSinceEpoch(qint64(m_nav.window().end())).date());
 
     QCustomPlot *plot = ui->customPlot;
     QCPGraph *trace = plot->addGraph();
@@ -242,9 +249,7 @@ void NewECGViewer::drawEcg()
     candidates->setScatterStyle(beatMark(candidates->pen().color()));
     styleAxes();
 
-    const TraceWindow::Span page = m_trace.firstPage();
-    const double last = replaceTrace(page.byteOffset, page.count, page.firstKey);
-    m_trace.setLoaded(start, last);
+    m_nav.firstPage();
     drawTrace(start, start + TraceWindow::kPageSeconds);
     trace->rescaleAxes();
     QSharedPointer<QCPAxisTickerDateTime> ticker(new QCPAxisTickerDateTime);
@@ -253,7 +258,7 @@ void NewECGViewer::drawEcg()
     plot->xAxis->setTicker(ticker);
     plot->xAxis->setRange(start, start + TraceWindow::kPageSeconds);
 
-    ui->horizontalScrollBar->setRange(0, m_trace.scrollMaximum());
+    ui->horizontalScrollBar->setRange(0, m_nav.window().scrollMaximum());
     ui->horizontalScrollBar->setPageStep(1);
     ui->horizontalScrollBar->setValue(0);
     plot->replot();
@@ -286,35 +291,17 @@ void NewECGViewer::styleAxes()
     plot->axisRect()->setupFullAxesBox(true);
 }
 
-double NewECGViewer::readIntoTrace(qint64 byteOffset, int count, double firstKey, bool replace)
-{
-    m_samples.clear();
-    EcgSampleFile::readBinSamples(m_binPath, byteOffset, count, m_trace.width(), m_samples);
-    m_held.put(byteOffset / m_trace.width(), m_samples, replace);
-    const int n = m_samples.size();
-    return n > 0 ? (n - 1) / double(m_trace.rate()) + firstKey : firstKey;
-}
-
-double NewECGViewer::replaceTrace(qint64 byteOffset, int count, double firstKey)
-{
-    return readIntoTrace(byteOffset, count, firstKey, true);
-}
-
-double NewECGViewer::appendTrace(qint64 byteOffset, int count, double firstKey)
-{
-    return readIntoTrace(byteOffset, count, firstKey, false);
-}
-
 void NewECGViewer::drawTrace(double lower, double upper)
 {
     QCPGraph *trace = graphNamed(kEcgGraph);
-    if (!trace || !m_trace.isValid())
+    const TraceWindow &window = m_nav.window();
+    if (!trace || !window.isValid())
         return;
     QCustomPlot *plot = ui->customPlot;
     // A plot not laid out yet has no columns to fit: it gets every sample until it is.
     const int columns = plot->isVisible() ? plot->axisRect()->width() : 0;
     QVector<double> keys, values;
-    m_held.points(m_trace.start(), m_trace.rate(), lower, upper, columns, keys, values);
+    m_nav.samples().points(window.start(), window.rate(), lower, upper, columns, keys, values);
     trace->setData(keys, values, true);
 }
 
@@ -419,49 +406,37 @@ void NewECGViewer::slot_freshLoadingImage()
 void NewECGViewer::slot_horzScrollBarChanged(int value)
 {
     QCustomPlot *plot = ui->customPlot;
-    if (plot->graphCount() == 0 || !m_trace.isValid())
+    if (plot->graphCount() == 0 || !m_nav.window().isValid())
         return;
     disconnectNavigation();
-    int used = value;
-    const TraceWindow::Span page = m_trace.scrollPage(used);
-    if (used != value)
-        ui->horizontalScrollBar->setValue(used);
-    const double viewStart = m_trace.start() + used;
-    const double last = replaceTrace(page.byteOffset, page.count, viewStart);
-    drawTrace(viewStart, viewStart + TraceWindow::kPageSeconds);
+    const TraceNavigation::Move move = m_nav.scrollTo(value);
+    if (move.setScroll)
+        ui->horizontalScrollBar->setValue(move.scrollValue);
+    drawTrace(move.lower, move.upper);
     graphNamed(kEcgGraph)->rescaleAxes();
     plot->xAxis->ticker()->setTickCount(8);
-    plot->xAxis->setRange(viewStart, viewStart + TraceWindow::kPageSeconds);
+    plot->xAxis->setRange(move.lower, move.upper);
     applyVerticalMargin();
     plot->replot();
-    m_trace.setLoaded(viewStart, last);
     connectNavigation();
 }
 
 void NewECGViewer::slot_xAxisChanged(const QCPRange &range)
 {
     QCustomPlot *plot = ui->customPlot;
-    if (plot->graphCount() == 0 || !m_trace.isValid())
+    if (plot->graphCount() == 0 || !m_nav.window().isValid())
         return;
     disconnectNavigation();
-    const TraceWindow::RangeChange change = m_trace.rangeChanged(range.lower, range.upper);
-    if (change.load) {
-        if (change.replace) {
-            const TraceWindow::Span &s = change.spans.first();
-            replaceTrace(s.byteOffset, s.count, s.firstKey);
-        } else {
-            for (const TraceWindow::Span &s : change.spans)
-                appendTrace(s.byteOffset, s.count, s.firstKey);
-        }
-        m_trace.setLoaded(change.viewStart, change.lastLoaded);
-    }
-    if (change.setRange)
-        plot->xAxis->setRange(change.lower, change.upper);
+    const TraceNavigation::Move move = m_nav.rangeChanged(range.lower, range.upper);
+    if (move.setRange)
+        plot->xAxis->setRange(move.lower, move.upper);
     // Every new range is drawn afresh: it decides which samples, and how many, are drawn.
     drawTrace(plot->xAxis->range().lower, plot->xAxis->range().upper);
-    if (change.load) {
-        plot->replot();
-        ui->horizontalScrollBar->setValue(change.scrollValue);
+    if (move.loaded) {
+        // Replotted once control is back in the event loop, unless the drag or wheel step that
+        // changed the range has replotted the plot by then: a wide view takes milliseconds to draw.
+        m_pendingReplot.start();
+        ui->horizontalScrollBar->setValue(move.scrollValue);
         ui->horizontalScrollBar->setPageStep(1);
     }
     connectNavigation();
@@ -470,10 +445,10 @@ void NewECGViewer::slot_xAxisChanged(const QCPRange &range)
 void NewECGViewer::slot_skipBtnClicked()
 {
     QCustomPlot *plot = ui->customPlot;
-    if (plot->graphCount() == 0 || !m_trace.isValid())
+    if (plot->graphCount() == 0 || !m_nav.window().isValid())
         return;
     const double t = double(ui->dateTimeEdit->dateTime().toSecsSinceEpoch());
-    if (!m_trace.skipAllowed(t)) {
+    if (!m_nav.window().skipAllowed(t)) {
         auto *box = new MyMessageBox(this);
         box->setCancelVisible(false);
         box->showMessage(QObject::tr("notice"), QObject::tr("Drawing Start Time Must Be Within Range"),
@@ -481,22 +456,20 @@ void NewECGViewer::slot_skipBtnClicked()
         box->deleteLater();
         return;
     }
-    if (t == m_trace.viewStart())
+    if (t == m_nav.window().viewStart())
         return;
     disconnectNavigation();
     graphNamed(kEcgGraph)->data()->clear();
     plot->replot();
-    const TraceWindow::Span page = m_trace.skipPage(t);
-    const double last = replaceTrace(page.byteOffset, page.count, t);
-    drawTrace(t, t + TraceWindow::kPageSeconds);
+    const TraceNavigation::Move move = m_nav.skipTo(t);
+    drawTrace(move.lower, move.upper);
     graphNamed(kEcgGraph)->rescaleAxes();
     plot->xAxis->ticker()->setTickCount(8);
-    plot->xAxis->setRange(t, t + TraceWindow::kPageSeconds);
+    plot->xAxis->setRange(move.lower, move.upper);
     plot->replot();
     applyVerticalMargin();
     plot->replot();
-    m_trace.setLoaded(t, last);
-    ui->horizontalScrollBar->setValue(int(t - m_trace.start()));
+    ui->horizontalScrollBar->setValue(move.scrollValue);
     connectNavigation();
 }
 

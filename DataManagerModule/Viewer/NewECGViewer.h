@@ -4,8 +4,7 @@
 #include "DB/EcgData.h"
 #include "DataManagerModule/Viewer/BeatCandidates.h"
 #include "DataManagerModule/Viewer/NNFileEdit.h"
-#include "DataManagerModule/Viewer/TraceSamples.h"
-#include "DataManagerModule/Viewer/TraceWindow.h"
+#include "DataManagerModule/Viewer/TraceNavigation.h"
 #include "PointData.h"
 
 #include <QList>
@@ -28,7 +27,7 @@ class RecordingsInWork;
 // time (scrolled, dragged, zoomed or skipped to a time) with the beats of its NN-interval file,
 // and lets staff move, add and delete beats. Made once by the recording page and kept; closing
 // only hides it. The reading and the arithmetic live in EcgSampleFile, TraceWindow,
-// BeatCandidates and NNFileEdit; this class moves their results into the plot.
+// TraceNavigation, BeatCandidates and NNFileEdit; this class moves their results into the plot.
 class NewECGViewer : public QWidget
 {
     Q_OBJECT
@@ -50,7 +49,8 @@ public:
 
     // For the page and for tests.
     NewECGViewerForm *form() const { return ui; }
-    const TraceWindow &traceWindow() const { return m_trace; }
+    const TraceWindow &traceWindow() const { return m_nav.window(); }
+    const TraceNavigation &navigation() const { return m_nav; }
     QString nnPath() const { return m_nnPath; }
     int editMode() const { return m_editMode; }
     bool candidatesPending() const { return m_candidatesPending; }
@@ -99,11 +99,6 @@ private:
     void showBeatsLoaded();
     void connectNavigation();
     void disconnectNavigation();
-    // Replaces the held samples with `count` samples from `byteOffset`, or adds them; returns the
-    // last one's key counted from firstKey, or firstKey when nothing was read.
-    double readIntoTrace(qint64 byteOffset, int count, double firstKey, bool replace);
-    double replaceTrace(qint64 byteOffset, int count, double firstKey);
-    double appendTrace(qint64 byteOffset, int count, double firstKey);
     // Gives the trace graph the held samples of the shown range [lower, upper].
     void drawTrace(double lower, double upper);
     void applyVerticalMargin();
@@ -117,12 +112,11 @@ private:
     bool m_maximised = false;
     QRect m_normalGeometry;
     QTimer m_loadingTimer;
+    QTimer m_pendingReplot;        // a replot after a drag or zoom loaded samples
     int m_loadingFrame = 0;
     QString m_binPath;
-    TraceWindow m_trace;           // start, end, rate, width and what the trace holds
-    TraceSamples m_held;           // the samples it holds
+    TraceNavigation m_nav;         // start, end, rate, width and the samples the trace holds
     int m_threshold = 0;
-    QVector<int> m_samples;        // the samples of the last read
     QString m_nnPath;
     QVector<NNFileEdit::Beat> m_beats;
     Quillon *m_generator = nullptr;

@@ -33,7 +33,7 @@ void warn(QWidget *parent, const QString &text)
 bool NewECGViewer::readNNFile()
 {
     QCPGraph *graph = graphNamed(kNNGraph);
-    const NNFileEdit::ReadResult read = graph ? NNFileEdit::readBeats(m_nnPath, m_trace.end() - m_trace.start(), m_beats)
+    const NNFileEdit::ReadResult read = graph ? NNFileEdit::readBeats(m_nnPath, m_nav.window().end() - m_nav.window().start(), m_beats)
                                               : NNFileEdit::ReadResult::Unreadable;
     if (read != NNFileEdit::ReadResult::Read) {
         m_beats.clear();
@@ -50,7 +50,7 @@ bool NewECGViewer::readNNFile()
     const int n = m_beats.size();
     QVector<double> keys(n), values(n);
     for (int i = 0; i < n; ++i) {
-        keys[i] = m_trace.start() + m_beats.at(i).seconds;
+        keys[i] = m_nav.window().start() + m_beats.at(i).seconds;
         values[i] = m_beats.at(i).value;
     }
     // Already in time order: the graph's index i is m_beats[i], whose line the edits use.
@@ -177,7 +177,7 @@ void NewECGViewer::slot_graphClicked(QCPAbstractPlottable *plottable, int dataIn
     auto *graph = qobject_cast<QCPGraph *>(plottable);
     if (!graph)
         return;
-    const double start = m_trace.start();
+    const double start = m_nav.window().start();
     if (graph->name() == kNNGraph) {
         const bool inRange = dataIndex >= 0 && dataIndex < graph->dataCount() && dataIndex < m_beats.size();
         if (m_editMode == ModeDelete) {
@@ -201,7 +201,7 @@ void NewECGViewer::slot_graphClicked(QCPAbstractPlottable *plottable, int dataIn
         if (hasNext)
             next = float(graph->dataMainKey(dataIndex + 1) - start);
         const BeatCandidates::ClickWindow w = BeatCandidates::clickWindow(
-            t, hasPrevious ? &previous : nullptr, hasNext ? &next : nullptr, float(m_trace.end() - start));
+            t, hasPrevious ? &previous : nullptr, hasNext ? &next : nullptr, float(m_nav.window().end() - start));
         m_previousBeat = w.previousBeat;
         m_nextBeat = w.nextBeat;
         m_candidatesPending = true;
@@ -253,10 +253,10 @@ void NewECGViewer::markAllSuspected(float lStartTime, float lStopTime)
     QCPGraph *graph = graphNamed(kTempGraph);
     if (!graph)
         return;
-    const int rate = m_trace.rate();
-    const BeatCandidates::Window w = BeatCandidates::searchWindow(rate, m_trace.width(), lStartTime, lStopTime);
+    const int rate = m_nav.window().rate();
+    const BeatCandidates::Window w = BeatCandidates::searchWindow(rate, m_nav.window().width(), lStartTime, lStopTime);
     QVector<double> keys, values;
-    if (BeatCandidates::loadPointWindow(m_binPath, m_trace.width(), m_threshold, w.byteOffset, w.count, m_points,
+    if (BeatCandidates::loadPointWindow(m_binPath, m_nav.window().width(), m_threshold, w.byteOffset, w.count, m_points,
                                         m_peaks)) {
         for (int index : qAsConst(m_peaks.suspected)) {
             const PointData &p = m_points.at(index);
@@ -264,7 +264,7 @@ void NewECGViewer::markAllSuspected(float lStartTime, float lStopTime)
             if (BeatCandidates::sameBeatTime(s, m_nextBeat, rate) || BeatCandidates::sameBeatTime(s, m_previousBeat, rate)
                 || BeatCandidates::sameBeatTime(s, m_clickedBeat, rate))
                 continue;
-            keys.append(double(p.getTotalIndex()) / rate + m_trace.start());
+            keys.append(m_nav.window().keyOf(p.getTotalIndex()));
             values.append(p.getValue());
         }
     }

@@ -1,37 +1,54 @@
 #include "DataManagerModule/Viewer/TraceWindow.h"
 
-#include <QtMath>
-
-#include <algorithm>
+#include <cmath>
 
 TraceWindow::TraceWindow(double start, qint64 dataBytes, int rate, int width)
-    : m_start(start), m_dataBytes(qMax<qint64>(0, dataBytes)), m_rate(rate), m_width(width),
-      m_viewStart(start), m_lastLoaded(start)
+    : m_start(start), m_dataBytes(qMax<qint64>(0, dataBytes)), m_rate(rate), m_width(width)
 {
 }
 
-void TraceWindow::setLoaded(double viewStart, double lastLoaded)
+void TraceWindow::setHeld(qint64 first, qint64 end)
 {
-    m_viewStart = viewStart;
-    m_lastLoaded = lastLoaded;
+    m_heldFirst = first;
+    m_heldEnd = qMax(first, end);
 }
 
-TraceWindow::Span TraceWindow::pageAt(qint64 byteOffset, double firstKey) const
+qint64 TraceWindow::clampedSample(double index) const
+{
+    const qint64 last = qMax<qint64>(0, sampleCount() - 1);
+    if (!(index > 0))
+        return 0;
+    return index >= double(last) ? last : qint64(index);
+}
+
+qint64 TraceWindow::sampleAtOrBefore(double t) const
+{
+    return clampedSample(std::floor((t - m_start) * m_rate));
+}
+
+qint64 TraceWindow::sampleAtOrAfter(double t) const
+{
+    return clampedSample(std::ceil((t - m_start) * m_rate));
+}
+
+TraceWindow::Span TraceWindow::part(qint64 first, qint64 last) const
 {
     Span s;
-    s.byteOffset = byteOffset;
-    s.firstKey = firstKey;
-    const qint64 pageBytes = qint64(kPageSeconds * m_rate) * m_width;
-    qint64 count = qint64(kPageSeconds * m_rate);
-    if (byteOffset + pageBytes > m_dataBytes)
-        count = qMax<qint64>(0, (m_dataBytes - byteOffset) / m_width);
-    s.count = int(count);
+    s.first = first;
+    s.count = int(qMax<qint64>(0, last - first + 1));
+    s.byteOffset = first * m_width;
     return s;
+}
+
+TraceWindow::Span TraceWindow::pageAt(qint64 first) const
+{
+    const qint64 page = qint64(kPageSeconds * m_rate);
+    return part(first, qMin(first + page, sampleCount()) - 1);
 }
 
 TraceWindow::Span TraceWindow::firstPage() const
 {
-    return pageAt(0, m_start);
+    return pageAt(0);
 }
 
 TraceWindow::Span TraceWindow::scrollPage(int &value) const
@@ -41,35 +58,12 @@ TraceWindow::Span TraceWindow::scrollPage(int &value) const
         value = maximum - 1;
     if (value < 0)
         value = 0;
-    return pageAt(qint64(value) * m_width * m_rate, m_start + value);
+    return pageAt(qint64(value) * m_rate);
 }
 
 TraceWindow::Span TraceWindow::skipPage(double t) const
 {
-    const qint64 sample = qint64((t - m_start) * m_rate);
-    return pageAt(sample * m_width, t);
-}
-
-TraceWindow::Span TraceWindow::leftPart(double lower, double *newStart) const
-{
-    const double l = qMax(lower, m_start);
-    Span s;
-    s.count = qMax(0, int((m_viewStart - l) * m_rate));
-    s.byteOffset = qint64(qRound64((l - m_start) * m_rate)) * m_width;
-    s.firstKey = l;
-    *newStart = l;
-    return s;
-}
-
-TraceWindow::Span TraceWindow::rightPart(double upper, double *newLast) const
-{
-    const double h = qMin(upper, end());
-    Span s;
-    s.count = qMax(0, int((h - m_lastLoaded) * m_rate));
-    s.byteOffset = qint64(qRound64((m_lastLoaded - m_start) * m_rate)) * m_width;
-    s.firstKey = m_lastLoaded;
-    *newLast = qMax(h, m_lastLoaded);
-    return s;
+    return pageAt(sampleAtOrBefore(t));
 }
 
 TraceWindow::RangeChange TraceWindow::rangeChanged(double lower, double upper) const
@@ -77,9 +71,9 @@ TraceWindow::RangeChange TraceWindow::rangeChanged(double lower, double upper) c
     RangeChange c;
     c.lower = lower;
     c.upper = upper;
-    c.viewStart = m_viewStart;
-    c.lastLoaded = m_lastLoaded;
-    if (!isValid())
+    c.heldFirst = m_heldFirst;
+    c.heldEnd = m_heldEnd;
+    if (!isValid() || !(upper >= lower))
         return c;
 
     // Zoomed out past the widest span: keep the middle and show the widest span.
@@ -89,75 +83,45 @@ TraceWindow::RangeChange TraceWindow::rangeChanged(double lower, double upper) c
         c.upper = upper = middle + kMaxSpanSeconds / 2.0;
         c.setRange = true;
     }
+    // Left of the start the view begins at the start: a range that also reaches past what is held
+    // on the right (zoomed out) keeps its right edge, one that does not (dragged) keeps its width.
+    // Wholly past the end it shows the last second and nine empty ones.
+    if (lower < m_start) {
+        c.setRange = true;
+        c.lower = m_start;
+        c.upper = upper > lastLoaded() ? qMin(upper, end()) : m_start + (upper - lower);
+    } else if (lower >= end()) {
+        c.setRange = true;
+        c.lower = end() - 1.0;
+        c.upper = end() + 9.0;
+    }
 
-    const bool pastLeft = lower < m_viewStart;
-    const bool pastRight = upper > m_lastLoaded;
-    const bool both = pastLeft && pastRight;
-    const bool right = !both && lower > m_viewStart && pastRight;
-    const bool left = !both && pastLeft && upper < m_lastLoaded;
-    if (!both && !right && !left)
+    // The samples of the range as it will be shown, from the one at or before its left edge to the
+    // one at or after its right edge, so that the trace reaches both edges.
+    const qint64 first = sampleAtOrBefore(c.lower);
+    const qint64 last = sampleAtOrAfter(c.upper);
+    const bool empty = m_heldEnd <= m_heldFirst;
+    if (!empty && first >= m_heldFirst && last < m_heldEnd)
         return c;
     c.load = true;
-
-    // Appending would make the trace hold more than the widest span: read the shown range afresh.
-    const double heldFrom = qMin(lower, m_viewStart);
-    const double heldTo = qMax(upper, m_lastLoaded);
-    if (heldTo - heldFrom > kMaxSpanSeconds) {
+    c.scrollValue = qMax(0, int(c.lower - m_start));
+    const qint64 from = empty ? first : qMin(first, m_heldFirst);
+    const qint64 to = empty ? last : qMax(last, m_heldEnd - 1);
+    if (empty || to - from + 1 > maxHeldSamples()) {
+        // Appending would make the trace hold more than the widest span: read the range afresh.
         c.replace = true;
-        double l = qMax(lower, m_start);
-        double h = qMin(upper, end());
-        if (h < l) {  // dragged wholly past the end: show the last stretch of the recording
-            l = qMax(m_start, end() - (upper - lower));
-            h = end();
-        }
-        Span s;
-        s.byteOffset = qint64(qRound64((l - m_start) * m_rate)) * m_width;
-        s.count = qMax(0, int((h - l) * m_rate));
-        s.firstKey = l;
-        c.spans.append(s);
-        c.viewStart = l;
-        c.lastLoaded = h;
-        if (m_start > lower || lower > h) {
-            c.setRange = true;
-            c.lower = l;
-            c.upper = l + (upper - lower);
-        }
-        c.scrollValue = int(l - m_start);
+        c.spans.append(part(first, last));
+        c.heldFirst = first;
+        c.heldEnd = last + 1;
         return c;
     }
-
-    if (both) {
-        double l = 0.0, h = 0.0;
-        c.spans.append(leftPart(lower, &l));
-        c.spans.append(rightPart(upper, &h));
-        c.viewStart = l;
-        c.lastLoaded = h;
-        if (m_start > lower) {
-            c.setRange = true;
-            c.lower = m_start;
-            c.upper = h;
-        }
-        c.scrollValue = int(l - m_start);
-    } else if (right) {
-        double h = 0.0;
-        c.spans.append(rightPart(upper, &h));
-        c.lastLoaded = h;
-        if (lower >= h) {
-            c.setRange = true;
-            c.lower = h - 1.0;
-            c.upper = h + 9.0;
-        }
-        c.scrollValue = int(lower - m_start);
-    } else {
-        double l = 0.0;
-        c.spans.append(leftPart(lower, &l));
-        c.viewStart = l;
-        if (m_start > lower) {
-            c.setRange = true;
-            c.lower = m_start;
-            c.upper = m_start + (upper - lower);
-        }
-        c.scrollValue = int(l - m_start);
-    }
+    // What the range shows beyond the held samples, each part ending where they begin or beginning
+    // where they end: appended, never leaving a gap.
+    if (first < m_heldFirst)
+        c.spans.append(part(first, m_heldFirst - 1));
+    if (last >= m_heldEnd)
+        c.spans.append(part(m_heldEnd, last));
+    c.heldFirst = from;
+    c.heldEnd = to + 1;
     return c;
 }

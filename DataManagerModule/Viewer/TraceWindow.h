@@ -1,12 +1,16 @@
 #ifndef TRACEWINDOW_H
 #define TRACEWINDOW_H
 
+#include "DataManagerModule/Viewer/TraceSamples.h"
+
 #include <QVector>
 #include <QtGlobal>
 
 // The arithmetic of the viewer's trace: which samples of the recording a scroll, a skip, a drag or
-// a zoom needs, at which byte offsets, under which keys (seconds since 1970), and what the shown
-// range and the scroll bar become. No widgets: the viewer reads the samples and hands them to the plot.
+// a zoom needs, at which byte offsets, and what the shown range and the scroll bar become. It
+// counts in sample indexes; a key (seconds since 1970) is always sampleKey of an index, so the
+// edges of what is held and the parts read next to them can never disagree by a rounding. No
+// widgets: the viewer reads the samples and hands them to the plot.
 class TraceWindow
 {
 public:
@@ -15,25 +19,25 @@ public:
     // so the memory of a long recording stays bounded.
     static constexpr double kMaxSpanSeconds = 30.0 * 60.0;
 
-    // One read: `count` samples from `byteOffset` (after the header), sample i at key firstKey + i / rate.
+    // One read: `count` samples from sample `first` on, at `byteOffset` (after the header).
     struct Span
     {
-        qint64 byteOffset = 0;
+        qint64 first = 0;
         int count = 0;
-        double firstKey = 0.0;
+        qint64 byteOffset = 0;
     };
 
     // What a change of the shown range asks for.
     struct RangeChange
     {
         bool load = false;        // anything to read at all
-        bool replace = false;     // drop the trace's data and read `spans` afresh
-        QVector<Span> spans;      // in key order
+        bool replace = false;     // drop the held samples and read `spans` afresh
+        QVector<Span> spans;      // in sample order, each touching the held samples or the one before
         bool setRange = false;    // the range must be set to [lower, upper]
         double lower = 0.0;
         double upper = 0.0;
-        double viewStart = 0.0;   // what the trace holds afterwards
-        double lastLoaded = 0.0;
+        qint64 heldFirst = 0;     // the samples held afterwards: [heldFirst, heldEnd)
+        qint64 heldEnd = 0;
         int scrollValue = 0;
     };
 
@@ -49,10 +53,19 @@ public:
     int width() const { return m_width; }
     // The scroll bar runs from 0 to the whole seconds of the recording.
     int scrollMaximum() const { return m_rate > 0 ? int(sampleCount() / m_rate) : 0; }
+    double keyOf(qint64 sample) const { return sampleKey(m_start, m_rate, sample); }
+    // The most samples the trace holds: the widest span with the sample at or before its left
+    // edge, the one at or after its right edge, and one more either way for the rounding of a
+    // span that was cut to the widest.
+    qint64 maxHeldSamples() const { return qint64(kMaxSpanSeconds * m_rate) + 4; }
 
-    double viewStart() const { return m_viewStart; }
-    double lastLoaded() const { return m_lastLoaded; }
-    void setLoaded(double viewStart, double lastLoaded);
+    // The samples the trace holds, [first, end).
+    qint64 heldFirst() const { return m_heldFirst; }
+    qint64 heldEnd() const { return m_heldEnd; }
+    void setHeld(qint64 first, qint64 end);
+    // Keys of the first and of the last held sample.
+    double viewStart() const { return keyOf(m_heldFirst); }
+    double lastLoaded() const { return keyOf(qMax(m_heldFirst, m_heldEnd - 1)); }
 
     // The first page of the recording.
     Span firstPage() const;
@@ -66,16 +79,20 @@ public:
     RangeChange rangeChanged(double lower, double upper) const;
 
 private:
-    Span pageAt(qint64 byteOffset, double firstKey) const;
-    Span leftPart(double lower, double *newStart) const;
-    Span rightPart(double upper, double *newLast) const;
+    Span pageAt(qint64 first) const;
+    Span part(qint64 first, qint64 last) const;
+    // The index of the sample at or before t, and of the one at or after it, within the recording.
+    qint64 sampleAtOrBefore(double t) const;
+    qint64 sampleAtOrAfter(double t) const;
+    // A whole sample index (or NaN) brought into the recording.
+    qint64 clampedSample(double index) const;
 
     double m_start = 0.0;
     qint64 m_dataBytes = 0;
     int m_rate = 0;
     int m_width = 0;
-    double m_viewStart = 0.0;
-    double m_lastLoaded = 0.0;
+    qint64 m_heldFirst = 0;
+    qint64 m_heldEnd = 0;
 };
 
 #endif // TRACEWINDOW_H

@@ -9,12 +9,14 @@
 #include "Shell/CustomDateTimeEdit.h"
 #include "Shell/MyMessageBox.h"
 #include "SynthEcg.h"
+#include "tools/TraceCoverage.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -208,7 +210,8 @@ private slots:
         QCPGraph *trace = graph(v, QStringLiteral("EcgGraph"));
         const int columns = plot->axisRect()->width();
         QVERIFY(columns > 100);
-        QVERIFY2(trace->dataCount() <= 2 * columns, qPrintable(QString::number(trace->dataCount())));
+        // Two extremes a column and the last sample.
+        QVERIFY2(trace->dataCount() <= 2 * columns + 1, qPrintable(QString::number(trace->dataCount())));
         // The picture keeps what a line through every sample shows: in each column the same
         // lowest and highest value.
         QVector<int> samples;
@@ -246,6 +249,77 @@ private slots:
         plot->xAxis->setRange(start + 700, start + 702);
         QCOMPARE(trace->dataCount() >= 256, true);
         QCOMPARE(trace->dataMainKey(1) - trace->dataMainKey(0), 1.0 / 128);
+    }
+
+    // Random wheel steps, drags, scroll bar moves, skips and ranges at both ends, made through the
+    // plot's own mouse handling: after every one the drawn trace runs across the whole view (as
+    // far as the recording goes) without a gap wider than a sample or a pixel column.
+    void drawnTraceCoversTheView_data()
+    {
+        QTest::addColumn<int>("rateCode");
+        QTest::addColumn<double>("seconds");
+        QTest::addColumn<quint32>("seed");
+        QTest::newRow("3 h, 256 Hz, 10 bits") << 5 << 3 * 3600.0 << 21u;
+        QTest::newRow("2 h, 512 Hz, 8 bits") << 2 << 2 * 3600.0 << 22u;
+        QTest::newRow("95 s, 512 Hz, 10 bits") << 6 << 95.0 << 23u;
+    }
+    void drawnTraceCoversTheView()
+    {
+        QTemporaryDir dir;
+        const QString bin = dir.filePath(QStringLiteral("a.bin"));
+        SynthEcg ecg(FETCH(int, rateCode));
+        ecg.setSeconds(FETCH(double, seconds));
+        ecg.addRhythm(0.5, FETCH(double, seconds) - 0.5, 0.8);
+        QVERIFY(ecg.writeBin(bin));
+        NewECGViewer v;
+        v.setEcgData(record(QStringLiteral("r1"), bin));
+        v.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&v));
+        QCustomPlot *plot = v.form()->customPlot;
+        QCPGraph *trace = graph(v, QStringLiteral("EcgGraph"));
+        const double start = startSeconds();
+        const double lastKey = start + double(ecg.length() - 1) / ecg.rate();
+        QRandomGenerator rng(FETCH(quint32, seed));
+        const QRect rect = plot->axisRect()->rect();
+        auto pixel = [&] { return rect.left() + int(rng.bounded(rect.width())); };
+        auto wheel = [&](int steps) {
+            TraceCoverage::wheel(plot, QPoint(pixel(), rect.center().y()), steps);
+            return QStringLiteral("wheel %1").arg(steps);
+        };
+        auto drag = [&](int dx) {
+            TraceCoverage::drag(plot, QPoint(pixel(), rect.center().y()), dx);
+            return QStringLiteral("drag %1 px").arg(dx);
+        };
+        const int maximum = v.form()->horizontalScrollBar->maximum();
+        for (int step = 0; step < 300; ++step) {
+            QString done;
+            const int kind = int(rng.bounded(100));
+            if (kind < 40) {
+                const int steps = rng.bounded(6) == 0 ? 2 + int(rng.bounded(10)) : 1;
+                done = wheel(rng.bounded(2) ? steps : -steps);
+            } else if (kind < 70) {
+                const int reach = rng.bounded(4) == 0 ? 20 * rect.width() : rect.width();
+                done = drag(int(rng.bounded(2 * reach + 1)) - reach);
+            } else if (kind < 80) {
+                const int value = rng.bounded(2) ? int(rng.bounded(maximum + 1)) : rng.bounded(2) ? 0 : maximum;
+                v.form()->horizontalScrollBar->setValue(value);
+                done = QStringLiteral("scroll to %1").arg(value);
+            } else if (kind < 90) {
+                const qint64 s = rng.bounded(2) ? qint64(rng.bounded(maximum + 2)) : qint64(maximum) - int(rng.bounded(12));
+                v.form()->dateTimeEdit->setDateTime(QDateTime::fromSecsSinceEpoch(qint64(start) + s));
+                v.slot_skipBtnClicked();
+                done = QStringLiteral("go to start+%1").arg(s);
+            } else {
+                const double w = 5.0 + rng.generateDouble() * 2400.0;
+                const double at = rng.bounded(2) ? start - w / 2 : lastKey - w / 2;
+                plot->xAxis->setRange(at, at + w);
+                done = QStringLiteral("range of %1 s at an end").arg(w);
+            }
+            const QCPRange range = plot->xAxis->range();
+            const QString gap = TraceCoverage::drawnGap(trace, v.traceWindow(), range.lower, range.upper,
+                                                        plot->axisRect()->width());
+            QVERIFY2(gap.isEmpty(), qPrintable(QStringLiteral("step %1 (%2): %3").arg(step).arg(done, gap)));
+        }
     }
 
     void existingBeatsAreShown()

@@ -167,7 +167,8 @@ private slots:
         QCOMPARE(value, FETCH(int, used));
         QCOMPARE(s.byteOffset, FETCH(qint64, offset));
         QCOMPARE(s.count, FETCH(int, count));
-        QCOMPARE(s.firstKey, 1000.0 + value);
+        QCOMPARE(s.first * 2, s.byteOffset);
+        QCOMPARE(w.keyOf(s.first), 1000.0 + value);
     }
 
     void shortRecordingScroll()
@@ -205,52 +206,67 @@ private slots:
 
     void rangeChanges_data()
     {
-        // A recording of 2 hours at 128 Hz, one byte a sample, starting at 0; the trace holds
-        // [100, 110].
+        // A recording of 2 hours at 128 Hz, one byte a sample, starting at 0; the trace holds the
+        // samples of [100, 110], 12800 to 14080.
         QTest::addColumn<double>("lower");
         QTest::addColumn<double>("upper");
         QTest::addColumn<bool>("load");
         QTest::addColumn<bool>("replace");
-        QTest::addColumn<QString>("spans");      // "offset:count@key" in order
+        QTest::addColumn<QString>("spans");      // "first:count" in order
         QTest::addColumn<QString>("range");      // "" when the range stays
-        QTest::addColumn<double>("viewStart");
+        QTest::addColumn<double>("viewStart");   // keys of the first and the last held sample
         QTest::addColumn<double>("lastLoaded");
         QTest::addColumn<int>("scroll");
+        const double lastKey = 7200.0 - 1.0 / 128;
         QTest::newRow("inside: nothing") << 102.0 << 108.0 << false << false << "" << "" << 100.0 << 110.0 << 0;
-        QTest::newRow("dragged right") << 105.0 << 115.0 << true << false << "14080:640@110" << "" << 100.0 << 115.0
+        QTest::newRow("dragged right") << 105.0 << 115.0 << true << false << "14081:640" << "" << 100.0 << 115.0
                                        << 105;
-        QTest::newRow("dragged left") << 95.0 << 105.0 << true << false << "12160:640@95" << "" << 95.0 << 110.0 << 95;
-        QTest::newRow("zoomed out") << 98.0 << 112.0 << true << false << "12544:256@98,14080:256@110" << "" << 98.0
+        QTest::newRow("dragged left") << 95.0 << 105.0 << true << false << "12160:640" << "" << 95.0 << 110.0 << 95;
+        QTest::newRow("zoomed out") << 98.0 << 112.0 << true << false << "12544:256,14081:256" << "" << 98.0
                                     << 112.0 << 98;
-        QTest::newRow("dragged left past the start") << -5.0 << 5.0 << true << false << "0:12800@0" << "0,10" << 0.0
+        // The left edge kept, as a wheel step with the cursor there does.
+        QTest::newRow("zoomed out at the view start") << 100.0 << 110.5 << true << false << "14081:64" << "" << 100.0
+                                                      << 110.5 << 100;
+        QTest::newRow("zoomed out at the last held sample") << 99.5 << 110.0 << true << false << "12736:64" << ""
+                                                            << 99.5 << 110.0 << 99;
+        // Edges between samples: the sample at or before the left edge and the one at or after the right.
+        QTest::newRow("edges between samples") << 99.997 << 110.004 << true << false << "12799:1,14081:1" << ""
+                                               << 99.9921875 << 110.0078125 << 99;
+        QTest::newRow("dragged left past the start") << -5.0 << 5.0 << true << false << "0:12800" << "0,10" << 0.0
                                                      << 110.0 << 0;
-        QTest::newRow("zoomed out past the start") << -2.0 << 112.0 << true << false << "0:12800@0,14080:256@110"
+        QTest::newRow("dragged wholly before the start") << -50.0 << -40.0 << true << false << "0:12800" << "0,10"
+                                                         << 0.0 << 110.0 << 0;
+        QTest::newRow("zoomed out past the start") << -2.0 << 112.0 << true << false << "0:12800,14081:256"
                                                    << "0,112" << 0.0 << 112.0 << 0;
-        QTest::newRow("dragged right past the end") << 7195.0 << 7205.0 << true << true << "920960:640@7195"
-                                                    << "" << 7195.0 << 7200.0 << 7195;
-        QTest::newRow("zoomed out past the widest span") << 0.0 << 4000.0 << true << true << "140800:230400@1100"
+        QTest::newRow("dragged right past the end") << 7195.0 << 7205.0 << true << true << "920960:640"
+                                                    << "" << 7195.0 << lastKey << 7195;
+        QTest::newRow("dragged wholly past the end") << 7300.0 << 7310.0 << true << true << "921472:128"
+                                                     << "7199,7209" << 7199.0 << lastKey << 7199;
+        QTest::newRow("zoomed out past the widest span") << 0.0 << 4000.0 << true << true << "140800:230401"
                                                          << "1100,2900" << 1100.0 << 2900.0 << 1100;
-        QTest::newRow("dragged far right") << 3000.0 << 3010.0 << true << true << "384000:1280@3000" << "" << 3000.0
+        QTest::newRow("dragged far right") << 3000.0 << 3010.0 << true << true << "384000:1281" << "" << 3000.0
                                            << 3010.0 << 3000;
     }
     void rangeChanges()
     {
         TraceWindow w(0.0, 7200 * 128, 128, 1);
-        w.setLoaded(100.0, 110.0);
+        w.setHeld(12800, 14081);
         const TraceWindow::RangeChange c = w.rangeChanged(FETCH(double, lower), FETCH(double, upper));
         QCOMPARE(c.load, FETCH(bool, load));
         QCOMPARE(c.replace, FETCH(bool, replace));
         QStringList spans;
-        for (const TraceWindow::Span &s : c.spans)
-            spans << QStringLiteral("%1:%2@%3").arg(s.byteOffset).arg(s.count).arg(s.firstKey);
+        for (const TraceWindow::Span &s : c.spans) {
+            spans << QStringLiteral("%1:%2").arg(s.first).arg(s.count);
+            QCOMPARE(s.byteOffset, s.first);
+        }
         QCOMPARE(spans.join(QLatin1Char(',')), FETCH(QString, spans));
         QCOMPARE(c.setRange ? QStringLiteral("%1,%2").arg(c.lower).arg(c.upper) : QString(), FETCH(QString, range));
-        QCOMPARE(c.viewStart, FETCH(double, viewStart));
-        QCOMPARE(c.lastLoaded, FETCH(double, lastLoaded));
+        QCOMPARE(w.keyOf(c.heldFirst), FETCH(double, viewStart));
+        QCOMPARE(w.keyOf(c.heldEnd - 1), FETCH(double, lastLoaded));
         if (c.load)
             QCOMPARE(c.scrollValue, FETCH(int, scroll));
         // Whatever the move, the trace never holds more than the widest span.
-        QVERIFY(c.lastLoaded - c.viewStart <= TraceWindow::kMaxSpanSeconds);
+        QVERIFY(c.heldEnd - c.heldFirst <= w.maxHeldSamples());
         QVERIFY(!c.setRange || c.upper - c.lower <= TraceWindow::kMaxSpanSeconds);
     }
 
@@ -336,7 +352,7 @@ private slots:
         QTest::newRow("prepended") << "5:5,6 2:2,3,4" << "2:2,3,4,5,6";
         QTest::newRow("prepended over the start") << "5:5,6 3:3,4,9" << "3:3,4,5,6";
         QTest::newRow("both sides at once") << "2:2,3 0:0,1,9,9,4,5" << "0:0,1,2,3,4,5";
-        QTest::newRow("apart from it replaces") << "0:1,2 10:7" << "10:7";
+        QTest::newRow("apart from it is refused") << "0:1,2 10:7 3:8" << "0:1,2";
         QTest::newRow("replace") << "0:1,2,3 !1:8" << "1:8";
     }
     void heldSamples()
@@ -365,8 +381,9 @@ private slots:
         QTest::addColumn<QString>("points");  // "key:value ..."
         QTest::newRow("few: the range and one either side") << qint64(0) << 2.0 << 5.0 << 10
                                                           << "1:1 2:7 3:3 4:9 5:2 6:8";
-        // Two columns of five: lowest and highest in the order they come, upright at the column's start.
-        QTest::newRow("many: min and max per column") << qint64(0) << 0.0 << 9.0 << 2 << "0:1 0:9 5:8 5:0";
+        // Two columns of five: lowest and highest in the order they come, upright at the column's
+        // start; the line goes on to the last sample.
+        QTest::newRow("many: min and max per column") << qint64(0) << 0.0 << 9.0 << 2 << "0:1 0:9 5:8 5:0 9:0";
         QTest::newRow("no columns: every sample") << qint64(0) << 0.0 << 9.0 << 0
                                                   << "0:5 1:1 2:7 3:3 4:9 5:2 6:8 7:4 8:6 9:0";
         QTest::newRow("only what is held") << qint64(4) << 0.0 << 6.0 << 10 << "4:5 5:1 6:7 7:3";
@@ -390,8 +407,8 @@ private slots:
         held.put(0, QVector<int>(10, 3), true);
         QVector<double> keys, values;
         held.points(100.0, 2, 100.0, 104.5, 2, keys, values);
-        QCOMPARE(keys, (QVector<double>{100.0, 102.5}));
-        QCOMPARE(values, (QVector<double>{3.0, 3.0}));
+        QCOMPARE(keys, (QVector<double>{100.0, 102.5, 104.5}));
+        QCOMPARE(values, (QVector<double>{3.0, 3.0, 3.0}));
     }
 
     void clickWindow_data()

@@ -1,16 +1,21 @@
 // viewer-bench: the ECG viewer's benchmark. Writes a synthetic recording (24 hours at 512 Hz,
 // 10 bits) and its NN-interval file, opens the viewer offscreen and prints the time from
 // setEcgData to the first drawn trace with beats, the median and the longest of 100 scroll steps
-// and of 100 zoom steps (each a replot), the process's peak memory, and a click on the last beat of
-// an NN-interval file that ends long before the recording (its time and the memory it adds).
+// and of 100 zoom steps (each a replot), a seeded replay of wheel steps, drags, scroll bar moves,
+// skips and ranges at both ends of the recording with its step times and the steps after which the
+// trace did not cover the view ("steps with a gap: N of M"), the process's peak memory, and a click
+// on the last beat of an NN-interval file that ends long before the recording (its time and the
+// memory it adds).
 //   viewer-bench [--hours H] [--keep FOLDER] [--shots FOLDER]
 // --shots also saves pictures of the viewer's pages in Chinese and English (for looking at them),
-// among them the trace zoomed out to twenty minutes.
+// among them the trace zoomed out by wheel steps to the widest span and back in.
 #include "DataManagerModule/Viewer/NNFileEdit.h"
 #include "DataManagerModule/Viewer/NewECGViewer.h"
 #include "DataManagerModule/Viewer/NewECGViewerForm.h"
+#include "Shell/CustomDateTimeEdit.h"
 #include "SynthEcg.h"
 #include "tools/BenchMemory.h"
+#include "tools/TraceCoverage.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -18,6 +23,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QRandomGenerator>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -30,6 +36,7 @@
 
 #ifdef Q_OS_UNIX
 #include <sys/resource.h>
+#include <time.h>
 #endif
 
 namespace {
@@ -44,6 +51,18 @@ double median(std::vector<double> v)
     std::sort(v.begin(), v.end());
     const size_t n = v.size();
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// The calling thread's processor time in ms: a step's own work, without the time the thread waited
+// for a processor on a busy machine. -1 where it cannot be read.
+double threadCpuMs()
+{
+#ifdef Q_OS_UNIX
+    timespec t;
+    if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t) == 0)
+        return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+#endif
+    return -1;
 }
 
 double peakMegabytes()
@@ -73,6 +92,86 @@ void settle(int ms)
         QApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
+using TraceCoverage::drag;
+using TraceCoverage::wheel;
+
+// The held samples and the drawn points against the view: empty when both cover it.
+QString coverageGap(const NewECGViewer &v)
+{
+    QCustomPlot *plot = v.form()->customPlot;
+    const QCPRange range = plot->xAxis->range();
+    QString gap = TraceCoverage::heldGap(v.navigation(), range.lower, range.upper);
+    if (gap.isEmpty())
+        gap = TraceCoverage::drawnGap(graphNamed(plot, QStringLiteral("EcgGraph")), v.traceWindow(), range.lower,
+                                      range.upper, plot->axisRect()->width());
+    return gap;
+}
+
+struct Replay
+{
+    std::vector<double> ms;   // wall time of each step
+    std::vector<double> cpu;  // the thread's processor time of each step
+    int gaps = 0;
+    QString firstGap;
+};
+
+// Random moves as staff make them, biased toward both ends of the recording, each timed with its
+// replot and checked.
+Replay replay(NewECGViewer &v, int steps, quint32 seed)
+{
+    QCustomPlot *plot = v.form()->customPlot;
+    QScrollBar *bar = v.form()->horizontalScrollBar;
+    const TraceWindow &w = v.traceWindow();
+    QRandomGenerator rng(seed);
+    const QRect rect = plot->axisRect()->rect();
+    auto point = [&] { return QPoint(rect.left() + int(rng.bounded(rect.width())), rect.center().y()); };
+    Replay r;
+    int replots = 0;
+    const QMetaObject::Connection counting =
+        QObject::connect(plot, &QCustomPlot::afterReplot, [&replots] { ++replots; });
+    QApplication::processEvents();
+    QElapsedTimer timer;
+    for (int step = 0; step < steps; ++step) {
+        const int kind = int(rng.bounded(100));
+        const int maximum = bar->maximum();
+        replots = 0;
+        const double cpu0 = threadCpuMs();
+        timer.restart();
+        if (kind < 40) {
+            const int n = rng.bounded(6) == 0 ? 2 + int(rng.bounded(10)) : 1;
+            wheel(plot, point(), rng.bounded(2) ? n : -n);
+        } else if (kind < 70) {
+            const int reach = rng.bounded(4) == 0 ? 20 * rect.width() : rect.width();
+            drag(plot, point(), int(rng.bounded(2 * reach + 1)) - reach);
+        } else if (kind < 80) {
+            bar->setValue(rng.bounded(2) ? int(rng.bounded(maximum + 1)) : rng.bounded(2) ? 0 : maximum);
+        } else if (kind < 90) {
+            const qint64 s = rng.bounded(2) ? qint64(rng.bounded(maximum)) : qint64(maximum) - 1 - int(rng.bounded(12));
+            v.form()->dateTimeEdit->setDateTime(QDateTime::fromSecsSinceEpoch(qint64(w.start()) + qMax<qint64>(0, s)));
+            v.slot_skipBtnClicked();
+        } else {
+            const double width = 5.0 + rng.generateDouble() * 2400.0;
+            const double at = rng.bounded(2) ? w.start() - width / 2 : w.end() - width / 2;
+            plot->xAxis->setRange(at, at + width);
+        }
+        // A step lasts until the event loop is idle again with the new view drawn: replots the
+        // step queued run here, and a range set from outside the plot is replotted by its setter.
+        QApplication::processEvents();
+        if (replots == 0)
+            plot->replot();
+        r.ms.push_back(timer.nsecsElapsed() / 1e6);
+        r.cpu.push_back(threadCpuMs() - cpu0);
+        const QString gap = coverageGap(v);
+        if (!gap.isEmpty()) {
+            ++r.gaps;
+            if (r.firstGap.isEmpty())
+                r.firstGap = QStringLiteral("step %1: %2").arg(step).arg(gap);
+        }
+    }
+    QObject::disconnect(counting);
+    return r;
+}
+
 void shoot(NewECGViewer &v, const QString &folder, const QString &language, const EcgData &record,
            const QString &missing)
 {
@@ -88,15 +187,44 @@ void shoot(NewECGViewer &v, const QString &folder, const QString &language, cons
     save(QStringLiteral("trace"));
     v.slot_showRRBtnClicked();
     save(QStringLiteral("beats"));
-    // Zoomed out to twenty minutes (over a hundred thousand samples on a plot a few hundred pixels
-    // wide), then back to the first ten seconds.
-    QCPAxis *x = ui->customPlot->xAxis;
-    const double start = x->range().lower;
-    x->setRange(start + 600.0, start + 1800.0);
-    ui->customPlot->replot();
+    // Wheel steps out around the middle of the first page until the widest span is shown (almost a
+    // million samples on a plot a few hundred pixels wide), then as many back in. The wheel zooms
+    // the vertical axis too; for the pictures it is fitted to the trace shown, which would
+    // otherwise be a flat line.
+    QCustomPlot *plot = ui->customPlot;
+    const QPoint middle = plot->axisRect()->rect().center();
+    auto fitValues = [&] {
+        graphNamed(plot, QStringLiteral("EcgGraph"))->rescaleValueAxis();
+        plot->replot();
+        // The value labels' new width changes the plot's: the trace is drawn for it again, as after
+        // a resize of the window.
+        v.slot_freshSubTickLength();
+    };
+    int steps = 0;
+    while (plot->xAxis->range().size() < TraceWindow::kMaxSpanSeconds - 1e-6 && steps < 1000) {
+        wheel(plot, middle, 1);
+        ++steps;
+    }
+    const int out = steps;
+    QApplication::processEvents();
+    fitValues();
+    const double widest = plot->xAxis->range().size();
+    const QString outGap = coverageGap(v);
     save(QStringLiteral("zoomed-out"));
+    while (plot->xAxis->range().size() > TraceWindow::kPageSeconds && steps-- > 0)
+        wheel(plot, middle, -1);
+    QApplication::processEvents();
+    fitValues();
+    const QString inGap = coverageGap(v);
+    save(QStringLiteral("zoomed-in"));
+    QTextStream(stdout) << "pictures (" << language << "): " << out << " wheel steps out to " << widest
+                        << " s (" << (outGap.isEmpty() ? QStringLiteral("covered") : outGap) << "), back in to "
+                        << plot->xAxis->range().size() << " s ("
+                        << (inGap.isEmpty() ? QStringLiteral("covered") : inGap) << ")\n";
+    QCPAxis *x = plot->xAxis;
+    const double start = v.traceWindow().start();
     x->setRange(start, start + 10.0);
-    ui->customPlot->replot();
+    plot->replot();
     QCPGraph *beats = graphNamed(ui->customPlot, QStringLiteral("NNGraph"));
     int visible = 0;
     while (visible < beats->dataCount() && beats->dataMainKey(visible) < ui->customPlot->xAxis->range().lower + 4)
@@ -223,6 +351,7 @@ int main(int argc, char **argv)
         plot->replot();
         zoom.push_back(timer.nsecsElapsed() / 1e6);
     }
+    const Replay moves = replay(viewer, 2000, 37);
     const double peak = peakMegabytes();
     out << "open (setEcgData to trace with " << beats->dataCount() << " beats drawn): " << openMs << " ms\n";
     const TraceWindow &held = viewer.traceWindow();
@@ -232,6 +361,17 @@ int main(int argc, char **argv)
         << " ms (shown span " << plot->xAxis->range().size() << " s, "
         << qint64((held.lastLoaded() - held.viewStart()) * held.rate()) << " samples held, "
         << graphNamed(plot, QStringLiteral("EcgGraph"))->dataCount() << " points drawn)\n";
+    auto over = [](const std::vector<double> &v) {
+        return std::count_if(v.begin(), v.end(), [](double ms) { return ms > 16.0; });
+    };
+    out << "replay of " << moves.ms.size() << " moves (wheel, drag, scroll bar, go, ranges at both ends), each until "
+        << "drawn: median " << median(moves.ms) << " ms, max " << *std::max_element(moves.ms.begin(), moves.ms.end())
+        << " ms, " << over(moves.ms) << " over 16 ms; processor time of the step: median " << median(moves.cpu)
+        << " ms, max " << *std::max_element(moves.cpu.begin(), moves.cpu.end()) << " ms, " << over(moves.cpu)
+        << " over 16 ms\n";
+    out << "steps with a gap: " << moves.gaps << " of " << moves.ms.size() << "\n";
+    if (!moves.firstGap.isEmpty())
+        out << "first gap: " << moves.firstGap << "\n";
     out << "peak memory: " << peak << " MB\n";
     out.flush();
 
