@@ -40,21 +40,30 @@ BatchPlan planBatch(const QMap<QString, EcgData> &records)
 {
     BatchPlan plan;
     QStringList selected;
+    QStringList withoutPatient;
+    QStringList uploaded;
+    // The first refusal met in key order decides; it names every ticked row of its kind.
+    BatchPlan::Outcome refusal = BatchPlan::Start;
     for (auto it = records.cbegin(); it != records.cend(); ++it) {
         const EcgData &r = it.value();
         if (!r.isChecked())
             continue;
         if (r.getPatientName().isEmpty()) {
-            plan.outcome = BatchPlan::NoPatient;
-            plan.offending = r.getUniqureId();
-            return plan;
+            withoutPatient << r.getUniqureId();
+            if (refusal == BatchPlan::Start)
+                refusal = BatchPlan::NoPatient;
+        } else if (r.getStatus() == kStatusUploaded) {
+            uploaded << r.getUniqureId();
+            if (refusal == BatchPlan::Start)
+                refusal = BatchPlan::AlreadyUploaded;
+        } else {
+            selected << it.key();
         }
-        if (r.getStatus() == kStatusUploaded) {
-            plan.outcome = BatchPlan::AlreadyUploaded;
-            plan.offending = r.getUniqureId();
-            return plan;
-        }
-        selected << it.key();
+    }
+    if (refusal != BatchPlan::Start) {
+        plan.outcome = refusal;
+        plan.offending = refusal == BatchPlan::NoPatient ? withoutPatient : uploaded;
+        return plan;
     }
     if (selected.isEmpty()) {
         plan.outcome = BatchPlan::NothingTicked;
@@ -68,7 +77,7 @@ BatchPlan planBatch(const QMap<QString, EcgData> &records)
             continue;
         if (!analysisLongEnough(r)) {
             plan.outcome = BatchPlan::TooShort;
-            plan.offending = id;
+            plan.offending = QStringList{id};
             return plan;
         }
         taking << id;
@@ -76,6 +85,14 @@ BatchPlan planBatch(const QMap<QString, EcgData> &records)
     plan.outcome = taking.isEmpty() ? BatchPlan::NoneUploadable : BatchPlan::Start;
     plan.taking = taking;
     return plan;
+}
+
+QString rowName(const EcgData &ecg)
+{
+    QString name = ecg.getDeviceNo() + QLatin1Char(' ') + ecg.getCollectSTime();
+    if (!ecg.getPatientName().isEmpty())
+        name += QStringLiteral(" (") + ecg.getPatientName() + QLatin1Char(')');
+    return name.trimmed();
 }
 
 int statusAfterPatientChosen(int status)
@@ -118,8 +135,10 @@ EcgData withAnalysisTime(EcgData ecg, const QString &newTime, bool isStart)
 EcgData withUploadResult(EcgData ecg, int status)
 {
     ecg.setUploading(false);
-    if (status == kStatusUploaded)
+    if (status == kStatusUploaded) {
         ecg.setEverSuccess(true);
+        ecg.setChecked(false);
+    }
     // Only the answers an upload can have are taken; anything else counts as a failure, so that
     // no answer leaves the recording in "uploading".
     if (status != kStatusUploaded && status != kStatusReadyToUpload)

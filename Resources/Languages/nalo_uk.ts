@@ -236,11 +236,19 @@
     </message>
     <message>
         <source>upLoadFail</source>
-        <translation>Upload failed</translation>
+        <translation type="vanished">Upload failed</translation>
     </message>
     <message>
         <source>origin data not exist</source>
         <translation>The original data does not exist</translation>
+    </message>
+    <message>
+        <source>The upload of %1 failed.</source>
+        <translation>The upload of %1 failed.</translation>
+    </message>
+    <message>
+        <source>The service answered: %1</source>
+        <translation>The service answered: %1</translation>
     </message>
 </context>
 <context>

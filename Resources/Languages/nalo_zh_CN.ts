@@ -236,11 +236,19 @@
     </message>
     <message>
         <source>upLoadFail</source>
-        <translation>上传失败</translation>
+        <translation type="vanished">上传失败</translation>
     </message>
     <message>
         <source>origin data not exist</source>
         <translation>原始数据不存在</translation>
+    </message>
+    <message>
+        <source>The upload of %1 failed.</source>
+        <translation>%1 上传失败。</translation>
+    </message>
+    <message>
+        <source>The service answered: %1</source>
+        <translation>服务器答复：%1</translation>
     </message>
 </context>
 <context>

@@ -236,11 +236,19 @@
     </message>
     <message>
         <source>upLoadFail</source>
-        <translation>上傳失敗</translation>
+        <translation type="vanished">上傳失敗</translation>
     </message>
     <message>
         <source>origin data not exist</source>
         <translation>原始資料不存在</translation>
+    </message>
+    <message>
+        <source>The upload of %1 failed.</source>
+        <translation>%1 上傳失敗。</translation>
+    </message>
+    <message>
+        <source>The service answered: %1</source>
+        <translation>伺服器答覆：%1</translation>
     </message>
 </context>
 <context>
