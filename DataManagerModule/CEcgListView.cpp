@@ -5,9 +5,12 @@
 #include "DataManagerModule/CEcgListDelegate.h"
 #include "DataManagerModule/EcgRowLayout.h"
 #include "DataManagerModule/ListRoles.h"
+#include "Shell/PlainText.h"
 
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QStandardItemModel>
+#include <QToolTip>
 
 namespace {
 
@@ -172,4 +175,36 @@ void CEcgListView::leaveEvent(QEvent *event)
     setStyleSheet(CommonFun::getVScrollBarHoverStyle() + QLatin1String(kListStyle));
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QListView::leaveEvent(event);
+}
+
+QString CEcgListView::toolTipAt(const QPoint &point) const
+{
+    const QModelIndex index = indexAt(point);
+    if (!index.isValid() || index.data(EcgListRole::Title).toBool())
+        return QString();
+    const EcgRowLayout layout = layoutOf(index);
+    const QFont font = EcgRowLayout::rowFont(this->font(), false);
+    // A column reaches over the row's whole height.
+    for (int column = 0; column < EcgRowLayout::ColumnCount; ++column) {
+        const QRect cell = layout.column(column);
+        if (point.x() < cell.left() || point.x() > cell.right())
+            continue;
+        const QString whole = CEcgListDelegate::cellText(index, column);
+        return CEcgListDelegate::shownText(index, column, font, layout) == whole ? QString() : whole;
+    }
+    return QString();
+}
+
+bool CEcgListView::viewportEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto *help = static_cast<QHelpEvent *>(event);
+        const QString tip = toolTipAt(help->pos());
+        if (tip.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), PlainText::toolTip(tip), viewport());
+        return true;
+    }
+    return QListView::viewportEvent(event);
 }

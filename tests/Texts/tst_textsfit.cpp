@@ -45,6 +45,8 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QDirIterator>
+#include <QStandardPaths>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFontDatabase>
@@ -68,12 +70,41 @@ namespace {
 
 const QStringList kLanguages = {QStringLiteral("zh_CN"), QStringLiteral("zh_TW"), QStringLiteral("uk")};
 
-void waitFor(const std::function<bool()> &done, int ms = 5000)
+// Waits for what a scene needs before it is read; false when it never came, and the scene then
+// fails: a page read before it filled would pass with nothing measured.
+bool waitFor(const std::function<bool()> &done, int ms = 20000)
 {
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return QTest::qWaitFor(done, ms);
+}
+
+QString neverCame(const QString &what)
+{
+    return QStringLiteral("%1 never came: nothing of it was measured").arg(what);
+}
+
+// Every text the style sheets set in the program's sans-serif font is drawn in `family` from now
+// on. Fonts already resolved are forgotten (registering a font and taking it back again empties
+// the font caches), so the next window measures and paints with it.
+bool useChineseSans(const QString &family)
+{
+    for (const char *name : {"Microsoft YaHei", "Microsoft Yahei", "微软雅黑"}) {
+        QFont::removeSubstitutions(QString::fromUtf8(name));
+        QFont::insertSubstitution(QString::fromUtf8(name), family);
+    }
+    static const QString anyFontFile = [] {
+        for (const QString &dir : QStandardPaths::standardLocations(QStandardPaths::FontsLocation)
+                                      + QStandardPaths::locateAll(QStandardPaths::GenericDataLocation,
+                                                                  QStringLiteral("fonts"),
+                                                                  QStandardPaths::LocateDirectory)) {
+            QDirIterator it(dir, {QStringLiteral("*.ttf"), QStringLiteral("*.ttc"), QStringLiteral("*.otf")},
+                            QDir::Files, QDirIterator::Subdirectories);
+            if (it.hasNext())
+                return it.next();
+        }
+        return QString();
+    }();
+    const int id = QFontDatabase::addApplicationFont(anyFontFile);
+    return id >= 0 && QFontDatabase::removeApplicationFont(id);
 }
 
 void settle(int ms = 100)
@@ -227,6 +258,7 @@ void TestTextsFit::initTestCase()
 
 void TestTextsFit::cleanupTestCase()
 {
+    installFontSubstitutions();
     MyMessageBox::setAnswerHook({});
     delete mainWindow::existingInstance();
     UsersInfoDB::closeDataBase();
@@ -375,6 +407,7 @@ void TestTextsFit::auditFindsFaults()
 void TestTextsFit::windows_data()
 {
     QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("font");
     QTest::addColumn<QString>("window");
     const QStringList windows = {"login",          "main window",     "account pop-up", "quota page",
                                  "settings",       "about",           "close warning",  "upgrade prompt",
@@ -382,15 +415,21 @@ void TestTextsFit::windows_data()
                                  "patient page",   "patient page of a parent", "patient editor", "group editor",
                                  "questionnaire",  "new questionnaire", "patient picker", "viewer",
                                  "local NN file",  "analysis time"};
-    for (const QString &language : kLanguages)
-        for (const QString &window : windows)
-            QTest::newRow(qPrintable(language + QLatin1Char(' ') + window)) << language << window;
+    // Each font this machine may give the program's Chinese text: what fits in one may overrun its
+    // neighbour in another (a fallback font without Latin glyphs draws digits in a wider font).
+    for (const QString &font : installedChineseSansFamilies())
+        for (const QString &language : kLanguages)
+            for (const QString &window : windows)
+                QTest::newRow(qPrintable(language + QLatin1Char(' ') + window + QStringLiteral(", ") + font))
+                    << language << font << window;
 }
 
 void TestTextsFit::windows()
 {
     QFETCH(QString, language);
+    QFETCH(QString, font);
     QFETCH(QString, window);
+    QVERIFY(useChineseSans(font));
     m_language = language;
     QVERIFY(m_translator.load(QStringLiteral("Resources/Languages/nalo_") + language + QStringLiteral(".qm")));
     QCoreApplication::installTranslator(&m_translator);
@@ -410,7 +449,7 @@ void TestTextsFit::windows()
     faults.removeDuplicates();
     // The whole list goes to the log; the failure message itself may be cut short.
     for (const QString &line : qAsConst(faults))
-        qWarning().noquote() << language << line;
+        qWarning().noquote() << language << font << line;
     QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("\n") + faults.join(QLatin1Char('\n'))));
 }
 
@@ -500,7 +539,8 @@ QStringList TestTextsFit::scene(const QString &name)
         CReportManagerModule page;
         page.resize(1280, 640);
         page.show();
-        waitFor([&] { return page.rowCount() > 0; });
+        if (!waitFor([&] { return page.rowCount() > 0; }))
+            return {neverCame(QStringLiteral("the report page's rows"))};
         // One row with every report kind on disk: its buttons open them.
         for (int i = 0; i < page.rowCount(); ++i) {
             CReportDataItem *row = page.row(i);
@@ -509,7 +549,8 @@ QStringList TestTextsFit::scene(const QString &name)
             for (int kind = 0; kind < 5; ++kind)
                 row->setKindSelected(kind, true);
             row->slot_downloadBtnClicked();
-            waitFor([&] { return !row->isDownloading(); });
+            if (!waitFor([&] { return !row->isDownloading(); }))
+                return {neverCame(QStringLiteral("the end of a report download"))};
             break;
         }
         // Another row with three kinds chosen: its box names them.
@@ -531,13 +572,15 @@ QStringList TestTextsFit::scene(const QString &name)
         page.resize(1280, 640);
         page.show();
         if (parent) {
-            waitFor([&] { return !page.accountPanels().isEmpty(); });
+            if (!waitFor([&] { return !page.accountPanels().isEmpty(); }))
+                return {neverCame(QStringLiteral("the patient page's account panels"))};
             settle(300);
             page.accountPanels().first()->slot_BtnExpendClicked();
             settle(300);
             faults << look(&page, false);
         } else {
-            waitFor([&] { return !page.groupWidgets().isEmpty(); });
+            if (!waitFor([&] { return !page.groupWidgets().isEmpty(); }))
+                return {neverCame(QStringLiteral("the patient page's groups"))};
             settle(300);
             page.groupWidgets().first()->slot_expandOrContractList();
             settle(300);
@@ -545,15 +588,15 @@ QStringList TestTextsFit::scene(const QString &name)
             first.setPatientId(QStringLiteral("P-1"));
             page.slot_showPatientInfo(first);
             auto *history = page.findChild<CAnalysisListView *>();
-            if (history) {
-                waitFor([&] { return history->listModel()->rowCount() > 1; }, 2000);
-                history->refreshList();
-                for (int i = 0; i < 3; ++i)
-                    history->addAnalysis(sampleTest(i), false);
-            }
+            if (!history)
+                return {QStringLiteral("the patient page has no analysis history")};
+            if (!waitFor([&] { return history->listModel()->rowCount() > 1; }))
+                return {neverCame(QStringLiteral("the patient's analysis history"))};
+            history->refreshList();
+            for (int i = 0; i < 3; ++i)
+                history->addAnalysis(sampleTest(i), false);
             faults << look(&page, false);
-            if (history)
-                faults << analysisCells(history);
+            faults << analysisCells(history);
             // The search with its own pager.
             page.form()->lineEdit->setText(QStringLiteral("a"));
             settle(600);
@@ -597,7 +640,8 @@ QStringList TestTextsFit::scene(const QString &name)
     } else if (name == QLatin1String("patient picker")) {
         CPatientListWidget picker;
         // The stand-in's own answer first, then page 2 of 7 so that the pager shows its numbers.
-        waitFor([&] { return picker.form().listWidget->count() > 0; });
+        if (!waitFor([&] { return picker.form().listWidget->count() > 0; }))
+            return {neverCame(QStringLiteral("the patient picker's list"))};
         settle(50);
         picker.slot_queryPatientInfoListFinish(true, 2, 7, samplePatients());
         faults << look(&picker);
