@@ -9,7 +9,9 @@
 #include "DataManagerModule/CEcgListView.h"
 #include "DataManagerModule/DataManagerModule.h"
 #include "DataManagerModule/DataManagerModuleForm.h"
+#include "DataManagerModule/CEcgListDelegate.h"
 #include "DataManagerModule/EcgRowLayout.h"
+#include "DataManagerModule/ListRoles.h"
 #include "DataManagerModule/RecordingStatus.h"
 #include "DataManagerModule/Merge/AddNNDialog.h"
 #include "DataManagerModule/Upload/CPatientListWidget.h"
@@ -54,6 +56,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStackedWidget>
@@ -201,6 +204,39 @@ Analysis sampleTest(int i)
     return a;
 }
 
+// A name longer than any column gives it room.
+const char kLongName[] = "Aleksandra Nowak-Wiśniewska";
+
+// Recordings in the states the list shows texts for, with patients short and long.
+void addSampleRecordings()
+{
+    struct Row
+    {
+        int status;
+        const char *patient;
+    };
+    const Row rows[] = {{kStatusReadyToUpload, "张伟"}, {kStatusUploadFailed, "Zhao Lei"}, {kStatusUploaded, kLongName},
+                        {kStatusExtracted, ""},        {kStatusExtracting, ""},          {kStatusCombineSuccess, "王芳"}};
+    int n = 0;
+    for (const Row &r : rows) {
+        EcgData d;
+        d.setUniqureId(QStringLiteral("MV2024017%1").arg(1765000000000LL + n));
+        d.setDeviceNo(QStringLiteral("MV2024017"));
+        d.setStatus(r.status);
+        d.setPatientName(QString::fromUtf8(r.patient));
+        d.setPatientId(*r.patient ? QStringLiteral("1005") : QString());
+        d.setCollectSTime(QStringLiteral("2026-12-0%1 22:16:00").arg(n + 1));
+        d.setCollectETime(QStringLiteral("2026-12-0%1 06:41:00").arg(n + 2));
+        d.setAnalyzeSTime(d.getCollectSTime());
+        d.setAnalyzeETime(d.getCollectETime());
+        d.setExtractTime(QStringLiteral("2026-12-0%1 08:35:00").arg(n + 2));
+        d.setProgress(r.status == kStatusExtracting ? 35 : 100);
+        d.setDuration(505);
+        UsersInfoDB::addExtractData(d);
+        ++n;
+    }
+}
+
 } // namespace
 
 using Scene = std::function<QStringList()>;
@@ -223,7 +259,7 @@ private:
     // Shows a window, lets its layout and style settle, and reads it.
     QStringList look(QWidget *window, bool topLevel = true);
     QStringList analysisCells(CAnalysisListView *list);
-    QStringList recordingStates(CEcgListView *list);
+    QStringList recordingCells(CEcgListView *list);
     QStringList scene(const QString &name);
     bool signIn(const char *account);
 
@@ -293,40 +329,86 @@ QStringList TestTextsFit::look(QWidget *window, bool topLevel)
     return m_audit->checkWindow(window, topLevel);
 }
 
-// The analysis history paints its rows itself: each header title and figure in the room the row
-// layout gives its column.
+// The analysis history paints its rows itself: every text its delegate draws, header and figures,
+// must lie in the column the row layout gives it, and a figure cut to fit has its whole text as the
+// list's tool tip there.
 QStringList TestTextsFit::analysisCells(CAnalysisListView *list)
 {
     using namespace AnalysisRowLayout;
     QStringList faults;
     QStandardItemModel *model = list->listModel();
     for (int r = 0; r < model->rowCount(); ++r) {
-        QStandardItem *item = model->item(r);
-        const bool header = item->data(HeaderRole).toBool();
+        const QModelIndex index = model->index(r, 0);
+        const bool header = index.data(HeaderRole).toBool();
+        const QString where = header ? QStringLiteral("analysis history header") : QStringLiteral("analysis history row %1").arg(r);
+        QStyleOptionViewItem option;
+        option.rect = list->visualRect(index);
+        option.font = list->font();
         const QFont font = AnalysisListDelegate::rowFont(list->font(), header);
-        const Geometry g = layout(list->visualRect(item->index()), QFontMetrics(font).height());
-        QStringList texts;
+        const Geometry g = layout(option.rect, QFontMetrics(font).height());
+        const QList<DrawnText> drawn = drawnTexts([&](QPainter *painter) {
+            painter->setFont(list->font());
+            list->itemDelegate()->paint(painter, option, index);
+        }, list->viewport()->size());
+        faults << checkDrawnInCells(where, drawn, QVector<QRect>(g.columns, g.columns + kColumnCount));
         if (header) {
-            const QList<QStringList> titles = headerTitles(CommonFun::getAppState()->getLanguageCode());
-            for (int i = 0; i < titles.size() && i < kColumnCount; ++i)
-                for (const QString &line : titles.at(i))
-                    faults << m_audit->checkCell(QStringLiteral("analysis history header column %1").arg(i), line, font,
-                                                 g.columns[i]);
+            for (const QStringList &title : headerTitles(CommonFun::getAppState()->getLanguageCode()))
+                for (const QString &line : title)
+                    faults << m_audit->checkTranslated(where, line);
             continue;
         }
-        const QStringList cells = rowTexts(rowValuesOf(item->index()));
-        for (int i = 0; i < cells.size(); ++i)
-            faults << m_audit->checkCell(QStringLiteral("analysis history row %1 column %2").arg(r).arg(i), cells.at(i),
-                                         font, g.columns[i]);
+        const QStringList whole = rowTexts(rowValuesOf(index));
+        const QStringList shown = AnalysisListDelegate::shownTexts(index, option.rect, list->font());
+        for (int i = 0; i < whole.size() && i < shown.size(); ++i) {
+            if (shown.at(i) == whole.at(i))
+                continue;
+            const QPoint at(g.columns[i].center().x(), option.rect.center().y());
+            if (list->toolTipAt(at) != whole.at(i))
+                faults << QStringLiteral("%1 column %2 \"%3\": cut to \"%4\" without the whole text as tool tip")
+                              .arg(where).arg(i).arg(whole.at(i), shown.at(i));
+        }
     }
     return faults;
 }
 
-// The recording list paints each recording's state in its state column: every state's text in the
-// room the row layout gives that column.
-QStringList TestTextsFit::recordingStates(CEcgListView *list)
+// The recording list paints its rows itself: every text its delegate draws in the title and the
+// recording rows must lie in the column the row layout gives it, and a text cut to fit has its
+// whole text as the list's tool tip there. Every state's text is tried in the state column.
+QStringList TestTextsFit::recordingCells(CEcgListView *list)
 {
     QStringList faults;
+    QStandardItemModel *model = list->listModel();
+    for (int r = 0; r < model->rowCount(); ++r) {
+        const QModelIndex index = model->index(r, 0);
+        const bool title = index.data(EcgListRole::Title).toBool();
+        const QString where = title ? QStringLiteral("recording list title") : QStringLiteral("recording list row %1").arg(r);
+        QStyleOptionViewItem option;
+        option.rect = list->visualRect(index);
+        option.font = list->font();
+        const QFont font = EcgRowLayout::rowFont(list->font(), title);
+        const EcgRowLayout layout(option.rect, QFontMetrics(font).height());
+        QVector<QRect> cells;
+        for (int c = 0; c < EcgRowLayout::ColumnCount; ++c)
+            cells << layout.column(c);
+        const QList<DrawnText> drawn = drawnTexts([&](QPainter *painter) {
+            painter->setFont(list->font());
+            list->itemDelegate()->paint(painter, option, index);
+        }, list->viewport()->size());
+        faults << checkDrawnInCells(where, drawn, cells);
+        if (title)
+            continue;
+        for (int c = 0; c < EcgRowLayout::ColumnCount; ++c) {
+            const QString whole = CEcgListDelegate::cellText(index, c);
+            faults << m_audit->checkTranslated(where, whole);
+            const QString shown = CEcgListDelegate::shownText(index, c, font, layout);
+            if (shown == whole)
+                continue;
+            const QPoint at(layout.column(c).center().x(), option.rect.center().y());
+            if (list->toolTipAt(at) != whole)
+                faults << QStringLiteral("%1 column %2 \"%3\": cut to \"%4\" without the whole text as tool tip")
+                              .arg(where).arg(c).arg(whole, shown);
+        }
+    }
     const QFont font = EcgRowLayout::rowFont(list->font(), false);
     const QRect row(0, 0, list->viewport()->width(), EcgRowLayout::rowHeight());
     const EcgRowLayout layout(row, QFontMetrics(font).height());
@@ -441,7 +523,7 @@ void TestTextsFit::windows()
     for (const char *name : kSamplePatients)
         samples << QString::fromUtf8(name);
     // The service's own name of every account's default group, which the picker lists as it stands.
-    samples << QString::fromLatin1(standin::demo::kDefaultGroupName);
+    samples << QString::fromLatin1(standin::demo::kDefaultGroupName) << QString::fromUtf8(kLongName);
     m_audit->addData(data + samples);
 
     QStringList faults = scene(window);
@@ -527,10 +609,12 @@ QStringList TestTextsFit::scene(const QString &name)
         }
     } else if (name == QLatin1String("recording page")) {
         CurrentUser::setAccount(QString::fromLatin1(standin::demo::kOrdinaryAccount));
+        if (UsersInfoDB::getExtractDataSize() == 0)
+            addSampleRecordings();
         DataManagerModule page;
         page.resize(1280, 560);
         faults << look(&page, false);
-        faults << recordingStates(page.form()->ecgListView);
+        faults << recordingCells(page.form()->ecgListView);
     } else if (name == QLatin1String("report page") || name == QLatin1String("report page of a parent")) {
         const bool parent = name.endsWith(QLatin1String("parent"));
         if (!signIn(parent ? standin::demo::kParentAccount : standin::demo::kOrdinaryAccount))
@@ -585,7 +669,7 @@ QStringList TestTextsFit::scene(const QString &name)
             page.groupWidgets().first()->slot_expandOrContractList();
             settle(300);
             PatientInfo first = samplePatients().first();
-            first.setPatientId(QStringLiteral("P-1"));
+            first.setPatientId(QString::fromLatin1(standin::demo::kOrdinaryPatients[0].id));
             page.slot_showPatientInfo(first);
             auto *history = page.findChild<CAnalysisListView *>();
             if (!history)
