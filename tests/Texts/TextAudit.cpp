@@ -267,6 +267,9 @@ QStringList TextAudit::checkLabel(const QString &where, QLabel *label)
         return faults;
     }
     faults << checkTranslated(where, text);
+    // A text cut to fit its label must be readable whole somewhere.
+    if (text.endsWith(QChar(0x2026)) && label->toolTip().isEmpty())
+        faults << fault(where, text, QStringLiteral("cut without the whole text as tool tip"));
     if (label->wordWrap()) {
         const QRect need = metrics.boundingRect(QRect(0, 0, room.width(), 100000), int(label->alignment()) | Qt::TextWordWrap, text);
         if (need.width() > room.width())

@@ -711,7 +711,7 @@ QStringList TestTextsFit::scene(const QString &name)
     } else if (name == QLatin1String("new questionnaire")) {
         SleepLogData delivered;
         PatientSummary p;
-        p.setPatientName(QStringLiteral("Anna Berg"));
+        p.setPatientName(QString::fromUtf8(kLongName));
         p.setPatientSex(0);
         p.setDob(QStringLiteral("1968-03-14"));
         p.setHeight(172);
@@ -722,12 +722,16 @@ QStringList TestTextsFit::scene(const QString &name)
         faults << look(form);
         delete form;
     } else if (name == QLatin1String("patient picker")) {
+        if (!signIn(standin::demo::kOrdinaryAccount))
+            return {QStringLiteral("sign-in failed")};
         CPatientListWidget picker;
         // The stand-in's own answer first, then page 2 of 7 so that the pager shows its numbers.
         if (!waitFor([&] { return picker.form().listWidget->count() > 0; }))
             return {neverCame(QStringLiteral("the patient picker's list"))};
         settle(50);
-        picker.slot_queryPatientInfoListFinish(true, 2, 7, samplePatients());
+        QList<PatientInfo> patients = samplePatients();
+        patients[2].setPatientName(QString::fromUtf8(kLongName));
+        picker.slot_queryPatientInfoListFinish(true, 2, 7, patients);
         faults << look(&picker);
     } else if (name == QLatin1String("viewer")) {
         NewECGViewer viewer;
