@@ -5,12 +5,10 @@
 #include "DataManagerModule/CEcgListDelegate.h"
 #include "DataManagerModule/EcgRowLayout.h"
 #include "DataManagerModule/ListRoles.h"
-#include "Shell/PlainText.h"
+#include "Shell/FittedText.h"
 
-#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QStandardItemModel>
-#include <QToolTip>
 
 namespace {
 
@@ -197,14 +195,7 @@ QString CEcgListView::toolTipAt(const QPoint &point) const
 
 bool CEcgListView::viewportEvent(QEvent *event)
 {
-    if (event->type() == QEvent::ToolTip) {
-        auto *help = static_cast<QHelpEvent *>(event);
-        const QString tip = toolTipAt(help->pos());
-        if (tip.isEmpty())
-            QToolTip::hideText();
-        else
-            QToolTip::showText(help->globalPos(), PlainText::toolTip(tip), viewport());
+    if (FittedText::answerToolTip(event, viewport(), [this](const QPoint &point) { return toolTipAt(point); }))
         return true;
-    }
     return QListView::viewportEvent(event);
 }

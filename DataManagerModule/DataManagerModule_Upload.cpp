@@ -33,15 +33,6 @@ void uploadNotice(QWidget *parent, const QString &text, int type)
     box->showMessage(QObject::tr("notice"), text, type);
 }
 
-// The refusal of an upload, naming the recording and, when the service said why, its reason.
-QString uploadFailedText(const EcgData &ecg, const QString &reason)
-{
-    QString text = DataManagerModule::tr("The upload of %1 failed.").arg(UploadRules::rowName(ecg));
-    if (!reason.trimmed().isEmpty())
-        text += QLatin1Char('\n') + DataManagerModule::tr("The service answered: %1").arg(reason.trimmed());
-    return text;
-}
-
 DataManagerModule::PatientChooser &patientChooser()
 {
     static DataManagerModule::PatientChooser chooser;
@@ -343,7 +334,7 @@ void DataManagerModule::slot_updateUploadEcgState(QString uniqureId, int status)
     // The uploader's refusals are told here; the page's own refusals were told already.
     if (ecg.getStatus() == kStatusUploadFailed) {
         if (auto *uploader = qobject_cast<HttpDataManager *>(sender()))
-            uploadNotice(this, uploadFailedText(ecg, uploader->failureReason()), MyMessageBox::Warning);
+            uploadNotice(this, UploadRules::failureText(ecg, uploader->failureReason()), MyMessageBox::Warning);
     }
 }
 
@@ -395,7 +386,7 @@ void DataManagerModule::reUploadAnalysisEcg(EcgData ecg)
         if (status == kStatusUploaded)
             self->slot_checkStatusChanged(false, false, id);
         if (status == kStatusUploadFailed)
-            uploadNotice(self, uploadFailedText(r, reason), MyMessageBox::Warning);
+            uploadNotice(self, UploadRules::failureText(r, reason), MyMessageBox::Warning);
     };
     HttpClient(Api::DataReUploadAndAnalysis.url())
         .debug(true)

@@ -6,16 +6,14 @@
 #include "ReportManagerModule/AnalysisListDelegate.h"
 #include "ReportManagerModule/AnalysisRowLayout.h"
 #include "ReportManagerModule/ReSleepLog.h"
+#include "Shell/FittedText.h"
 #include "Shell/ListRowRect.h"
 #include "Shell/MyMessageBox.h"
-#include "Shell/PlainText.h"
 
 #include <QFontMetrics>
-#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QStandardItemModel>
-#include <QToolTip>
 
 using namespace AnalysisRowLayout;
 
@@ -114,15 +112,8 @@ QString CAnalysisListView::toolTipAt(const QPoint &viewportPos) const
 
 bool CAnalysisListView::viewportEvent(QEvent *event)
 {
-    if (event->type() == QEvent::ToolTip) {
-        auto *help = static_cast<QHelpEvent *>(event);
-        const QString tip = toolTipAt(help->pos());
-        if (tip.isEmpty())
-            QToolTip::hideText();
-        else
-            QToolTip::showText(help->globalPos(), PlainText::toolTip(tip), viewport());
+    if (FittedText::answerToolTip(event, viewport(), [this](const QPoint &point) { return toolTipAt(point); }))
         return true;
-    }
     return QListView::viewportEvent(event);
 }
 

@@ -3,7 +3,9 @@
 #include "Shell/PlainText.h"
 
 #include <QFontMetrics>
+#include <QHelpEvent>
 #include <QLabel>
+#include <QToolTip>
 
 namespace FittedText {
 
@@ -21,6 +23,19 @@ void setLabel(QLabel *label, const QString &text)
     const QString shown = inWidth(text, label->font(), room);
     label->setText(shown);
     label->setToolTip(shown == text ? QString() : PlainText::toolTip(text));
+}
+
+bool answerToolTip(QEvent *event, QWidget *viewport, const std::function<QString(const QPoint &)> &tipAt)
+{
+    if (event->type() != QEvent::ToolTip)
+        return false;
+    auto *help = static_cast<QHelpEvent *>(event);
+    const QString tip = tipAt(help->pos());
+    if (tip.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(help->globalPos(), PlainText::toolTip(tip), viewport);
+    return true;
 }
 
 } // namespace FittedText

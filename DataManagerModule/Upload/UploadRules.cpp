@@ -1,5 +1,6 @@
 #include "DataManagerModule/Upload/UploadRules.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFileInfo>
 
@@ -93,6 +94,15 @@ QString rowName(const EcgData &ecg)
     if (!ecg.getPatientName().isEmpty())
         name += QStringLiteral(" (") + ecg.getPatientName() + QLatin1Char(')');
     return name.trimmed();
+}
+
+QString failureText(const EcgData &ecg, const QString &reason)
+{
+    QString text = QCoreApplication::translate("DataManagerModule", "The upload of %1 failed.").arg(rowName(ecg));
+    if (!reason.trimmed().isEmpty())
+        text += QLatin1Char('\n')
+                + QCoreApplication::translate("DataManagerModule", "The service answered: %1").arg(reason.trimmed());
+    return text;
 }
 
 int statusAfterPatientChosen(int status)

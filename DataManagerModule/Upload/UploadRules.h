@@ -52,6 +52,10 @@ BatchPlan planBatch(const QMap<QString, EcgData> &records);
 // them, and the patient when it has one.
 QString rowName(const EcgData &ecg);
 
+// The message of a failed upload: the recording's name and, when the service said why, its reason
+// in its own words (shown as plain text).
+QString failureText(const EcgData &ecg, const QString &reason);
+
 // States from which an upload may start (ready, failed, merged; 13 goes to re-analysis).
 bool mayUpload(int status);
 
