@@ -11,7 +11,20 @@ namespace FittedText {
 
 QString inWidth(const QString &text, const QFont &font, int width)
 {
-    return QFontMetrics(font).elidedText(text, Qt::ElideRight, qMax(0, width));
+    const QFontMetrics metrics(font);
+    if (metrics.horizontalAdvance(text) <= width)
+        return text;
+    // Cut here rather than by QFontMetrics::elidedText, which drops the "…" when the font's first
+    // family lacks the letters (a Chinese fallback font without Latin glyphs): the cut must show.
+    const QString ellipsis(QChar(0x2026));
+    for (int n = text.size() - 1; n > 0; --n) {
+        if (text.at(n - 1).isHighSurrogate())
+            continue;
+        const QString candidate = text.left(n) + ellipsis;
+        if (metrics.horizontalAdvance(candidate) <= width)
+            return candidate;
+    }
+    return metrics.horizontalAdvance(ellipsis) <= width ? ellipsis : QString();
 }
 
 void setLabel(QLabel *label, const QString &text)
