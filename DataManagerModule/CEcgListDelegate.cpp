@@ -2,6 +2,7 @@
 
 #include "DataManagerModule/ListRoles.h"
 #include "DataManagerModule/RecordingStatus.h"
+#include "Shell/FittedText.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -30,11 +31,6 @@ void drawCheckBox(QPainter *painter, const EcgRowLayout &layout, bool checked)
         painter->drawPixmap(layout.checkMark(), QPixmap(QString::fromLatin1(kCheckedImage)));
 }
 
-QString elided(const QFontMetrics &metrics, const QString &text, int width)
-{
-    return metrics.elidedText(text, Qt::ElideRight, width);
-}
-
 } // namespace
 
 CEcgListDelegate::CEcgListDelegate(QObject *parent)
@@ -52,6 +48,46 @@ EcgRowData CEcgListDelegate::rowData(const QModelIndex &index)
     row.combined = index.data(EcgListRole::Combined).toBool();
     row.patientName = index.data(EcgListRole::PatientName).toString();
     return row;
+}
+
+QString CEcgListDelegate::cellText(const QModelIndex &index, int column)
+{
+    const EcgRowData row = rowData(index);
+    if (row.title)
+        return QString();
+    switch (column) {
+    case 0:
+        return index.data(EcgListRole::Device).toString();
+    case 1:
+        return index.data(EcgListRole::ExtractTime).toString();
+    case 2: {
+        const RecordingStatus::StatusCell cell = RecordingStatus::statusCell(row.status);
+        return cell.progressBar || !*cell.textKey ? QString() : QObject::tr(cell.textKey);
+    }
+    case 3:
+        return index.data(EcgListRole::CollectStart).toString();
+    case 4:
+        return index.data(EcgListRole::CollectEnd).toString();
+    case 5: {
+        if (!RecordingStatus::showsDuration(row.status))
+            return QString();
+        const int duration = index.data(EcgListRole::Duration).toInt();
+        return duration > 0 ? QString::number(duration) : QStringLiteral("0");
+    }
+    case 6:
+        return index.data(EcgListRole::AnalyzeStart).toString();
+    case 7:
+        return index.data(EcgListRole::AnalyzeEnd).toString();
+    case 8:
+        return RecordingStatus::showsPlaceholder(row.status, row.patientName) ? QString() : row.patientName;
+    default:
+        return QString();
+    }
+}
+
+QString CEcgListDelegate::shownText(const QModelIndex &index, int column, const QFont &font, const EcgRowLayout &layout)
+{
+    return FittedText::inWidth(cellText(index, column), font, layout.column(column).width());
 }
 
 QSize CEcgListDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
@@ -104,7 +140,6 @@ void CEcgListDelegate::paintRecording(QPainter *painter, const QStyleOptionViewI
 {
     QStandardItem *item = itemOf(index);
     const EcgRowData row = rowData(index);
-    const QFontMetrics metrics(painter->font());
 
     QColor background(QStringLiteral("#ffffff"));
     if (row.combined)
@@ -120,9 +155,11 @@ void CEcgListDelegate::paintRecording(QPainter *painter, const QStyleOptionViewI
     drawCheckBox(painter, layout, row.checked);
     item->setData(layout.checkBox(), EcgListRole::CheckBoxRect);
 
-    painter->drawText(layout.column(0), Qt::AlignCenter, index.data(EcgListRole::Device).toString());
-    painter->drawText(layout.column(1), Qt::AlignCenter,
-                      elided(metrics, index.data(EcgListRole::ExtractTime).toString(), layout.column(1).width()));
+    // Every column has a fixed width: a text that does not fit is cut, never drawn over the next.
+    const QFont &font = painter->font();
+    const auto text = [&](int column) { return shownText(index, column, font, layout); };
+    painter->drawText(layout.column(0), Qt::AlignCenter, text(0));
+    painter->drawText(layout.column(1), Qt::AlignCenter, text(1));
 
     const RecordingStatus::StatusCell cell = RecordingStatus::statusCell(row.status);
     if (cell.progressBar) {
@@ -140,26 +177,18 @@ void CEcgListDelegate::paintRecording(QPainter *painter, const QStyleOptionViewI
         QApplication::style()->drawControl(QStyle::CE_ProgressBar, &bar, painter, &widget);
     } else if (*cell.textKey) {
         painter->setPen(cell.pen);
-        painter->drawText(layout.column(2), Qt::AlignCenter, QObject::tr(cell.textKey));
+        painter->drawText(layout.column(2), Qt::AlignCenter, text(2));
     }
 
     painter->setPen(dark);
-    if (RecordingStatus::showsDuration(row.status)) {
-        const int duration = index.data(EcgListRole::Duration).toInt();
-        painter->drawText(layout.column(5), Qt::AlignCenter,
-                          duration > 0 ? QString::number(duration) : QStringLiteral("0"));
-    }
-    painter->drawText(layout.column(3), Qt::AlignCenter,
-                      elided(metrics, index.data(EcgListRole::CollectStart).toString(), layout.column(3).width()));
-    painter->drawText(layout.column(4), Qt::AlignCenter,
-                      elided(metrics, index.data(EcgListRole::CollectEnd).toString(), layout.column(4).width()));
+    painter->drawText(layout.column(5), Qt::AlignCenter, text(5));
+    painter->drawText(layout.column(3), Qt::AlignCenter, text(3));
+    painter->drawText(layout.column(4), Qt::AlignCenter, text(4));
 
     const QColor link = row.combined ? dark : QColor(QStringLiteral("#009EDF"));
     painter->setPen(link);
-    painter->drawText(layout.column(6), Qt::AlignCenter,
-                      elided(metrics, index.data(EcgListRole::AnalyzeStart).toString(), layout.column(6).width()));
-    painter->drawText(layout.column(7), Qt::AlignCenter,
-                      elided(metrics, index.data(EcgListRole::AnalyzeEnd).toString(), layout.column(7).width()));
+    painter->drawText(layout.column(6), Qt::AlignCenter, text(6));
+    painter->drawText(layout.column(7), Qt::AlignCenter, text(7));
     item->setData(layout.column(6), EcgListRole::AnalyzeStartRect);
     item->setData(layout.column(7), EcgListRole::AnalyzeEndRect);
 
@@ -180,7 +209,7 @@ void CEcgListDelegate::paintRecording(QPainter *painter, const QStyleOptionViewI
     } else {
         if (row.everSuccess)
             painter->setPen(dark);
-        painter->drawText(layout.column(8), Qt::AlignCenter, row.patientName);
+        painter->drawText(layout.column(8), Qt::AlignCenter, text(8));
     }
     if (!patient.isNull())
         item->setData(patient, EcgListRole::PatientRect);

@@ -5,6 +5,7 @@
 #include "DataManagerModule/CEcgListDelegate.h"
 #include "DataManagerModule/EcgRowLayout.h"
 #include "DataManagerModule/ListRoles.h"
+#include "Shell/FittedText.h"
 
 #include <QMouseEvent>
 #include <QStandardItemModel>
@@ -172,4 +173,29 @@ void CEcgListView::leaveEvent(QEvent *event)
     setStyleSheet(CommonFun::getVScrollBarHoverStyle() + QLatin1String(kListStyle));
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QListView::leaveEvent(event);
+}
+
+QString CEcgListView::toolTipAt(const QPoint &point) const
+{
+    const QModelIndex index = indexAt(point);
+    if (!index.isValid() || index.data(EcgListRole::Title).toBool())
+        return QString();
+    const EcgRowLayout layout = layoutOf(index);
+    const QFont font = EcgRowLayout::rowFont(this->font(), false);
+    // A column reaches over the row's whole height.
+    for (int column = 0; column < EcgRowLayout::ColumnCount; ++column) {
+        const QRect cell = layout.column(column);
+        if (point.x() < cell.left() || point.x() > cell.right())
+            continue;
+        const QString whole = CEcgListDelegate::cellText(index, column);
+        return CEcgListDelegate::shownText(index, column, font, layout) == whole ? QString() : whole;
+    }
+    return QString();
+}
+
+bool CEcgListView::viewportEvent(QEvent *event)
+{
+    if (FittedText::answerToolTip(event, viewport(), [this](const QPoint &point) { return toolTipAt(point); }))
+        return true;
+    return QListView::viewportEvent(event);
 }

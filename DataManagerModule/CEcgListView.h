@@ -33,6 +33,8 @@ public:
     // The row of a recording id, null when the list has none.
     QStandardItem *itemFor(const QString &uniqureId) const { return m_idItems.value(uniqureId, nullptr); }
     QStandardItem *titleItem() const { return m_titleItem; }
+    // The tool tip at a point of the viewport: the whole text of a cell that shows it cut, else empty.
+    QString toolTipAt(const QPoint &point) const;
 
 signals:
     void signal_checkStatusChanged(bool bIsTitle, bool bChecked, QString uniqureId);
@@ -47,6 +49,7 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void enterEvent(QEvent *event) override;
     void leaveEvent(QEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
 
 private:
     // The row's layout where the view shows it now.

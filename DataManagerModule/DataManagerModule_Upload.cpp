@@ -200,21 +200,27 @@ void DataManagerModule::slot_uploadEcgAnalysis(QString strDevId)
 void DataManagerModule::slot_uploadAnalysis()
 {
     const UploadRules::BatchPlan plan = UploadRules::planBatch(ecgDataMap);
+    // A refusal of the whole batch names the rows that caused it.
+    QStringList refused;
+    for (const QString &id : plan.offending)
+        refused << UploadRules::rowName(ecgDataMap.value(id));
+    const QString named = refused.isEmpty() ? QString() : QLatin1Char('\n') + refused.join(QLatin1Char('\n'));
     switch (plan.outcome) {
     case UploadRules::BatchPlan::IncompleteCopy:
-        uploadNotice(this, tr("The copy of this recording is incomplete, so it cannot be uploaded."), MyMessageBox::Warning);
+        uploadNotice(this, tr("The copy of this recording is incomplete, so it cannot be uploaded.") + named,
+                     MyMessageBox::Warning);
         return;
     case UploadRules::BatchPlan::NoPatient:
-        uploadNotice(this, tr("unselectedUser"), MyMessageBox::Question);
+        uploadNotice(this, tr("unselectedUser") + named, MyMessageBox::Question);
         return;
     case UploadRules::BatchPlan::AlreadyUploaded:
-        uploadNotice(this, tr("uploadedecg"), MyMessageBox::Question);
+        uploadNotice(this, tr("uploadedecg") + named, MyMessageBox::Question);
         return;
     case UploadRules::BatchPlan::NothingTicked:
         uploadNotice(this, tr("Please select data before upload"), MyMessageBox::Information);
         return;
     case UploadRules::BatchPlan::TooShort:
-        uploadNotice(this, tr("analysis time must be larger than 3 minutes"), MyMessageBox::Question);
+        uploadNotice(this, tr("analysis time must be larger than 3 minutes") + named, MyMessageBox::Question);
         return;
     case UploadRules::BatchPlan::NoneUploadable:
         uploadNotice(this, tr("fetch upload special data"), MyMessageBox::Information);
@@ -327,11 +333,16 @@ void DataManagerModule::slot_updateUploadEcgState(QString uniqureId, int status)
     if (ecg.getStatus() == kStatusUploaded)
         removeUploadTempFiles(ecg);
     updateEcgRow(ecg);
+    // An uploaded row has lost its tick: the select-all box follows.
+    if (ecg.getStatus() == kStatusUploaded)
+        slot_checkStatusChanged(false, false, uniqureId);
     if (ecg.getStatus() == kStatusUploadFailed && status != kStatusUploadFailed)
         qDebug().noquote() << "unexpected upload answer" << status << "for" << uniqureId;
     // The uploader's refusals are told here; the page's own refusals were told already.
-    if (ecg.getStatus() == kStatusUploadFailed && qobject_cast<HttpDataManager *>(sender()))
-        uploadNotice(this, tr("upLoadFail"), MyMessageBox::Warning);
+    if (ecg.getStatus() == kStatusUploadFailed) {
+        if (auto *uploader = qobject_cast<HttpDataManager *>(sender()))
+            uploadNotice(this, UploadRules::failureText(ecg, uploader->failureReason()), MyMessageBox::Warning);
+    }
 }
 
 void DataManagerModule::slot_againUpload(QString strUniqureId, QString strNNFilePath)
@@ -370,17 +381,19 @@ void DataManagerModule::reUploadAnalysisEcg(EcgData ecg)
     const AppState *appState = CommonFun::getAppState();
     const QString language = appState ? appState->getLanguageCode() : QStringLiteral("zh");
     QPointer<DataManagerModule> self(this);
-    auto finish = [self, id](int status) {
+    auto finish = [self, id](int status, const QString &reason) {
         if (!self)
             return;
         self->m_inWork.end(id, RecordingsInWork::Upload);
         EcgData r = self->recordOf(id);
         if (r.getUniqureId().isEmpty())
             return;
-        r.setStatus(status);
+        r = UploadRules::withUploadResult(r, status);
         self->updateEcgRow(r);
+        if (status == kStatusUploaded)
+            self->slot_checkStatusChanged(false, false, id);
         if (status == kStatusUploadFailed)
-            uploadNotice(self, tr("upLoadFail"), MyMessageBox::Warning);
+            uploadNotice(self, UploadRules::failureText(r, reason), MyMessageBox::Warning);
     };
     HttpClient(Api::DataReUploadAndAnalysis.url())
         .debug(true)
@@ -394,11 +407,12 @@ void DataManagerModule::reUploadAnalysisEcg(EcgData ecg)
         .post(
             [finish](const QString &body) {
                 // A completed request is not yet an accepted one: only "status" 200 is.
-                const bool ok = RequestSupport::accepted(JsonReply(body), QStringLiteral("re-analysis"));
-                finish(ok ? kStatusUploaded : kStatusUploadFailed);
+                const JsonReply reply(body);
+                const bool ok = RequestSupport::accepted(reply, QStringLiteral("re-analysis"));
+                finish(ok ? kStatusUploaded : kStatusUploadFailed, ok || !reply.isValid() ? QString() : reply.message());
             },
             [finish](const QString &error) {
                 qDebug().noquote() << "re-analysis failed:" << error;
-                finish(kStatusUploadFailed);
+                finish(kStatusUploadFailed, QString());
             });
 }

@@ -115,7 +115,10 @@ void HttpDataManager::send(const EcgData &ecgData, const QString &zipPath)
             [self, uniqureId](const QString &body) {
                 if (!self)
                     return;
-                const bool ok = accepted(JsonReply(body), QStringLiteral("upload"));
+                const JsonReply reply(body);
+                const bool ok = accepted(reply, QStringLiteral("upload"));
+                if (!ok && reply.isValid())
+                    self->m_failureReason = reply.message();
                 self->finish(uniqureId, ok ? kStatusUploaded : kStatusUploadFailed);
             },
             [self, uniqureId](const QString &error) {

@@ -20,6 +20,11 @@ public:
 
     void uploadEcgFile(EcgData ecgData);
 
+    // Why the service refused the upload, in its own words ("msg" of its reply); empty when it
+    // accepted it or gave no reason (a failed transfer, a reply that cannot be read). Read it while
+    // signal_updateUploadState is delivered.
+    QString failureReason() const { return m_failureReason; }
+
 signals:
     void signal_updateUploadState(QString uniqureId, int status);
 
@@ -32,6 +37,7 @@ private:
     void send(const EcgData &ecgData, const QString &zipPath);
     void finish(const QString &uniqureId, int status);
 
+    QString m_failureReason;
     bool m_done = false;
     bool m_inCall = false;   // inside send: answers wait for the event loop
 };

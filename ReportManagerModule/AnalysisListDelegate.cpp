@@ -4,6 +4,7 @@
 #include "CommonFun/CommonFun.h"
 #include "CommonFun/ScreenScaling.h"
 #include "ReportManagerModule/AnalysisRowLayout.h"
+#include "Shell/FittedText.h"
 
 #include <QColor>
 #include <QFontMetrics>
@@ -23,6 +24,16 @@ QFont AnalysisListDelegate::rowFont(const QFont &base, bool header)
     font.setFamily(QStringLiteral("Microsoft Yahei"));
     font.setPixelSize(scaleValue(header ? 14 : 12));
     return font;
+}
+
+QStringList AnalysisListDelegate::shownTexts(const QModelIndex &index, const QRect &row, const QFont &base)
+{
+    const QFont font = rowFont(base, false);
+    const Geometry g = layout(row, QFontMetrics(font).height());
+    QStringList texts = rowTexts(rowValuesOf(index));
+    for (int i = 0; i < texts.size() && i < kColumnCount; ++i)
+        texts[i] = FittedText::inWidth(texts.at(i), font, g.columns[i].width());
+    return texts;
 }
 
 void AnalysisListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
@@ -68,7 +79,9 @@ void AnalysisListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
     painter->fillRect(rect, background);
     painter->setPen(QColor(QStringLiteral("#333333")));
 
-    const QStringList texts = rowTexts(rowValuesOf(item->index()));
+    // The columns have fixed widths: a figure that does not fit is cut, never drawn over the next
+    // (the view shows it whole as a tool tip).
+    const QStringList texts = shownTexts(item->index(), rect, option.font);
     for (int i = 0; i < texts.size(); ++i)
         painter->drawText(g.columns[i], flags, texts.at(i));
 

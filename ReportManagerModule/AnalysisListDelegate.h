@@ -16,6 +16,9 @@ public:
 
     // The font of a header or data row, derived from the view's font.
     static QFont rowFont(const QFont &base, bool header);
+    // What a data row paints in each of its columns, given its rectangle and the view's font: every
+    // figure as rowTexts gives it, cut with "…" when it does not fit its column.
+    static QStringList shownTexts(const QModelIndex &index, const QRect &row, const QFont &base);
 };
 
 #endif // ANALYSISLISTDELEGATE_H

@@ -59,7 +59,7 @@ QList<QStringList> headerTitles(const QString &languageCode)
         return {
             {QObject::tr("Collect start"), QObject::tr("time/duration(h)")},
             {QObject::tr("Time to"), QObject::tr("sleep(min)")},
-            {QObject::tr("sleepAllTime(h)")},
+            {QObject::tr("Total"), QObject::tr("sleep(h)")},
             {QObject::tr("Deep"), QObject::tr("sleep(h)")},
             {QObject::tr("Stable"), QObject::tr("deep sleep(h)")},
             {QObject::tr("Shallow"), QObject::tr("sleep(h)")},

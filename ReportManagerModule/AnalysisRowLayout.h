@@ -65,8 +65,8 @@ QString hoursText(int minutes);
 // The AHI in its shortest general form ("12.5").
 QString ahiText(float ahi);
 
-// The header titles of the eleven columns (translated); with the language code "en" columns 1, 2, 4,
-// 5, 6 and 8 have two lines.
+// The header titles of the eleven columns (translated); with the language code "en" columns 1 to 6
+// and 8 have two lines.
 QList<QStringList> headerTitles(const QString &languageCode);
 
 // The texts of a data row's first ten columns.

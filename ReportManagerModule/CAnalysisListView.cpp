@@ -6,6 +6,7 @@
 #include "ReportManagerModule/AnalysisListDelegate.h"
 #include "ReportManagerModule/AnalysisRowLayout.h"
 #include "ReportManagerModule/ReSleepLog.h"
+#include "Shell/FittedText.h"
 #include "Shell/ListRowRect.h"
 #include "Shell/MyMessageBox.h"
 
@@ -89,6 +90,31 @@ bool CAnalysisListView::isOnSleepLogIcon(const QPoint &viewportPos) const
 QRect CAnalysisListView::paintedRect(const QModelIndex &index) const
 {
     return listRowRect(visualRect(index), viewport()->width(), contentsSize().width(), spacing());
+}
+
+QString CAnalysisListView::toolTipAt(const QPoint &viewportPos) const
+{
+    const QModelIndex index = indexAt(viewportPos);
+    if (!index.isValid() || index.data(HeaderRole).toBool())
+        return QString();
+    const QRect row = paintedRect(index);
+    const QFont font = AnalysisListDelegate::rowFont(this->font(), false);
+    const AnalysisRowLayout::Geometry g = AnalysisRowLayout::layout(row, QFontMetrics(font).height());
+    const QStringList whole = AnalysisRowLayout::rowTexts(AnalysisRowLayout::rowValuesOf(index));
+    const QStringList shown = AnalysisListDelegate::shownTexts(index, row, this->font());
+    // A column reaches over the row's whole height.
+    for (int i = 0; i < whole.size() && i < shown.size(); ++i) {
+        if (viewportPos.x() >= g.columns[i].left() && viewportPos.x() <= g.columns[i].right())
+            return shown.at(i) == whole.at(i) ? QString() : whole.at(i);
+    }
+    return QString();
+}
+
+bool CAnalysisListView::viewportEvent(QEvent *event)
+{
+    if (FittedText::answerToolTip(event, viewport(), [this](const QPoint &point) { return toolTipAt(point); }))
+        return true;
+    return QListView::viewportEvent(event);
 }
 
 void CAnalysisListView::mouseMoveEvent(QMouseEvent *event)

@@ -36,6 +36,8 @@ public:
     bool isOnSleepLogIcon(const QPoint &viewportPos) const;
     // The rectangle the delegate paints a row in, in viewport coordinates.
     QRect paintedRect(const QModelIndex &index) const;
+    // The tool tip at a point of the viewport: the whole figure of a cell that shows it cut, else empty.
+    QString toolTipAt(const QPoint &viewportPos) const;
 
 signals:
     void signal_updataSleepLogSucess(QString strPatientId, QString strDataId);
@@ -49,6 +51,7 @@ protected:
     void leaveEvent(QEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
 
 private:
     void openSleepLog(bool ok, const SleepLogData &log, const QString &dataId, const QString &patientId);

@@ -8,6 +8,7 @@
 #include "ReportManagerModule/ReportRowForm.h"
 #include "ReportManagerModule/ReSleepLog.h"
 #include "ReportManagerModule/ReportRowRules.h"
+#include "Shell/FittedText.h"
 #include "Shell/MyMessageBox.h"
 #include "Shell/PlainText.h"
 
@@ -297,12 +298,14 @@ void CReportDataItem::addReportItem(ReportData data)
 
     showName();
 
-    ui->uploadTimeLab->setText(m_reportData.getUploadTime());
-    ui->collectSTimeLab->setText(m_reportData.getTestStartTime());
-    ui->collectETimeLab->setText(m_reportData.getTestEndTime());
-    ui->analyzeSTimeLab->setText(m_reportData.getAnalysisStartTime());
-    ui->analyzeETimeLab->setText(m_reportData.getAnalysisEndTime());
-    ui->durationLab->setText(m_reportData.getDuration());
+    // The cells have fixed widths: a time wider than its cell in the font this machine has is cut
+    // (the whole time in the tool tip) instead of running into the next one.
+    FittedText::setLabel(ui->uploadTimeLab, m_reportData.getUploadTime());
+    FittedText::setLabel(ui->collectSTimeLab, m_reportData.getTestStartTime());
+    FittedText::setLabel(ui->collectETimeLab, m_reportData.getTestEndTime());
+    FittedText::setLabel(ui->analyzeSTimeLab, m_reportData.getAnalysisStartTime());
+    FittedText::setLabel(ui->analyzeETimeLab, m_reportData.getAnalysisEndTime());
+    FittedText::setLabel(ui->durationLab, m_reportData.getDuration());
 
     const StatusRule rule = statusRule(m_reportData.getDataStatus(), m_reportData.getDataDq());
     if (rule.known) {

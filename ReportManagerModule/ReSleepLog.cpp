@@ -5,6 +5,7 @@
 #include "NetWork/HttpReportList.h"
 #include "ReportManagerModule/ReSleepLogForm.h"
 #include "ReportManagerModule/SleepLogCodec.h"
+#include "Shell/FittedText.h"
 #include "Shell/DateCalendar.h"
 #include "Shell/FramelessDrag.h"
 #include "Shell/MyMessageBox.h"
@@ -229,10 +230,12 @@ void ReSleepLog::setSleepLog()
     ui->dateWidget->setVisible(!locked);
 
     const PatientSummary patient = log.getPatient();
-    ui->userName->setText(patient.getPatientName());
+    // Names and occupations are typed by users: one wider than its field ends in "…", whole in the
+    // tool tip.
+    FittedText::setLabel(ui->userName, patient.getPatientName());
     ui->userSex->setText(sexText(patient.getPatientSex()));
     ui->userBirthday->setText(patient.getDob());
-    ui->userProfessional->setText(patient.getOccupation());
+    FittedText::setLabel(ui->userProfessional, patient.getOccupation());
     ui->userEdu->clear();
     ui->userHeight->setText(SleepLogCodec::bodyValueText(patient.getHeight()));
     ui->userWeight->setText(SleepLogCodec::bodyValueText(patient.getWeight()));

@@ -25,11 +25,16 @@ QStringList installedOf(const QStringList &candidates)
 
 } // namespace
 
+QStringList installedChineseSansFamilies()
+{
+    return installedOf({QStringLiteral("Microsoft YaHei"), QStringLiteral("Noto Sans CJK SC"),
+                        QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Source Han Sans SC"),
+                        QStringLiteral("Droid Sans Fallback")});
+}
+
 void installFontSubstitutions()
 {
-    const QStringList sans = installedOf({QStringLiteral("Microsoft YaHei"), QStringLiteral("Noto Sans CJK SC"),
-                                          QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Source Han Sans SC"),
-                                          QStringLiteral("Droid Sans Fallback")});
+    const QStringList sans = installedChineseSansFamilies();
     const QStringList serif = installedOf({QStringLiteral("SimSun"), QStringLiteral("Noto Serif CJK SC"),
                                            QStringLiteral("AR PL UMing CN"), QStringLiteral("Noto Sans CJK SC"),
                                            QStringLiteral("WenQuanYi Micro Hei")});

@@ -156,7 +156,7 @@ void EditUser::setupUi(QDialog *dialog)
     sexRow->addWidget(rbBoy);
     rbGirl = new QRadioButton(widget_3);
     rbGirl->setObjectName(QStringLiteral("rbGirl"));
-    rbGirl->setFixedSize(60, 24);
+    rbGirl->setFixedSize(66, 24);
     sexRow->addWidget(rbGirl);
     widget_9->layout()->addWidget(widget_3);
     endCell(widget_9);

@@ -161,7 +161,7 @@ void UserManagerModuleForm::setupUi(QWidget *page)
     previousSearchPageBtn = named(new QPushButton(searchPageWidget), "previousSearchPageBtn");
     nextSearchPageBtn = named(new QPushButton(searchPageWidget), "nextSearchPageBtn");
     for (QPushButton *b : {previousSearchPageBtn, nextSearchPageBtn}) {
-        b->setFixedWidth(60);
+        b->setFixedWidth(66);
         b->setFlat(true);
         b->setCursor(Qt::PointingHandCursor);
         searchPager->addWidget(b);

@@ -1,6 +1,7 @@
 #include "DataManagerModule/Upload/CPatientListItem.h"
 
 #include "CommonFun/ScreenScaling.h"
+#include "Shell/FittedText.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -59,9 +60,10 @@ CPatientListItem::CPatientListItem(bool isHeader, const PatientInfo &patient, QW
         m_labels << label;
     }
     row->addStretch();
-    fillTexts();
     setStyleSheet(QLatin1String(m_isHeader ? kHeaderStyle : kRowStyle));
     scaleWidget(this);
+    // Filled once the cells have their font and width, which decide what fits.
+    fillTexts();
 }
 
 CPatientListItem::~CPatientListItem() = default;
@@ -92,8 +94,10 @@ void CPatientListItem::fillTexts()
                             p.getOccupation(),
                             p.getPatientGroupName(),
                             p.getVisitNum()};
+    // The cells have fixed widths: what does not fit ends in "…" (whole in the tool tip) instead of
+    // losing both ends to the centred alignment.
     for (int i = 0; i < m_labels.size(); ++i)
-        m_labels[i]->setText(texts.at(i));
+        FittedText::setLabel(m_labels[i], texts.at(i));
 }
 
 PatientInfo CPatientListItem::getPatientInfo() const
@@ -103,7 +107,7 @@ PatientInfo CPatientListItem::getPatientInfo() const
 
 QString CPatientListItem::getUserName() const
 {
-    return m_isHeader ? QString() : m_labels.first()->text();
+    return m_isHeader ? QString() : m_patient.getPatientName();
 }
 
 QString CPatientListItem::columnText(int column) const

@@ -1,5 +1,6 @@
 #include "DataManagerModule/Upload/UploadRules.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFileInfo>
 
@@ -42,27 +43,39 @@ BatchPlan planBatch(const QMap<QString, EcgData> &records)
 {
     BatchPlan plan;
     QStringList selected;
+    QStringList withoutPatient;
+    QStringList uploaded;
+    QStringList incomplete;
+    // The first refusal met in key order decides; it names every ticked row of its kind.
+    BatchPlan::Outcome refusal = BatchPlan::Start;
     for (auto it = records.cbegin(); it != records.cend(); ++it) {
         const EcgData &r = it.value();
         if (!r.isChecked())
             continue;
-        // Its reason comes first: a patient would not make it uploadable.
+        // A cut-off copy's reason comes before every other: a patient would not make it uploadable.
         if (r.getStatus() == kStatusExtractFailed) {
-            plan.outcome = BatchPlan::IncompleteCopy;
-            plan.offending = r.getUniqureId();
-            return plan;
+            incomplete << r.getUniqureId();
+        } else if (r.getPatientName().isEmpty()) {
+            withoutPatient << r.getUniqureId();
+            if (refusal == BatchPlan::Start)
+                refusal = BatchPlan::NoPatient;
+        } else if (r.getStatus() == kStatusUploaded) {
+            uploaded << r.getUniqureId();
+            if (refusal == BatchPlan::Start)
+                refusal = BatchPlan::AlreadyUploaded;
+        } else {
+            selected << it.key();
         }
-        if (r.getPatientName().isEmpty()) {
-            plan.outcome = BatchPlan::NoPatient;
-            plan.offending = r.getUniqureId();
-            return plan;
-        }
-        if (r.getStatus() == kStatusUploaded) {
-            plan.outcome = BatchPlan::AlreadyUploaded;
-            plan.offending = r.getUniqureId();
-            return plan;
-        }
-        selected << it.key();
+    }
+    if (!incomplete.isEmpty()) {
+        plan.outcome = BatchPlan::IncompleteCopy;
+        plan.offending = incomplete;
+        return plan;
+    }
+    if (refusal != BatchPlan::Start) {
+        plan.outcome = refusal;
+        plan.offending = refusal == BatchPlan::NoPatient ? withoutPatient : uploaded;
+        return plan;
     }
     if (selected.isEmpty()) {
         plan.outcome = BatchPlan::NothingTicked;
@@ -76,7 +89,7 @@ BatchPlan planBatch(const QMap<QString, EcgData> &records)
             continue;
         if (!analysisLongEnough(r)) {
             plan.outcome = BatchPlan::TooShort;
-            plan.offending = id;
+            plan.offending = QStringList{id};
             return plan;
         }
         taking << id;
@@ -84,6 +97,23 @@ BatchPlan planBatch(const QMap<QString, EcgData> &records)
     plan.outcome = taking.isEmpty() ? BatchPlan::NoneUploadable : BatchPlan::Start;
     plan.taking = taking;
     return plan;
+}
+
+QString rowName(const EcgData &ecg)
+{
+    QString name = ecg.getDeviceNo() + QLatin1Char(' ') + ecg.getCollectSTime();
+    if (!ecg.getPatientName().isEmpty())
+        name += QStringLiteral(" (") + ecg.getPatientName() + QLatin1Char(')');
+    return name.trimmed();
+}
+
+QString failureText(const EcgData &ecg, const QString &reason)
+{
+    QString text = QCoreApplication::translate("DataManagerModule", "The upload of %1 failed.").arg(rowName(ecg));
+    if (!reason.trimmed().isEmpty())
+        text += QLatin1Char('\n')
+                + QCoreApplication::translate("DataManagerModule", "The service answered: %1").arg(reason.trimmed());
+    return text;
 }
 
 int statusAfterPatientChosen(int status)
@@ -128,8 +158,10 @@ EcgData withAnalysisTime(EcgData ecg, const QString &newTime, bool isStart)
 EcgData withUploadResult(EcgData ecg, int status)
 {
     ecg.setUploading(false);
-    if (status == kStatusUploaded)
+    if (status == kStatusUploaded) {
         ecg.setEverSuccess(true);
+        ecg.setChecked(false);
+    }
     // Only the answers an upload can have are taken; anything else counts as a failure, so that
     // no answer leaves the recording in "uploading".
     if (status != kStatusUploaded && status != kStatusReadyToUpload)

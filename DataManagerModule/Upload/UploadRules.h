@@ -37,18 +37,26 @@ SingleStart singleStart(const EcgData &ecg);
 struct BatchPlan {
     enum Outcome {
         Start,            // `taking` holds the records to upload
-        IncompleteCopy,   // a ticked row is a failed copy: nothing is uploaded
-        NoPatient,        // a ticked row has no patient: nothing is uploaded
-        AlreadyUploaded,  // a ticked row is uploaded already: nothing is uploaded
+        IncompleteCopy,   // ticked rows are failed copies: nothing is uploaded
+        NoPatient,        // ticked rows have no patient: nothing is uploaded
+        AlreadyUploaded,  // ticked rows are uploaded already: nothing is uploaded
         NothingTicked,
         TooShort,         // a taking-part row's span is under three minutes: nothing is uploaded
         NoneUploadable    // ticked rows, none in a state that may be uploaded
     };
     Outcome outcome = NothingTicked;
     QStringList taking;    // ids, in key order
-    QString offending;     // the id that stopped the command, for the too-short refusal
+    QStringList offending; // the ids that stopped the command (every one of the refusal's kind), in key order
 };
 BatchPlan planBatch(const QMap<QString, EcgData> &records);
+
+// How a refusal names a recording: the recorder number and the collection start, as its row shows
+// them, and the patient when it has one.
+QString rowName(const EcgData &ecg);
+
+// The message of a failed upload: the recording's name and, when the service said why, its reason
+// in its own words (shown as plain text).
+QString failureText(const EcgData &ecg, const QString &reason);
 
 // States from which an upload may start (ready, failed, merged; 13 goes to re-analysis).
 bool mayUpload(int status);
@@ -70,7 +78,8 @@ TimeCheck checkAnalysisTime(const EcgData &ecg, const QString &newTime, bool isS
 EcgData withAnalysisTime(EcgData ecg, const QString &newTime, bool isStart);
 
 // The record after an upload's answer: 12 uploaded, 9 back to ready (no NN-interval file could be
-// made), anything else failed.
+// made), anything else failed. An uploaded recording is no longer ticked, so that the next batch
+// does not take it again.
 EcgData withUploadResult(EcgData ecg, int status);
 
 // The record after its NN-interval file was replaced in the viewer: ready to upload again and no

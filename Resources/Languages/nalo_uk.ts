@@ -236,7 +236,7 @@
     </message>
     <message>
         <source>upLoadFail</source>
-        <translation>Upload failed</translation>
+        <translation type="vanished">Upload failed</translation>
     </message>
     <message>
         <source>origin data not exist</source>
@@ -245,6 +245,14 @@
     <message>
         <source>The copy of this recording is incomplete, so it cannot be uploaded.</source>
         <translation>The copy of this recording is incomplete, so it cannot be uploaded.</translation>
+    </message>
+    <message>
+        <source>The upload of %1 failed.</source>
+        <translation>The upload of %1 failed.</translation>
+    </message>
+    <message>
+        <source>The service answered: %1</source>
+        <translation>The service answered: %1</translation>
     </message>
 </context>
 <context>

@@ -236,7 +236,7 @@
     </message>
     <message>
         <source>upLoadFail</source>
-        <translation>上传失败</translation>
+        <translation type="vanished">上传失败</translation>
     </message>
     <message>
         <source>origin data not exist</source>
@@ -245,6 +245,14 @@
     <message>
         <source>The copy of this recording is incomplete, so it cannot be uploaded.</source>
         <translation>此记录的提取不完整，不能上传。</translation>
+    </message>
+    <message>
+        <source>The upload of %1 failed.</source>
+        <translation>%1 上传失败。</translation>
+    </message>
+    <message>
+        <source>The service answered: %1</source>
+        <translation>服务器答复：%1</translation>
     </message>
 </context>
 <context>

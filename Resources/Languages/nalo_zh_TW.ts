@@ -236,7 +236,7 @@
     </message>
     <message>
         <source>upLoadFail</source>
-        <translation>上傳失敗</translation>
+        <translation type="vanished">上傳失敗</translation>
     </message>
     <message>
         <source>origin data not exist</source>
@@ -245,6 +245,14 @@
     <message>
         <source>The copy of this recording is incomplete, so it cannot be uploaded.</source>
         <translation>此記錄的擷取不完整，不能上傳。</translation>
+    </message>
+    <message>
+        <source>The upload of %1 failed.</source>
+        <translation>%1 上傳失敗。</translation>
+    </message>
+    <message>
+        <source>The service answered: %1</source>
+        <translation>伺服器答覆：%1</translation>
     </message>
 </context>
 <context>

@@ -4,6 +4,7 @@
 #include "CommonFun/CommonFun.h"
 #include "CommonFun/CurrentUser.h"
 #include "DB/UsersInfoDB.h"
+#include "DemoData.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -22,7 +23,7 @@ private slots:
             QSKIP("The demo seeding program has not been built (target demo-recordings).");
         QTemporaryDir documents;
         QVERIFY(documents.isValid());
-        const QString account = QStringLiteral("demo.clinic");
+        const QString account = QString::fromLatin1(standin::demo::kOrdinaryAccount);
         QProcess seed;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("DOVRANE_DOCUMENTS_DIR"), documents.path());
@@ -44,6 +45,14 @@ private slots:
                                + QStringLiteral(".bp");
             QVERIFY2(bin.isFile() && bin.size() > 64, qPrintable(r.getCollectSTime() + QStringLiteral(" ") + bin.filePath()));
             QVERIFY2(QFileInfo(bp).isFile(), qPrintable(bp));
+            // A patient is one the stand-in service knows, named and identified: an upload
+            // without the identifier is always refused.
+            if (r.getPatientName().isEmpty() && r.getPatientId().isEmpty())
+                continue;
+            bool known = false;
+            for (const standin::demo::SeededPatient &p : standin::demo::kOrdinaryPatients)
+                known = known || (r.getPatientId() == QLatin1String(p.id) && r.getPatientName() == QString::fromUtf8(p.name));
+            QVERIFY2(known, qPrintable(r.getPatientName() + QStringLiteral(" / ") + r.getPatientId()));
         }
         UsersInfoDB::closeDataBase();
         CommonFun::setAppState(nullptr);

@@ -137,7 +137,7 @@ void TestAnalysisRowLayout::headerTitles_data()
 {
     QTest::addColumn<QString>("code");
     QTest::addColumn<QList<int>>("twoLines");
-    QTest::newRow("en") << "en" << QList<int>{0, 1, 3, 4, 5, 7};
+    QTest::newRow("en") << "en" << QList<int>{0, 1, 2, 3, 4, 5, 7};
     QTest::newRow("zh") << "zh" << QList<int>{};
     QTest::newRow("tw") << "tw" << QList<int>{};
     QTest::newRow("En is not en") << "En" << QList<int>{};

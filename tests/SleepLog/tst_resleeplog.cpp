@@ -5,6 +5,7 @@
 #include "CommonFun/ScreenScaling.h"
 #include "ReportManagerModule/SleepLogCodec.h"
 #include "Shell/DateCalendar.h"
+#include "Shell/PlainText.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -394,7 +395,13 @@ void TestReSleepLog::patientSummary()
     delivered.setIdea(QStringLiteral("<b>not bold</b>"));
     QPointer<ReSleepLog> form = ReSleepLog::open(delivered, QStringLiteral("D"), QStringLiteral("P"), false);
     QLabel *name = child<QLabel>(form, "userName");
-    QCOMPARE(name->text(), QStringLiteral("<b>Li</b> & Co"));
+    // Shown as it is: whole, or (wider than the field in the font at hand) cut at its end with the
+    // whole name as tool tip, neither read as markup.
+    const QString full = QStringLiteral("<b>Li</b> & Co");
+    const QString shown = name->text();
+    QVERIFY2(shown == full || (shown.endsWith(QChar(0x2026)) && full.startsWith(shown.chopped(1))
+                               && name->toolTip() == PlainText::toolTip(full)),
+             qPrintable(shown + QStringLiteral(" / ") + name->toolTip()));
     QCOMPARE(name->textFormat(), Qt::PlainText);
     QCOMPARE(child<QLabel>(form, "userProfessional")->textFormat(), Qt::PlainText);
     QCOMPARE(child<QTextEdit>(form, "editAdvice")->toPlainText(), QStringLiteral("<b>not bold</b>"));

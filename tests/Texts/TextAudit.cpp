@@ -10,6 +10,11 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPaintDevice>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QScreen>
+#include <QGuiApplication>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -262,6 +267,9 @@ QStringList TextAudit::checkLabel(const QString &where, QLabel *label)
         return faults;
     }
     faults << checkTranslated(where, text);
+    // A text cut to fit its label must be readable whole somewhere.
+    if (text.endsWith(QChar(0x2026)) && label->toolTip().isEmpty())
+        faults << fault(where, text, QStringLiteral("cut without the whole text as tool tip"));
     if (label->wordWrap()) {
         const QRect need = metrics.boundingRect(QRect(0, 0, room.width(), 100000), int(label->alignment()) | Qt::TextWordWrap, text);
         if (need.width() > room.width())
@@ -466,5 +474,118 @@ QStringList TextAudit::checkWindow(QWidget *window, bool topLevel)
     else if (topLevel)
         faults << checkTranslated(widgetPath(window) + QStringLiteral(" title"), title);
     faults.removeDuplicates();
+    return faults;
+}
+
+namespace {
+
+// A paint engine that keeps the texts drawn with it and draws nothing.
+class RecordingEngine : public QPaintEngine
+{
+public:
+    RecordingEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+    bool begin(QPaintDevice *) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState &) override {}
+    void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
+    void drawImage(const QRectF &, const QImage &, const QRectF &, Qt::ImageConversionFlags) override {}
+    void drawPath(const QPainterPath &) override {}
+    void drawRects(const QRectF *, int) override {}
+    void drawRects(const QRect *, int) override {}
+    void drawLines(const QLineF *, int) override {}
+    void drawLines(const QLine *, int) override {}
+    void drawEllipse(const QRectF &) override {}
+    void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
+    void drawPolygon(const QPoint *, int, PolygonDrawMode) override {}
+    void drawPoints(const QPointF *, int) override {}
+    void drawTiledPixmap(const QRectF &, const QPixmap &, const QPointF &) override {}
+    void drawTextItem(const QPointF &p, const QTextItem &item) override
+    {
+        const qreal ascent = item.ascent();
+        drawn << DrawnText{item.text(), QRectF(p.x(), p.y() - ascent, item.width(), ascent + item.descent())};
+    }
+    Type type() const override { return QPaintEngine::User; }
+
+    QList<DrawnText> drawn;
+};
+
+class RecordingDevice : public QPaintDevice
+{
+public:
+    explicit RecordingDevice(const QSize &size) : m_size(size) {}
+    QPaintEngine *paintEngine() const override { return &m_engine; }
+    QList<DrawnText> drawn() const { return m_engine.drawn; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        const int dpi = QGuiApplication::primaryScreen() ? qRound(QGuiApplication::primaryScreen()->logicalDotsPerInch()) : 96;
+        switch (metric) {
+        case PdmWidth:
+            return m_size.width();
+        case PdmHeight:
+            return m_size.height();
+        case PdmWidthMM:
+            return m_size.width() * 254 / (10 * dpi);
+        case PdmHeightMM:
+            return m_size.height() * 254 / (10 * dpi);
+        case PdmNumColors:
+            return INT_MAX;
+        case PdmDepth:
+            return 32;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return dpi;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(devicePixelRatioFScale());
+        }
+        return 0;
+    }
+
+private:
+    QSize m_size;
+    mutable RecordingEngine m_engine;
+};
+
+} // namespace
+
+QList<DrawnText> drawnTexts(const std::function<void(QPainter *)> &paint, const QSize &size)
+{
+    RecordingDevice device(size);
+    QPainter painter(&device);
+    paint(&painter);
+    painter.end();
+    return device.drawn();
+}
+
+QStringList checkDrawnInCells(const QString &where, const QList<DrawnText> &drawn, const QVector<QRect> &cells)
+{
+    QStringList faults;
+    for (const DrawnText &run : drawn) {
+        if (run.text.trimmed().isEmpty())
+            continue;
+        const qreal middle = run.extent.center().x();
+        int cell = -1;
+        for (int i = 0; i < cells.size() && cell < 0; ++i)
+            if (middle >= cells.at(i).left() && middle <= cells.at(i).right() + 1)
+                cell = i;
+        if (cell < 0) {
+            faults << fault(where, run.text, QStringLiteral("drawn outside every column"));
+            continue;
+        }
+        const QRect room = cells.at(cell);
+        // Half a pixel of anti-aliasing either side is not an overrun.
+        if (run.extent.left() < room.left() - 0.5 || run.extent.right() > room.right() + 1.5)
+            faults << fault(QStringLiteral("%1 column %2").arg(where).arg(cell), run.text,
+                            QStringLiteral("drawn from x %1 to %2 over a column from %3 to %4")
+                                .arg(run.extent.left(), 0, 'f', 1)
+                                .arg(run.extent.right(), 0, 'f', 1)
+                                .arg(room.left())
+                                .arg(room.right() + 1));
+    }
     return faults;
 }

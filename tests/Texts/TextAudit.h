@@ -9,12 +9,18 @@
 
 #include <QFont>
 #include <QHash>
+#include <QList>
 #include <QRect>
+#include <QRectF>
+#include <QVector>
+
+#include <functional>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 
 class QAbstractButton;
+class QPainter;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -61,6 +67,21 @@ private:
     QSet<QString> m_data;                  // whole texts that are data
     QStringList m_chineseTexts;            // translations and data holding Chinese, longest first
 };
+
+// One run of glyphs as a painter drew it: its text and the area its advance covers (painter
+// coordinates). A text drawn in a font with fallbacks comes as several runs.
+struct DrawnText
+{
+    QString text;
+    QRectF extent;
+};
+
+// Runs `paint` on a painter that draws nothing and gives back every text it drew, as drawn.
+QList<DrawnText> drawnTexts(const std::function<void(QPainter *)> &paint, const QSize &size);
+
+// Every drawn run must lie inside the cell of `cells` that holds its middle: one that reaches out of
+// it is drawn over its neighbour (or cut off). One line per fault.
+QStringList checkDrawnInCells(const QString &where, const QList<DrawnText> &drawn, const QVector<QRect> &cells);
 
 // A readable name of a widget: its chain of object names (or class names) up to its window.
 QString widgetPath(const QWidget *widget);

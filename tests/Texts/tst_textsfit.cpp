@@ -9,7 +9,9 @@
 #include "DataManagerModule/CEcgListView.h"
 #include "DataManagerModule/DataManagerModule.h"
 #include "DataManagerModule/DataManagerModuleForm.h"
+#include "DataManagerModule/CEcgListDelegate.h"
 #include "DataManagerModule/EcgRowLayout.h"
+#include "DataManagerModule/ListRoles.h"
 #include "DataManagerModule/RecordingStatus.h"
 #include "DataManagerModule/Merge/AddNNDialog.h"
 #include "DataManagerModule/Upload/CPatientListWidget.h"
@@ -45,6 +47,8 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QDirIterator>
+#include <QStandardPaths>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFontDatabase>
@@ -52,6 +56,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStackedWidget>
@@ -68,12 +73,41 @@ namespace {
 
 const QStringList kLanguages = {QStringLiteral("zh_CN"), QStringLiteral("zh_TW"), QStringLiteral("uk")};
 
-void waitFor(const std::function<bool()> &done, int ms = 5000)
+// Waits for what a scene needs before it is read; false when it never came, and the scene then
+// fails: a page read before it filled would pass with nothing measured.
+bool waitFor(const std::function<bool()> &done, int ms = 20000)
 {
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return QTest::qWaitFor(done, ms);
+}
+
+QString neverCame(const QString &what)
+{
+    return QStringLiteral("%1 never came: nothing of it was measured").arg(what);
+}
+
+// Every text the style sheets set in the program's sans-serif font is drawn in `family` from now
+// on. Fonts already resolved are forgotten (registering a font and taking it back again empties
+// the font caches), so the next window measures and paints with it.
+bool useChineseSans(const QString &family)
+{
+    for (const char *name : {"Microsoft YaHei", "Microsoft Yahei", "微软雅黑"}) {
+        QFont::removeSubstitutions(QString::fromUtf8(name));
+        QFont::insertSubstitution(QString::fromUtf8(name), family);
+    }
+    static const QString anyFontFile = [] {
+        for (const QString &dir : QStandardPaths::standardLocations(QStandardPaths::FontsLocation)
+                                      + QStandardPaths::locateAll(QStandardPaths::GenericDataLocation,
+                                                                  QStringLiteral("fonts"),
+                                                                  QStandardPaths::LocateDirectory)) {
+            QDirIterator it(dir, {QStringLiteral("*.ttf"), QStringLiteral("*.ttc"), QStringLiteral("*.otf")},
+                            QDir::Files, QDirIterator::Subdirectories);
+            if (it.hasNext())
+                return it.next();
+        }
+        return QString();
+    }();
+    const int id = QFontDatabase::addApplicationFont(anyFontFile);
+    return id >= 0 && QFontDatabase::removeApplicationFont(id);
 }
 
 void settle(int ms = 100)
@@ -170,6 +204,39 @@ Analysis sampleTest(int i)
     return a;
 }
 
+// A name longer than any column gives it room.
+const char kLongName[] = "Aleksandra Nowak-Wiśniewska";
+
+// Recordings in the states the list shows texts for, with patients short and long.
+void addSampleRecordings()
+{
+    struct Row
+    {
+        int status;
+        const char *patient;
+    };
+    const Row rows[] = {{kStatusReadyToUpload, "张伟"}, {kStatusUploadFailed, "Zhao Lei"}, {kStatusUploaded, kLongName},
+                        {kStatusExtracted, ""},        {kStatusExtracting, ""},          {kStatusCombineSuccess, "王芳"}};
+    int n = 0;
+    for (const Row &r : rows) {
+        EcgData d;
+        d.setUniqureId(QStringLiteral("MV2024017%1").arg(1765000000000LL + n));
+        d.setDeviceNo(QStringLiteral("MV2024017"));
+        d.setStatus(r.status);
+        d.setPatientName(QString::fromUtf8(r.patient));
+        d.setPatientId(*r.patient ? QStringLiteral("1005") : QString());
+        d.setCollectSTime(QStringLiteral("2026-12-0%1 22:16:00").arg(n + 1));
+        d.setCollectETime(QStringLiteral("2026-12-0%1 06:41:00").arg(n + 2));
+        d.setAnalyzeSTime(d.getCollectSTime());
+        d.setAnalyzeETime(d.getCollectETime());
+        d.setExtractTime(QStringLiteral("2026-12-0%1 08:35:00").arg(n + 2));
+        d.setProgress(r.status == kStatusExtracting ? 35 : 100);
+        d.setDuration(505);
+        UsersInfoDB::addExtractData(d);
+        ++n;
+    }
+}
+
 } // namespace
 
 using Scene = std::function<QStringList()>;
@@ -192,7 +259,7 @@ private:
     // Shows a window, lets its layout and style settle, and reads it.
     QStringList look(QWidget *window, bool topLevel = true);
     QStringList analysisCells(CAnalysisListView *list);
-    QStringList recordingStates(CEcgListView *list);
+    QStringList recordingCells(CEcgListView *list);
     QStringList scene(const QString &name);
     bool signIn(const char *account);
 
@@ -227,6 +294,7 @@ void TestTextsFit::initTestCase()
 
 void TestTextsFit::cleanupTestCase()
 {
+    installFontSubstitutions();
     MyMessageBox::setAnswerHook({});
     delete mainWindow::existingInstance();
     UsersInfoDB::closeDataBase();
@@ -261,40 +329,86 @@ QStringList TestTextsFit::look(QWidget *window, bool topLevel)
     return m_audit->checkWindow(window, topLevel);
 }
 
-// The analysis history paints its rows itself: each header title and figure in the room the row
-// layout gives its column.
+// The analysis history paints its rows itself: every text its delegate draws, header and figures,
+// must lie in the column the row layout gives it, and a figure cut to fit has its whole text as the
+// list's tool tip there.
 QStringList TestTextsFit::analysisCells(CAnalysisListView *list)
 {
     using namespace AnalysisRowLayout;
     QStringList faults;
     QStandardItemModel *model = list->listModel();
     for (int r = 0; r < model->rowCount(); ++r) {
-        QStandardItem *item = model->item(r);
-        const bool header = item->data(HeaderRole).toBool();
+        const QModelIndex index = model->index(r, 0);
+        const bool header = index.data(HeaderRole).toBool();
+        const QString where = header ? QStringLiteral("analysis history header") : QStringLiteral("analysis history row %1").arg(r);
+        QStyleOptionViewItem option;
+        option.rect = list->visualRect(index);
+        option.font = list->font();
         const QFont font = AnalysisListDelegate::rowFont(list->font(), header);
-        const Geometry g = layout(list->visualRect(item->index()), QFontMetrics(font).height());
-        QStringList texts;
+        const Geometry g = layout(option.rect, QFontMetrics(font).height());
+        const QList<DrawnText> drawn = drawnTexts([&](QPainter *painter) {
+            painter->setFont(list->font());
+            list->itemDelegate()->paint(painter, option, index);
+        }, list->viewport()->size());
+        faults << checkDrawnInCells(where, drawn, QVector<QRect>(g.columns, g.columns + kColumnCount));
         if (header) {
-            const QList<QStringList> titles = headerTitles(CommonFun::getAppState()->getLanguageCode());
-            for (int i = 0; i < titles.size() && i < kColumnCount; ++i)
-                for (const QString &line : titles.at(i))
-                    faults << m_audit->checkCell(QStringLiteral("analysis history header column %1").arg(i), line, font,
-                                                 g.columns[i]);
+            for (const QStringList &title : headerTitles(CommonFun::getAppState()->getLanguageCode()))
+                for (const QString &line : title)
+                    faults << m_audit->checkTranslated(where, line);
             continue;
         }
-        const QStringList cells = rowTexts(rowValuesOf(item->index()));
-        for (int i = 0; i < cells.size(); ++i)
-            faults << m_audit->checkCell(QStringLiteral("analysis history row %1 column %2").arg(r).arg(i), cells.at(i),
-                                         font, g.columns[i]);
+        const QStringList whole = rowTexts(rowValuesOf(index));
+        const QStringList shown = AnalysisListDelegate::shownTexts(index, option.rect, list->font());
+        for (int i = 0; i < whole.size() && i < shown.size(); ++i) {
+            if (shown.at(i) == whole.at(i))
+                continue;
+            const QPoint at(g.columns[i].center().x(), option.rect.center().y());
+            if (list->toolTipAt(at) != whole.at(i))
+                faults << QStringLiteral("%1 column %2 \"%3\": cut to \"%4\" without the whole text as tool tip")
+                              .arg(where).arg(i).arg(whole.at(i), shown.at(i));
+        }
     }
     return faults;
 }
 
-// The recording list paints each recording's state in its state column: every state's text in the
-// room the row layout gives that column.
-QStringList TestTextsFit::recordingStates(CEcgListView *list)
+// The recording list paints its rows itself: every text its delegate draws in the title and the
+// recording rows must lie in the column the row layout gives it, and a text cut to fit has its
+// whole text as the list's tool tip there. Every state's text is tried in the state column.
+QStringList TestTextsFit::recordingCells(CEcgListView *list)
 {
     QStringList faults;
+    QStandardItemModel *model = list->listModel();
+    for (int r = 0; r < model->rowCount(); ++r) {
+        const QModelIndex index = model->index(r, 0);
+        const bool title = index.data(EcgListRole::Title).toBool();
+        const QString where = title ? QStringLiteral("recording list title") : QStringLiteral("recording list row %1").arg(r);
+        QStyleOptionViewItem option;
+        option.rect = list->visualRect(index);
+        option.font = list->font();
+        const QFont font = EcgRowLayout::rowFont(list->font(), title);
+        const EcgRowLayout layout(option.rect, QFontMetrics(font).height());
+        QVector<QRect> cells;
+        for (int c = 0; c < EcgRowLayout::ColumnCount; ++c)
+            cells << layout.column(c);
+        const QList<DrawnText> drawn = drawnTexts([&](QPainter *painter) {
+            painter->setFont(list->font());
+            list->itemDelegate()->paint(painter, option, index);
+        }, list->viewport()->size());
+        faults << checkDrawnInCells(where, drawn, cells);
+        if (title)
+            continue;
+        for (int c = 0; c < EcgRowLayout::ColumnCount; ++c) {
+            const QString whole = CEcgListDelegate::cellText(index, c);
+            faults << m_audit->checkTranslated(where, whole);
+            const QString shown = CEcgListDelegate::shownText(index, c, font, layout);
+            if (shown == whole)
+                continue;
+            const QPoint at(layout.column(c).center().x(), option.rect.center().y());
+            if (list->toolTipAt(at) != whole)
+                faults << QStringLiteral("%1 column %2 \"%3\": cut to \"%4\" without the whole text as tool tip")
+                              .arg(where).arg(c).arg(whole, shown);
+        }
+    }
     const QFont font = EcgRowLayout::rowFont(list->font(), false);
     const QRect row(0, 0, list->viewport()->width(), EcgRowLayout::rowHeight());
     const EcgRowLayout layout(row, QFontMetrics(font).height());
@@ -375,6 +489,7 @@ void TestTextsFit::auditFindsFaults()
 void TestTextsFit::windows_data()
 {
     QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("font");
     QTest::addColumn<QString>("window");
     const QStringList windows = {"login",          "main window",     "account pop-up", "quota page",
                                  "settings",       "about",           "close warning",  "upgrade prompt",
@@ -382,15 +497,21 @@ void TestTextsFit::windows_data()
                                  "patient page",   "patient page of a parent", "patient editor", "group editor",
                                  "questionnaire",  "new questionnaire", "patient picker", "viewer",
                                  "local NN file",  "analysis time"};
-    for (const QString &language : kLanguages)
-        for (const QString &window : windows)
-            QTest::newRow(qPrintable(language + QLatin1Char(' ') + window)) << language << window;
+    // Each font this machine may give the program's Chinese text: what fits in one may overrun its
+    // neighbour in another (a fallback font without Latin glyphs draws digits in a wider font).
+    for (const QString &font : installedChineseSansFamilies())
+        for (const QString &language : kLanguages)
+            for (const QString &window : windows)
+                QTest::newRow(qPrintable(language + QLatin1Char(' ') + window + QStringLiteral(", ") + font))
+                    << language << font << window;
 }
 
 void TestTextsFit::windows()
 {
     QFETCH(QString, language);
+    QFETCH(QString, font);
     QFETCH(QString, window);
+    QVERIFY(useChineseSans(font));
     m_language = language;
     QVERIFY(m_translator.load(QStringLiteral("Resources/Languages/nalo_") + language + QStringLiteral(".qm")));
     QCoreApplication::installTranslator(&m_translator);
@@ -402,7 +523,7 @@ void TestTextsFit::windows()
     for (const char *name : kSamplePatients)
         samples << QString::fromUtf8(name);
     // The service's own name of every account's default group, which the picker lists as it stands.
-    samples << QString::fromLatin1(standin::demo::kDefaultGroupName);
+    samples << QString::fromLatin1(standin::demo::kDefaultGroupName) << QString::fromUtf8(kLongName);
     m_audit->addData(data + samples);
 
     QStringList faults = scene(window);
@@ -410,7 +531,7 @@ void TestTextsFit::windows()
     faults.removeDuplicates();
     // The whole list goes to the log; the failure message itself may be cut short.
     for (const QString &line : qAsConst(faults))
-        qWarning().noquote() << language << line;
+        qWarning().noquote() << language << font << line;
     QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("\n") + faults.join(QLatin1Char('\n'))));
 }
 
@@ -488,10 +609,12 @@ QStringList TestTextsFit::scene(const QString &name)
         }
     } else if (name == QLatin1String("recording page")) {
         CurrentUser::setAccount(QString::fromLatin1(standin::demo::kOrdinaryAccount));
+        if (UsersInfoDB::getExtractDataSize() == 0)
+            addSampleRecordings();
         DataManagerModule page;
         page.resize(1280, 560);
         faults << look(&page, false);
-        faults << recordingStates(page.form()->ecgListView);
+        faults << recordingCells(page.form()->ecgListView);
     } else if (name == QLatin1String("report page") || name == QLatin1String("report page of a parent")) {
         const bool parent = name.endsWith(QLatin1String("parent"));
         if (!signIn(parent ? standin::demo::kParentAccount : standin::demo::kOrdinaryAccount))
@@ -500,7 +623,8 @@ QStringList TestTextsFit::scene(const QString &name)
         CReportManagerModule page;
         page.resize(1280, 640);
         page.show();
-        waitFor([&] { return page.rowCount() > 0; });
+        if (!waitFor([&] { return page.rowCount() > 0; }))
+            return {neverCame(QStringLiteral("the report page's rows"))};
         // One row with every report kind on disk: its buttons open them.
         for (int i = 0; i < page.rowCount(); ++i) {
             CReportDataItem *row = page.row(i);
@@ -509,7 +633,8 @@ QStringList TestTextsFit::scene(const QString &name)
             for (int kind = 0; kind < 5; ++kind)
                 row->setKindSelected(kind, true);
             row->slot_downloadBtnClicked();
-            waitFor([&] { return !row->isDownloading(); });
+            if (!waitFor([&] { return !row->isDownloading(); }))
+                return {neverCame(QStringLiteral("the end of a report download"))};
             break;
         }
         // Another row with three kinds chosen: its box names them.
@@ -531,29 +656,31 @@ QStringList TestTextsFit::scene(const QString &name)
         page.resize(1280, 640);
         page.show();
         if (parent) {
-            waitFor([&] { return !page.accountPanels().isEmpty(); });
+            if (!waitFor([&] { return !page.accountPanels().isEmpty(); }))
+                return {neverCame(QStringLiteral("the patient page's account panels"))};
             settle(300);
             page.accountPanels().first()->slot_BtnExpendClicked();
             settle(300);
             faults << look(&page, false);
         } else {
-            waitFor([&] { return !page.groupWidgets().isEmpty(); });
+            if (!waitFor([&] { return !page.groupWidgets().isEmpty(); }))
+                return {neverCame(QStringLiteral("the patient page's groups"))};
             settle(300);
             page.groupWidgets().first()->slot_expandOrContractList();
             settle(300);
             PatientInfo first = samplePatients().first();
-            first.setPatientId(QStringLiteral("P-1"));
+            first.setPatientId(QString::fromLatin1(standin::demo::kOrdinaryPatients[0].id));
             page.slot_showPatientInfo(first);
             auto *history = page.findChild<CAnalysisListView *>();
-            if (history) {
-                waitFor([&] { return history->listModel()->rowCount() > 1; }, 2000);
-                history->refreshList();
-                for (int i = 0; i < 3; ++i)
-                    history->addAnalysis(sampleTest(i), false);
-            }
+            if (!history)
+                return {QStringLiteral("the patient page has no analysis history")};
+            if (!waitFor([&] { return history->listModel()->rowCount() > 1; }))
+                return {neverCame(QStringLiteral("the patient's analysis history"))};
+            history->refreshList();
+            for (int i = 0; i < 3; ++i)
+                history->addAnalysis(sampleTest(i), false);
             faults << look(&page, false);
-            if (history)
-                faults << analysisCells(history);
+            faults << analysisCells(history);
             // The search with its own pager.
             page.form()->lineEdit->setText(QStringLiteral("a"));
             settle(600);
@@ -584,7 +711,7 @@ QStringList TestTextsFit::scene(const QString &name)
     } else if (name == QLatin1String("new questionnaire")) {
         SleepLogData delivered;
         PatientSummary p;
-        p.setPatientName(QStringLiteral("Anna Berg"));
+        p.setPatientName(QString::fromUtf8(kLongName));
         p.setPatientSex(0);
         p.setDob(QStringLiteral("1968-03-14"));
         p.setHeight(172);
@@ -595,11 +722,16 @@ QStringList TestTextsFit::scene(const QString &name)
         faults << look(form);
         delete form;
     } else if (name == QLatin1String("patient picker")) {
+        if (!signIn(standin::demo::kOrdinaryAccount))
+            return {QStringLiteral("sign-in failed")};
         CPatientListWidget picker;
         // The stand-in's own answer first, then page 2 of 7 so that the pager shows its numbers.
-        waitFor([&] { return picker.form().listWidget->count() > 0; });
+        if (!waitFor([&] { return picker.form().listWidget->count() > 0; }))
+            return {neverCame(QStringLiteral("the patient picker's list"))};
         settle(50);
-        picker.slot_queryPatientInfoListFinish(true, 2, 7, samplePatients());
+        QList<PatientInfo> patients = samplePatients();
+        patients[2].setPatientName(QString::fromUtf8(kLongName));
+        picker.slot_queryPatientInfoListFinish(true, 2, 7, patients);
         faults << look(&picker);
     } else if (name == QLatin1String("viewer")) {
         NewECGViewer viewer;

@@ -54,7 +54,8 @@ class TestPageUpload : public QObject
 
     // A stored recording ready for upload: a 4-minute synthetic .bin and its .bp, optionally an NN
     // file, analysis span = collection span.
-    EcgData makeRecording(int status = kStatusReadyToUpload, bool withNN = true)
+    EcgData makeRecording(int status = kStatusReadyToUpload, bool withNN = true,
+                          const QString &device = QStringLiteral("DEV9"))
     {
         const QString id = QStringLiteral("UP%1").arg(++serial, 3, 10, QLatin1Char('0'));
         const QString base = files.filePath(QStringLiteral("2020010122%1").arg(serial, 4, 10, QLatin1Char('0')));
@@ -66,7 +67,7 @@ class TestPageUpload : public QObject
         writeText(base + QStringLiteral(".bp"), "1 2 3\n4 5 6\n");
         EcgData d;
         d.setUniqureId(id);
-        d.setDeviceNo(QStringLiteral("DEV9"));
+        d.setDeviceNo(device);
         d.setStatus(status);
         d.setPatientName(QStringLiteral("张伟"));
         d.setPatientId(QStringLiteral("p-test"));
@@ -317,14 +318,20 @@ private slots:
     void batchRefusalsChangeNothing()
     {
         const EcgData ready = makeRecording();
-        EcgData other = makeRecording(ROW(int, otherStatus));
+        EcgData other = makeRecording(ROW(int, otherStatus), true, QStringLiteral("REFUSED7"));
         other.setPatientName(ROW(QString, otherPatient));
         UsersInfoDB::updateExtractData(other);
         DataManagerModule page;
         page.slot_checkStatusChanged(false, true, ready.getUniqureId());
         page.slot_checkStatusChanged(false, true, other.getUniqureId());
         page.slot_uploadAnalysis();
-        QCOMPARE(messages, QStringList{ROW(QString, message)});
+        QCOMPARE(messages.size(), 1);
+        // The refusal says which row stopped the batch, and only that one.
+        const QStringList lines = messages.first().split(QLatin1Char('\n'));
+        QCOMPARE(lines.first(), ROW(QString, message));
+        QCOMPARE(lines.size(), 2);
+        QVERIFY2(lines.at(1).contains(QLatin1String("REFUSED7")) && lines.at(1).contains(other.getCollectSTime()),
+                 qPrintable(messages.first()));
         QCOMPARE(UsersInfoDB::getExtractData(ready.getUniqureId()).getStatus(), kStatusReadyToUpload);
         QVERIFY(page.getUploadsInFlight().isEmpty());
         QCOMPARE(fixture.countTo(kUploadPath), 0);
@@ -342,6 +349,75 @@ private slots:
         QCOMPARE(UsersInfoDB::getExtractData(r.getUniqureId()).getStatus(), kStatusExtractFailed);
         QVERIFY(page.getUploadsInFlight().isEmpty());
         QCOMPARE(fixture.countTo(kUploadPath), 0);
+    }
+
+    // A batch that went through leaves no tick on its uploaded rows: the next batch takes the rows
+    // ticked then, and is not refused for the ones sent before.
+    void uploadedRowsLoseTheirTicks()
+    {
+        const EcgData a = makeRecording();
+        const EcgData b = makeRecording();
+        fixture.inject(kUploadPath, reqtest::Refused500);   // the first request sent is refused
+        DataManagerModule page;
+        page.slot_checkStatusChanged(false, true, a.getUniqureId());
+        page.slot_checkStatusChanged(false, true, b.getUniqureId());
+        page.slot_uploadAnalysis();
+        QVERIFY(settled(page));
+        int uploaded = 0;
+        for (const EcgData &r : {a, b}) {
+            const EcgData now = page.getEcgDataMap().value(r.getUniqureId());
+            QVERIFY(now.getStatus() == kStatusUploaded || now.getStatus() == kStatusUploadFailed);
+            // Uploaded: no tick; refused: still ticked, ready to be sent again.
+            QCOMPARE(now.isChecked(), now.getStatus() == kStatusUploadFailed);
+            uploaded += now.getStatus() == kStatusUploaded;
+        }
+        QCOMPARE(uploaded, 1);
+        messages.clear();
+        const EcgData c = makeRecording();
+        page.loadCurrentPage();
+        page.slot_checkStatusChanged(false, true, c.getUniqureId());
+        page.slot_uploadAnalysis();
+        QVERIFY(settled(page));
+        QVERIFY2(messages.isEmpty(), qPrintable(messages.join(QLatin1Char(';'))));
+        QCOMPARE(UsersInfoDB::getExtractData(c.getUniqureId()).getStatus(), kStatusUploaded);
+        QCOMPARE(fixture.countTo(kUploadPath), 3);
+    }
+
+    // A refusal of the service is told with the recording's name and the service's own reason, as
+    // plain text.
+    void refusalSaysWhy_data()
+    {
+        QTest::addColumn<QString>("patientId");
+        QTest::addColumn<QString>("reply");     // injected reply; empty: the service's own answer
+        QTest::addColumn<QString>("reason");    // expected in the message; empty: no reason line
+        QTest::newRow("no patient id") << "" << "" << "invalid patientId";
+        QTest::newRow("markup in the reason") << "p-test" << "{\"status\":403,\"msg\":\"<b>quota</b> used up\"}"
+                                              << "<b>quota</b> used up";
+        QTest::newRow("no reason given") << "p-test" << "{\"status\":500}" << "";
+        QTest::newRow("transfer failed") << "p-test" << "http 500" << "";
+    }
+    void refusalSaysWhy()
+    {
+        QFETCH(QString, reply);
+        QFETCH(QString, reason);
+        EcgData r = makeRecording(kStatusReadyToUpload, true, QStringLiteral("MV7"));
+        r.setPatientId(ROW(QString, patientId));
+        UsersInfoDB::updateExtractData(r);
+        if (reply == QLatin1String("http 500"))
+            fixture.inject(kUploadPath, reqtest::Http500);
+        else if (!reply.isEmpty())
+            fixture.server->injectFault(kUploadPath, reqtest::reply(reply.toStdString()));
+        DataManagerModule page;
+        page.slot_uploadEcgAnalysis(r.getUniqureId());
+        QVERIFY(settled(page));
+        QCOMPARE(UsersInfoDB::getExtractData(r.getUniqureId()).getStatus(), kStatusUploadFailed);
+        QCOMPARE(messages.size(), 1);
+        const QString name = QStringLiteral("MV7 2020-01-01 22:00:00 (张伟)");
+        QCOMPARE(messages.first().split(QLatin1Char('\n')).first(), DataManagerModule::tr("The upload of %1 failed.").arg(name));
+        if (reason.isEmpty())
+            QVERIFY2(!messages.first().contains(QLatin1Char('\n')), qPrintable(messages.first()));
+        else
+            QCOMPARE(messages.first().section(QLatin1Char('\n'), 1), DataManagerModule::tr("The service answered: %1").arg(reason));
     }
 
     void recordingBusyInTheViewerIsNotUploaded()

@@ -122,6 +122,28 @@ private slots:
         QCOMPARE(names(*picker), page1);
     }
 
+    // A name wider than its cell ends in "…" with the whole name as tool tip, instead of losing both
+    // ends to the centred alignment; choosing the row chooses the whole name.
+    void longNameIsCutAtItsEnd()
+    {
+        auto picker = openPicker();
+        QVERIFY(picker);
+        QList<PatientInfo> list = patients(3);
+        const QString longName = QStringLiteral("Aleksandra Nowak-Wiśniewska");
+        list[1].setPatientName(longName);
+        picker->slot_queryPatientInfoListFinish(true, 1, 1, list);
+        QLabel *cell = rowAt(*picker, 1)->findChild<QLabel *>(QStringLiteral("userNameLab"));
+        QVERIFY(cell);
+        QVERIFY2(cell->text().endsWith(QChar(0x2026)) && longName.startsWith(cell->text().chopped(1)),
+                 qPrintable(cell->text()));
+        QVERIFY(cell->fontMetrics().horizontalAdvance(cell->text()) <= cell->width());
+        QCOMPARE(cell->toolTip(), longName);
+        QVERIFY(rowAt(*picker, 0)->findChild<QLabel *>(QStringLiteral("userNameLab"))->toolTip().isEmpty());
+        picker->slot_onItemPressed(picker->form().listWidget->item(1));
+        QCOMPARE(picker->selectedPatient().getPatientName(), longName);
+        QCOMPARE(rowAt(*picker, 1)->getUserName(), longName);
+    }
+
     void choiceSurvivesPagesAndSearch()
     {
         auto picker = openPicker();

@@ -95,40 +95,53 @@ private slots:
         QTest::addColumn<QList<EcgData>>("rows");
         QTest::addColumn<int>("outcome");
         QTest::addColumn<QStringList>("taking");
+        QTest::addColumn<QStringList>("offending");
         EcgData shortOne = record(QStringLiteral("c"), 11);
         shortOne.setAnalyzeETime(QStringLiteral("2020-01-01 22:02:59"));
         EcgData inFlight = record(QStringLiteral("b"), 11);
         inFlight.setUploading(true);
+        const QStringList none;
         QTest::newRow("nothing ticked") << QList<EcgData>{record("a", 9, "Li", false)} << int(BatchPlan::NothingTicked)
-                                        << QStringList();
+                                        << none << none;
         QTest::newRow("ready and failed, key order")
             << QList<EcgData>{record("b", 11), record("a", 9, "Li", true, "/x/a.nn"), record("c", 9, "Li", false)}
-            << int(BatchPlan::Start) << QStringList{"a", "b"};
+            << int(BatchPlan::Start) << QStringList{"a", "b"} << none;
         QTest::newRow("one without patient stops all")
-            << QList<EcgData>{record("a", 9), record("b", 7, "")} << int(BatchPlan::NoPatient) << QStringList();
+            << QList<EcgData>{record("a", 9), record("b", 7, "")} << int(BatchPlan::NoPatient) << none
+            << QStringList{"b"};
         QTest::newRow("one uploaded stops all")
-            << QList<EcgData>{record("a", 9), record("b", 12)} << int(BatchPlan::AlreadyUploaded) << QStringList();
+            << QList<EcgData>{record("a", 9), record("b", 12)} << int(BatchPlan::AlreadyUploaded) << none
+            << QStringList{"b"};
+        // Every ticked row of the refusal's kind is named, not only the first; an unticked one is not.
+        QTest::newRow("uploaded rows all named")
+            << QList<EcgData>{record("a", 12), record("b", 9), record("c", 12), record("d", 12, "Li", false)}
+            << int(BatchPlan::AlreadyUploaded) << none << QStringList{"a", "c"};
+        QTest::newRow("first refusal decides")
+            << QList<EcgData>{record("a", 12), record("b", 7, ""), record("c", 9, "")} << int(BatchPlan::AlreadyUploaded)
+            << none << QStringList{"a"};
         QTest::newRow("all fetched only") << QList<EcgData>{record("a", 7), record("b", 7)}
-                                          << int(BatchPlan::NoneUploadable) << QStringList();
+                                          << int(BatchPlan::NoneUploadable) << none << none;
         QTest::newRow("others passed over")
             << QList<EcgData>{record("a", 13), record("b", 9), record("c", 14), record("d", 10)} << int(BatchPlan::Start)
-            << QStringList{"b"};
+            << QStringList{"b"} << none;
         QTest::newRow("too short stops all") << QList<EcgData>{record("a", 9), shortOne} << int(BatchPlan::TooShort)
-                                             << QStringList();
+                                             << none << QStringList{"c"};
         QTest::newRow("short but not taking part") << QList<EcgData>{record("a", 9), [&] {
             EcgData s = shortOne;
             s.setStatus(7);
             return s;
-        }()} << int(BatchPlan::Start) << QStringList{"a"};
+        }()} << int(BatchPlan::Start) << QStringList{"a"} << none;
         QTest::newRow("copy failed with a patient stops all")
-            << QList<EcgData>{record("a", 9), record("b", 8)} << int(BatchPlan::IncompleteCopy) << QStringList();
+            << QList<EcgData>{record("a", 9), record("b", 8)} << int(BatchPlan::IncompleteCopy) << none
+            << QStringList{"b"};
         // Its reason, not "assign a patient": a patient would not make it uploadable.
-        QTest::newRow("copy failed without a patient")
-            << QList<EcgData>{record("a", 8, "")} << int(BatchPlan::IncompleteCopy) << QStringList();
+        QTest::newRow("copy failed without a patient, before one without")
+            << QList<EcgData>{record("a", 7, ""), record("b", 8, "")} << int(BatchPlan::IncompleteCopy) << none
+            << QStringList{"b"};
         QTest::newRow("copy failed, not ticked") << QList<EcgData>{record("a", 9), record("b", 8, "", false)}
-                                                 << int(BatchPlan::Start) << QStringList{"a"};
+                                                 << int(BatchPlan::Start) << QStringList{"a"} << none;
         QTest::newRow("in flight not sent twice") << QList<EcgData>{inFlight} << int(BatchPlan::NoneUploadable)
-                                                  << QStringList();
+                                                  << none << none;
     }
     void batch()
     {
@@ -139,6 +152,22 @@ private slots:
         const BatchPlan plan = planBatch(map);
         QCOMPARE(int(plan.outcome), ROW(int, outcome));
         QCOMPARE(plan.taking, ROW(QStringList, taking));
+        QCOMPARE(plan.offending, ROW(QStringList, offending));
+    }
+
+    void rowNames_data()
+    {
+        QTest::addColumn<QString>("device");
+        QTest::addColumn<QString>("patient");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("with patient") << "MV2024023" << "曾丹" << "MV2024023 2020-01-01 22:00:00 (曾丹)";
+        QTest::newRow("without patient") << "MV2024023" << "" << "MV2024023 2020-01-01 22:00:00";
+    }
+    void rowNames()
+    {
+        EcgData d = record(QStringLiteral("a"), kStatusReadyToUpload, ROW(QString, patient));
+        d.setDeviceNo(ROW(QString, device));
+        QCOMPARE(rowName(d), ROW(QString, name));
     }
 
     void patientChosen_data()
@@ -212,6 +241,10 @@ private slots:
         QCOMPARE(ok.getStatus(), kStatusUploaded);
         QVERIFY(ok.isEverSuccess());
         QVERIFY(!ok.isUploading());
+        // Sent: no longer ticked for the next batch. A failed one keeps its tick for another try.
+        QVERIFY(flying.isChecked());
+        QVERIFY(!ok.isChecked());
+        QVERIFY(withUploadResult(flying, kStatusUploadFailed).isChecked());
         QCOMPARE(withUploadResult(flying, kStatusUploadFailed).getStatus(), kStatusUploadFailed);
         QCOMPARE(withUploadResult(flying, kStatusReadyToUpload).getStatus(), kStatusReadyToUpload);
         // An answer that is no upload outcome never leaves the recording "uploading".

@@ -983,6 +983,21 @@ private slots:
 
     // ---- groups and patients ----
 
+    // The demo recordings name these patients by identifier: the seed must give them those.
+    void seededPatientsKeepTheirIds()
+    {
+        const std::string tok = token();
+        const Reply r = post("/sleep/patientInfo/queryAll", {{"accountName", standin::demo::kOrdinaryAccount},
+                                                             {"pageSize", "100"}, {"pageNum", "1"}}, tok);
+        QCOMPARE(r.json["status"].asInt(), 200);
+        for (const standin::demo::SeededPatient &seeded : standin::demo::kOrdinaryPatients) {
+            bool found = false;
+            for (const Json::Value &p : r.json["data"]["list"])
+                found = found || (p["patientId"].asString() == seeded.id && p["patientName"].asString() == seeded.name);
+            QVERIFY2(found, seeded.id);
+        }
+    }
+
     void groupsAndPatients()
     {
         const std::string tok = token();

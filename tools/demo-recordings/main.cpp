@@ -6,6 +6,7 @@
 #include "CommonFun/CommonFun.h"
 #include "CommonFun/CurrentUser.h"
 #include "DB/UsersInfoDB.h"
+#include "DemoData.h"
 #include "SynthEcg.h"
 
 #include <QCoreApplication>
@@ -20,8 +21,8 @@ const char kTime[] = "yyyy-MM-dd HH:mm:ss";
 const char kCompact[] = "yyyyMMddHHmmss";
 
 // A recording of `minutes` from `start`, with its .bin and .bp files.
-EcgData recording(const QString &device, const QDateTime &start, int minutes, int status, const QString &patient,
-                  QString *error)
+EcgData recording(const QString &device, const QDateTime &start, int minutes, int status,
+                  const standin::demo::SeededPatient *patient, QString *error)
 {
     const QDateTime end = start.addSecs(minutes * 60);
     EcgData d;
@@ -33,7 +34,12 @@ EcgData recording(const QString &device, const QDateTime &start, int minutes, in
     d.setCollectETime(end.toString(QLatin1String(kTime)));
     d.setAnalyzeSTime(d.getCollectSTime());
     d.setAnalyzeETime(d.getCollectETime());
-    d.setPatientName(patient);
+    // A recording with a patient names one the stand-in service knows, by its identifier too: the
+    // service refuses an upload without one.
+    if (patient) {
+        d.setPatientName(QString::fromUtf8(patient->name));
+        d.setPatientId(QString::fromLatin1(patient->id));
+    }
     d.setProgress(status == kStatusExtracting ? 35 : 100);
     d.setFrequency(512);
     d.setHardDataDq(QStringLiteral("230"));
@@ -99,26 +105,26 @@ int main(int argc, char **argv)
         int minute;
         int minutes;
         int status;
-        const char *patient;
+        int patient;   // index into the stand-in's seeded patients; -1: none yet
     };
     // Oldest first: the page shows the newest on top. Every row has its files, whatever its state:
     // the viewer, the upload and the re-analysis all start from them.
     const Row rows[] = {
-        {"MV2024017", 9, 5, 30, kStatusUploaded, "冯刚"},
-        {"MV2024017", 8, 12, 30, kStatusReanalysable, "曹颖"},
-        {"MV2024017", 7, 20, 30, kStatusUploadFailed, "彭亮"},
-        {"MV2024023", 6, 0, 30, kStatusExtractFailed, ""},
-        {"MV2024023", 5, 30, 30, kStatusReadyToUpload, "曾丹"},
-        {"MV2024023", 4, 10, 20, kStatusExtracted, ""},
-        {"MV2024023", 4, 40, 20, kStatusExtracted, ""},
-        {"MV2024031", 2, 15, 15, kStatusExtracted, ""},
-        {"MV2024031", 1, 25, 15, kStatusExtracted, ""},
+        {"MV2024017", 9, 5, 30, kStatusUploaded, 0},
+        {"MV2024017", 8, 12, 30, kStatusReanalysable, 1},
+        {"MV2024017", 7, 20, 30, kStatusUploadFailed, 2},
+        {"MV2024023", 6, 0, 30, kStatusExtractFailed, -1},
+        {"MV2024023", 5, 30, 30, kStatusReadyToUpload, 3},
+        {"MV2024023", 4, 10, 20, kStatusExtracted, -1},
+        {"MV2024023", 4, 40, 20, kStatusExtracted, -1},
+        {"MV2024031", 2, 15, 15, kStatusExtracted, -1},
+        {"MV2024031", 1, 25, 15, kStatusExtracted, -1},
     };
     int added = 0;
     for (const Row &r : rows) {
         QString error;
         const EcgData d = recording(QLatin1String(r.device), night(r.daysAgo, r.minute), r.minutes, r.status,
-                                    QString::fromUtf8(r.patient), &error);
+                                    r.patient < 0 ? nullptr : &standin::demo::kOrdinaryPatients[r.patient], &error);
         if (d.getUniqureId().isEmpty()) {
             err << "demo-recordings: cannot write a recording: " << error << "\n";
             return 1;

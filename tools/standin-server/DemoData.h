@@ -25,6 +25,21 @@ constexpr const char *kDeveloperAccount = DOVRANE_DEVELOPER_ACCOUNT;
 constexpr const char *kDeveloperAccount = "dovdev";
 #endif
 
+// A few of the patients the ordinary account is seeded with, under the identifiers the seed gives
+// them: recordings made for the demo (tools/demo-recordings) name these, so that the service knows
+// the patient they are uploaded for.
+struct SeededPatient
+{
+    const char *id;
+    const char *name;
+};
+constexpr SeededPatient kOrdinaryPatients[] = {
+    {"1005", "张伟"},
+    {"1006", "王芳"},
+    {"1008", "刘洋"},
+    {"1009", "陈静"},
+};
+
 // The name of every account's reserved default group.
 constexpr const char *kDefaultGroupName = "defaultGroup";
 

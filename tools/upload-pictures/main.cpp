@@ -1,10 +1,12 @@
-// upload-pictures: renders the patient picker (filled with sample patients, the third row pressed)
-// and the analysis-time editor offscreen into PNG files.
+// upload-pictures: renders the patient picker (filled with sample patients, one with a long name, the
+// third row pressed), the analysis-time editor and the box of an upload the service refused
+// offscreen into PNG files.
 //
 //   QT_QPA_PLATFORM=offscreen build/bin/upload-pictures LANGUAGE OUTPUT_FOLDER
 //
 // LANGUAGE is "zh_CN", "zh_TW" or "uk".
 #include "DataManagerModule/Upload/CPatientListWidget.h"
+#include "DataManagerModule/Upload/UploadRules.h"
 #include "Shell/DateTimeEditWidget.h"
 #include "Shell/MyMessageBox.h"
 
@@ -49,7 +51,7 @@ int main(int argc, char **argv)
     CPatientListWidget picker;
     QCoreApplication::processEvents();
     QList<PatientInfo> list;
-    const char *names[] = {"张伟", "王芳", "Li Na", "刘洋", "陈静", "Zhao Lei", "杨敏", "黄强"};
+    const char *names[] = {"张伟", "王芳", "Li Na", "Aleksandra Nowak-Wiśniewska", "陈静", "Zhao Lei", "杨敏", "黄强"};
     const char *jobs[] = {"teacher", "accountant", "nurse", "engineer", "retired", "driver", "designer", "farmer"};
     for (int i = 0; i < 8; ++i) {
         PatientInfo p;
@@ -73,5 +75,20 @@ int main(int argc, char **argv)
     editor.setDateTimeInfo(QStringLiteral("R1"), QStringLiteral("2020-01-01 23:00:00"),
                            QStringLiteral("2020-01-02 06:00:00"), true);
     save(&editor, out + QStringLiteral("/analysis-time-") + language + QStringLiteral(".png"));
+
+    // The box of an upload the service refused, as the recording page shows it.
+    EcgData refused;
+    refused.setDeviceNo(QStringLiteral("MV2024023"));
+    refused.setCollectSTime(QStringLiteral("2026-12-08 22:30:00"));
+    refused.setPatientName(QStringLiteral("曾丹"));
+    const QString boxPath = out + QStringLiteral("/upload-refused-") + language + QStringLiteral(".png");
+    MyMessageBox::setAnswerHook([&](MyMessageBox &box) {
+        save(&box, boxPath);
+        return int(MyMessageBox::Ok);
+    });
+    MyMessageBox box;
+    box.setCancelVisible(false);
+    box.showMessage(QObject::tr("notice"), UploadRules::failureText(refused, QStringLiteral("invalid patientId")),
+                    MyMessageBox::Warning);
     return 0;
 }
