@@ -180,6 +180,9 @@ void CUserManagerModule::initConnect()
 {
     connect(ui->lineEdit, &SearchLineEdit::signal_textChanged, this, &CUserManagerModule::slot_lineEditTextChanged);
     connect(ui->searchListView, &CUserGroupListView::signal_showPatientInfo, this, &CUserManagerModule::slot_showPatientInfo);
+    connect(ui->searchListView, &CUserGroupListView::signal_patientSaved, this, &CUserManagerModule::slot_patientSaved);
+    connect(ui->searchListView, &CUserGroupListView::signal_patientDeleted, this,
+            &CUserManagerModule::slot_patientDeleted);
     connect(ui->btnAdd, &QPushButton::clicked, this, &CUserManagerModule::slot_btnAddClicked);
     connect(addUserAction, &QAction::triggered, this, &CUserManagerModule::slot_addUser);
     connect(addGroupAction, &QAction::triggered, this, &CUserManagerModule::slot_addGroup);
@@ -292,6 +295,8 @@ void CUserManagerModule::slot_queryAccountChilderFinish(QList<QString> accounts)
     for (int i = 0; i < accounts.size(); ++i) {
         auto *panel = new AccountGroupWidget(nullptr);
         connect(panel, &AccountGroupWidget::signal_showPatientInfo, this, &CUserManagerModule::slot_showPatientInfo);
+        connect(panel, &AccountGroupWidget::signal_patientSaved, this, &CUserManagerModule::slot_patientSaved);
+        connect(panel, &AccountGroupWidget::signal_patientDeleted, this, &CUserManagerModule::slot_patientDeleted);
         panel->setFixedWidth(width);
         panel->setAccount(accounts.at(i));
         panelLayout->insertWidget(i, panel);
@@ -341,6 +346,8 @@ CUserGroup *CUserManagerModule::newGroupWidget(const PatientGroup &group)
 {
     auto *widget = new CUserGroup(nullptr);
     connect(widget, &CUserGroup::signal_showPatientInfo, this, &CUserManagerModule::slot_showPatientInfo);
+    connect(widget, &CUserGroup::signal_patientSaved, this, &CUserManagerModule::slot_patientSaved);
+    connect(widget, &CUserGroup::signal_patientDeleted, this, &CUserManagerModule::slot_patientDeleted);
     connect(widget, &CUserGroup::signal_addGroupSuccess, this,
             [this](PatientGroup g) { slot_addGroupSuccess(g, QString()); });
     connect(widget, &CUserGroup::signal_addUserSuccess, this, [this](QString id) { slot_addUserSuccess(id, QString()); });
