@@ -264,6 +264,34 @@
 <context>
     <name>QObject</name>
     <message>
+        <source>%1 is in the future. The latest date that can be chosen is %2.</source>
+        <translation>%1 is in the future. The latest date that can be chosen is %2.</translation>
+    </message>
+    <message>
+        <source>%1 cannot be chosen. Choose a date from %2 to %3.</source>
+        <translation>%1 cannot be chosen. Choose a date from %2 to %3.</translation>
+    </message>
+    <message>
+        <source>Could not open %1</source>
+        <translation>Could not open %1</translation>
+    </message>
+    <message>
+        <source>Folder: %1</source>
+        <translation>Folder: %1</translation>
+    </message>
+    <message>
+        <source>Open report</source>
+        <translation>Open report</translation>
+    </message>
+    <message>
+        <source>No report matches the chosen date or name.</source>
+        <translation>No report matches the chosen date or name.</translation>
+    </message>
+    <message>
+        <source>The name is too long: at most %1 characters.</source>
+        <translation>The name is too long: at most %1 characters.</translation>
+    </message>
+    <message>
         <source>Document Location Is Not Allowed On Removable Disk, Please Reset</source>
         <translation>The data folder cannot be on a removable disk, please choose another</translation>
     </message>
