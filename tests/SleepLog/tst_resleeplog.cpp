@@ -252,11 +252,17 @@ void TestReSleepLog::typedVisitDate()
     QFETCH(QString, closeBy);
     QFETCH(QString, saved);
     BoxRecorder boxes;
-    // A recording without a stored log: the field starts empty.
-    QPointer<ReSleepLog> form = ReSleepLog::open(SleepLogData(), m_withoutLog.dataId, m_withoutLog.patientId, false);
+    // A recording without a stored log: the field starts empty. Before a click on Save, one with a
+    // stored visit date: a Save pressed by the closing click would send that date.
+    const bool stored = closeBy == QLatin1String("save");
+    QPointer<ReSleepLog> form =
+        stored ? ReSleepLog::open(deliveredWithLog(), m_withLog.dataId, m_withLog.patientId, false)
+               : ReSleepLog::open(SleepLogData(), m_withoutLog.dataId, m_withoutLog.patientId, false);
     QVERIFY(QTest::qWaitForWindowExposed(form.data()));
     QSignalSpy savedSpy(form.data(), &ReSleepLog::signal_updataSleepLogSucess);
     auto *calendar = child<DateCalendar>(form, "dateWidget");
+    const QString before = calendar->getDateText();
+    QCOMPARE(before.isEmpty(), !stored);
     QWidget *field = calendar->findChild<QLineEdit *>(QStringLiteral("lineEdit"));
     QWidget *popup = calendar->findChild<QDateEdit *>()->calendarWidget()->window();
     QTest::mouseClick(field, Qt::LeftButton);
@@ -289,10 +295,11 @@ void TestReSleepLog::typedVisitDate()
     }
     QTRY_VERIFY(!popup->isVisible());
     QTRY_COMPARE(boxes.boxes.size(), saved.isEmpty() ? 1 : 0);
-    QCOMPARE(calendar->getDateText(), saved);
+    QCOMPARE(calendar->getDateText(), saved.isEmpty() ? before : saved);
     if (closeBy == QLatin1String("save")) {
         if (saved.isEmpty()) {
             // The refusal alone: the click pressed nothing, the form is still there as it was.
+            QVERIFY(boxes.boxes.first().text.contains(typed));
             QCOMPARE(m_fx.countTo(kSleepLogUpdate), 0);
             QVERIFY(!form->isSaving());
             QVERIFY(form->isVisible());
