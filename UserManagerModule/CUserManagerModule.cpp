@@ -85,6 +85,16 @@ void CUserManagerModule::initText()
     ui->lbPageTitle->setText(QObject::tr("pages:"));
     ui->skipBtn->setText(QObject::tr("pages:"));
     ui->refreshButton->setText(QObject::tr("refresh"));
+    fitSearchPager();
+}
+
+void CUserManagerModule::fitSearchPager()
+{
+    // The two buttons take the room of their texts, not a fixed width that leaves none for the rest.
+    for (QPushButton *button : {ui->previousSearchPageBtn, ui->nextSearchPageBtn}) {
+        button->ensurePolished();
+        button->setFixedWidth(button->fontMetrics().horizontalAdvance(button->text()) + scaleValue(8));
+    }
 }
 
 void CUserManagerModule::initStyle()
@@ -136,9 +146,14 @@ void CUserManagerModule::initStyle()
     ui->pageWidget->setStyleSheet(pager.arg(QStringLiteral("Resources/Images/MainWindow/page_background.png")));
     // The search pager is drawn by the same rules; its selector names its own widget so that the
     // background reaches it.
+    // In the narrow left column at 12 px, so that the total, the page figure and both buttons show
+    // whole side by side.
     ui->searchPageWidget->setStyleSheet(
-        QString(pager).replace(QStringLiteral("#pageWidget"), QStringLiteral("#searchPageWidget"))
+        QString(pager)
+            .replace(QStringLiteral("#pageWidget"), QStringLiteral("#searchPageWidget"))
+            .replace(QStringLiteral("14px"), QStringLiteral("12px"))
             .arg(QStringLiteral("Resources/Images/Common/page_background.png")));
+    fitSearchPager();
     ui->skipLineEdit->setStyleSheet(
         QStringLiteral("QLineEdit#skipLineEdit{border:0px;border-radius:2px;background-color:#ffffff;}"));
     ui->skipBtn->setStyleSheet(QStringLiteral(

@@ -92,6 +92,7 @@ protected:
 
 private:
     void initText();
+    void fitSearchPager();
     void initStyle();
     void initData();
     void initConnect();
