@@ -67,9 +67,10 @@ void applyRecordingFiles(EcgData &ecg, const QMap<QString, QString> &map, const 
 
 void DataManagerModule::showNotice(const QString &text, int type, bool withCancel)
 {
-    auto *box = new MyMessageBox(this);
-    box->setCancelVisible(withCancel);
-    box->showMessage(QObject::tr("notice"), text, type);
+    if (withCancel)
+        MyMessageBox::ask(this, QObject::tr("notice"), text, type);
+    else
+        MyMessageBox::inform(this, QObject::tr("notice"), text, type);
 }
 
 SerialPortThread *DataManagerModule::newSerialCommand(const QString &portName, int type, const QByteArray &frame)
@@ -374,10 +375,8 @@ void DataManagerModule::slot_getDeviceDatacount(qint64 size, QString portName, q
         const bool show = m_extraction.showDialogAfterInit(portName);
         m_extraction.setSizePurpose(portName, ExtractionTracker::SizePurpose::Extract);
         if (size > 0) {
-            auto *box = new MyMessageBox(this);
-            box->setCancelVisible(true);
-            const int answer = box->showMessage(
-                QObject::tr("notice"),
+            const int answer = MyMessageBox::ask(
+                this, QObject::tr("notice"),
                 info.getDeviceId() + QObject::tr(" still holds data that has not been extracted. Initialising will erase it. Continue?"),
                 MyMessageBox::Warning);
             if (answer != MyMessageBox::Ok)

@@ -46,9 +46,8 @@ void DataManagerModule::slot_initDeviceData()
         showNotice(QObject::tr("select needed device to clean"), MyMessageBox::Information);
         return;
     }
-    auto *box = new MyMessageBox(this);
-    box->setCancelVisible(true);
-    if (box->showMessage(QObject::tr("notice"), QObject::tr("are you sure to init the device?"), MyMessageBox::Question)
+    if (MyMessageBox::ask(this, QObject::tr("notice"), QObject::tr("are you sure to init the device?"),
+                          MyMessageBox::Question)
         != MyMessageBox::Ok)
         return;
     for (int i = 0; i < ports.size(); ++i)

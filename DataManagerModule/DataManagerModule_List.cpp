@@ -22,10 +22,8 @@ namespace {
 // Shows a notice without Cancel; returns the answer (1 for OK).
 int notice(QWidget *parent, const QString &text, int type, bool withCancel = false)
 {
-    auto *box = new MyMessageBox(parent);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setCancelVisible(withCancel);
-    return box->showMessage(QObject::tr("notice"), text, type);
+    return withCancel ? MyMessageBox::ask(parent, QObject::tr("notice"), text, type)
+                      : MyMessageBox::inform(parent, QObject::tr("notice"), text, type);
 }
 
 } // namespace

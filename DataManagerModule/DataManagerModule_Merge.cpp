@@ -32,10 +32,7 @@ const char kLocalZipPatientId[] = "0";
 
 void notice(QWidget *parent, const QString &text, int type)
 {
-    auto *box = new MyMessageBox(parent);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setCancelVisible(false);
-    box->showMessage(QObject::tr("notice"), text, type);
+    MyMessageBox::inform(parent, QObject::tr("notice"), text, type);
 }
 
 // The sources of a merge that produced no merged record get back the status they had (they were

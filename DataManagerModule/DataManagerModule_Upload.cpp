@@ -27,10 +27,7 @@ namespace {
 
 void uploadNotice(QWidget *parent, const QString &text, int type)
 {
-    auto *box = new MyMessageBox(parent);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setCancelVisible(false);
-    box->showMessage(QObject::tr("notice"), text, type);
+    MyMessageBox::inform(parent, QObject::tr("notice"), text, type);
 }
 
 DataManagerModule::PatientChooser &patientChooser()

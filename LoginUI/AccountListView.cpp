@@ -141,7 +141,7 @@ void AccountListView::mouseMoveEvent(QMouseEvent *event)
     if (!item)
         return;
     if (item->data(DeleteRectRole).toRect().contains(event->pos())) {
-        QToolTip::showText(event->globalPos(), QStringLiteral("delete"), this);
+        QToolTip::showText(event->globalPos(), QObject::tr("delete"), this);
         setCursor(Qt::PointingHandCursor);
     } else {
         setCursor(Qt::ArrowCursor);

@@ -370,7 +370,20 @@ void LoginDialog::showRememberedState(bool autoLogin, bool rememberPassword)
         ui->txtPwd->setText(PasswordPlaceholder);
     } else {
         ui->ckRemMe->setChecked(false);
+        // A placeholder left from another account never stands for this one.
+        if (m_placeholderShown) {
+            m_placeholderShown = false;
+            ui->txtPwd->clear();
+        }
     }
+}
+
+void LoginDialog::loadRememberedChoices(const QString &account)
+{
+    if (!m_savedAccounts.contains(account))
+        return;
+    UsersInfoDB::getUserInfo(account);
+    showRememberedState(CurrentUser::isAutoLogin(), CurrentUser::isRememberPW());
 }
 
 void LoginDialog::initConnections()
@@ -568,10 +581,14 @@ void LoginDialog::slot_userLoginFinish(bool result, int code, QString accessToke
         m_savedAccounts.removeAll(account);
         m_savedAccounts.prepend(account);
         endAttempt();
-        // A typed password is not kept for whoever sees the dialog next (account switch): only a
-        // remembered account comes back, as the placeholder.
-        if (!ui->ckRemMe->isChecked())
+        // A typed password does not stay in the hidden dialog for the rest of the session: a
+        // remembered account keeps only the placeholder, which stands for its stored sign-in.
+        if (ui->ckRemMe->isChecked()) {
+            m_placeholderShown = true;
+            ui->txtPwd->setText(PasswordPlaceholder);
+        } else {
             forgetPassword();
+        }
         openMainWindow(account);
         return;
     }
@@ -671,18 +688,8 @@ void LoginDialog::slot_getCurtAccountInfo()
         showAccountList(false);
     }
 
-    if (m_savedAccounts.contains(text)) {
-        UsersInfoDB::getUserInfo(text);
-        if (CurrentUser::isAutoLogin()) {
-            ui->AutoLoginCheckBox->setChecked(true);
-            ui->ckRemMe->setChecked(true);
-            m_placeholderShown = true;
-            ui->txtPwd->setText(PasswordPlaceholder);
-        } else {
-            ui->AutoLoginCheckBox->setChecked(false);
-            ui->ckRemMe->setChecked(CurrentUser::isRememberPW());
-        }
-    }
+    // A remembered account comes with its choices, and with its remembered password as at start.
+    loadRememberedChoices(text);
 }
 
 void LoginDialog::createAccountListView()
@@ -739,6 +746,10 @@ void LoginDialog::slot_listViewClicked(const QModelIndex &index)
         const QString account = index.data(AccountListView::AccountRole).toString();
         if (account != ui->usrName->text())
             ui->usrName->setText(account);
+        else
+            // The box already names it (a refused attempt emptied the password): no lookup follows,
+            // so the remembered choices come back here.
+            loadRememberedChoices(account);
     }
 }
 

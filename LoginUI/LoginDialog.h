@@ -95,6 +95,8 @@ private:
     void showLoginTip(int tipCode, bool untilNextAction = false);
     void clearFailureTip();
     void showRememberedState(bool autoLogin, bool rememberPassword);
+    // The remembered choices and password placeholder of a saved account; nothing for another.
+    void loadRememberedChoices(const QString &account);
     void endAttempt();
     // Empties the password box, placeholder included.
     void forgetPassword();

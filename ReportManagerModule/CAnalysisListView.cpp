@@ -173,9 +173,7 @@ void CAnalysisListView::slot_seachSleepLogFinish(bool bIsSucess, SleepLogData sl
 void CAnalysisListView::openSleepLog(bool ok, const SleepLogData &log, const QString &dataId, const QString &patientId)
 {
     if (!ok) {
-        MyMessageBox box(this);
-        box.setCancelVisible(false);
-        box.showMessage(QObject::tr("sleepLog"), QObject::tr("get infomation failed"), MyMessageBox::Warning);
+        MyMessageBox::inform(this, QObject::tr("sleepLog"), QObject::tr("get infomation failed"), MyMessageBox::Warning);
         return;
     }
     ReSleepLog *form = ReSleepLog::open(log, dataId, patientId, true);

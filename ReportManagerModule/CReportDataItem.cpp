@@ -72,13 +72,6 @@ QStringList openButtonTexts()
             QObject::tr("yinYang")};
 }
 
-void showBox(QWidget *parent, const QString &title, const QString &text, int type)
-{
-    MyMessageBox box(parent);
-    box.setCancelVisible(false);
-    box.showMessage(title, text, type);
-}
-
 } // namespace
 
 // ---------------------------------------------------------------- title
@@ -462,7 +455,7 @@ bool CReportDataItem::isDownloading() const
 void CReportDataItem::slot_downloadBtnClicked()
 {
     if (m_selectedReportNames.isEmpty()) {
-        showBox(this, QObject::tr("downloadReport"), QObject::tr("Please select download report"),
+        MyMessageBox::inform(this, QObject::tr("downloadReport"), QObject::tr("Please select download report"),
                 MyMessageBox::Information);
         return;
     }
@@ -501,14 +494,15 @@ void CReportDataItem::openReport(int kind)
 {
     const QString path = pdfPath(kind);
     if (path.isEmpty() || !QFileInfo::exists(path)) {
-        showBox(this, QObject::tr("downloadReport"), QObject::tr("File not exist"), MyMessageBox::Information);
+        MyMessageBox::inform(this, QObject::tr("Open report"), QObject::tr("File not exist"), MyMessageBox::Information);
         return;
     }
-    // The answer comes once the desktop has tried; the box names the folder, where the user can
-    // open the file another way.
+    // The answer comes once the desktop has tried; the box names the file and its folder, where the
+    // user can open it another way.
     Platform::openFile(path, this, [this, path](bool ok) {
         if (!ok)
-            showBox(this, QObject::tr("downloadReport"), MyMessageBox::openFailedText(path), MyMessageBox::Warning);
+            MyMessageBox::inform(this, QObject::tr("Open report"), MyMessageBox::openFailedText(path),
+                                 MyMessageBox::Warning);
     });
 }
 
@@ -552,7 +546,7 @@ void CReportDataItem::slot_seachSleepLogFinish(bool ok, SleepLogData log)
 {
     m_sleepLogPending = false;
     if (!ok) {
-        showBox(this, QObject::tr("sleepLog"), QObject::tr("get infomation failed"), MyMessageBox::Warning);
+        MyMessageBox::inform(this, QObject::tr("sleepLog"), QObject::tr("get infomation failed"), MyMessageBox::Warning);
         return;
     }
     ReSleepLog *form = ReSleepLog::open(log, m_reportData.getDataId(), m_reportData.getPatientId(), false);

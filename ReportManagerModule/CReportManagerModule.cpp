@@ -109,6 +109,7 @@ void CReportManagerModule::initText()
     ui->skipBtn->setText(QObject::tr("skip"));
     ui->dateWidget->setPlaceholderText(QObject::tr("pleaseSelectCollectStartTime"));
     ui->failText->setText(QObject::tr("httpGetError"));
+    ui->noMatchLab->setText(QObject::tr("No report matches the chosen date or name."));
     if (m_accountLineEdit)
         m_accountLineEdit->setPlaceholderText(QObject::tr("Enter account"));
 }
@@ -153,6 +154,7 @@ void CReportManagerModule::initStyle()
         "QPushButton#skipBtn{color:#ffffff;font:14px 'Microsoft YaHei';}"));
     ui->failImg->setPixmap(QPixmap(QStringLiteral("Resources/Images/Common/smile.png")));
     ui->failText->setStyleSheet(QStringLiteral("QLabel#failText{font:14px 'Microsoft YaHei';color:#333333;}"));
+    ui->noMatchLab->setStyleSheet(QStringLiteral("QLabel#noMatchLab{font:14px 'Microsoft YaHei';color:#333333;}"));
 }
 
 void CReportManagerModule::initData()
@@ -235,6 +237,18 @@ void CReportManagerModule::clearReportList()
 {
     lastPressedItem = nullptr;
     ui->listWidget->clear();
+    showNoMatch(false);
+}
+
+bool CReportManagerModule::showsNoMatch() const
+{
+    return !ui->noMatchLab->isHidden();
+}
+
+void CReportManagerModule::showNoMatch(bool noMatch)
+{
+    ui->noMatchLab->setVisible(noMatch);
+    ui->listWidget->setVisible(!noMatch);
 }
 
 void CReportManagerModule::getReportList(int page, int pageSize, QString patientName, QString date)
@@ -292,6 +306,8 @@ void CReportManagerModule::slot_qureryReportFinish(bool ok, int page, int pages,
         connect(rowWidget, &CReportDataItem::signal_itemDownloadClicked, this,
                 &CReportManagerModule::slot_itemDownloadClicked);
     }
+    // A filter that leaves nothing says so, instead of an empty page that looks unfinished.
+    showNoMatch(m_reports.isEmpty() && (!m_patientNameFilter.trimmed().isEmpty() || !m_dateFilter.isEmpty()));
     m_currentPage = page;
     m_totalPages = pages;
     updatePagingBar();

@@ -47,6 +47,8 @@ public:
     CReportDataItem *rowOf(const QString &dataId) const;
     CReportDataTitle *titleRow() const { return m_titleRow; }
     BusySign *busySign() const { return m_busySign; }
+    // True while the page says that no report matches its filters.
+    bool showsNoMatch() const;
     const ReportDownloadBook &downloads() const { return m_downloads; }
 
 protected:
@@ -87,6 +89,7 @@ private:
     void getReportList(int page, int pageSize, QString patientName, QString date);
     void updatePagingBar();
     void clearReportList();
+    void showNoMatch(bool noMatch);
     void initWidget();
     void initData();
     void initText();

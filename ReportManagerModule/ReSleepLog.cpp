@@ -261,10 +261,8 @@ void ReSleepLog::slot_saveBtnCLicked()
     else
         answers.visitTime = ui->dateWidget->getDateText();
     if (answers.visitTime.isEmpty()) {
-        MyMessageBox box(this);
-        box.setCancelVisible(false);
-        box.showMessage(QObject::tr("notice"), QObject::tr("Visit date is not allowed to be empty"),
-                        MyMessageBox::Information);
+        MyMessageBox::inform(this, QObject::tr("notice"), QObject::tr("Visit date is not allowed to be empty"),
+                             MyMessageBox::Information);
         return;
     }
     for (QAbstractButton *button : ui->optionButtons())
@@ -308,9 +306,7 @@ void ReSleepLog::slot_updateSleepLogFinish(bool bIsSucess)
     // Closed while the save was out: the answers are not lost, the form comes back with them.
     if (isHidden())
         show();
-    MyMessageBox box(this);
-    box.setCancelVisible(false);
-    box.showMessage(QObject::tr("sleepLog"), QObject::tr("saveUnSucess"), MyMessageBox::Warning);
+    MyMessageBox::inform(this, QObject::tr("sleepLog"), QObject::tr("saveUnSucess"), MyMessageBox::Warning);
 }
 
 void ReSleepLog::closeEvent(QCloseEvent *event)

@@ -22,9 +22,7 @@ namespace {
 
 void showDownloadBox(QWidget *parent, const QString &text)
 {
-    MyMessageBox box(parent);
-    box.setCancelVisible(false);
-    box.showMessage(QObject::tr("downloadReport"), text, MyMessageBox::Warning);
+    MyMessageBox::inform(parent, QObject::tr("downloadReport"), text, MyMessageBox::Warning);
 }
 
 void showMessageOf(QWidget *parent, ReportDownloadBook::Message message)

@@ -141,6 +141,11 @@ void Ui_ReportManagerModule::setupUi(QWidget *form)
     listWidget->setFrameShape(QFrame::NoFrame);
     listWidget->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     dataLayout->addWidget(listWidget);
+    noMatchLab = named<QLabel>("noMatchLab", dataPage);
+    noMatchLab->setAlignment(Qt::AlignCenter);
+    noMatchLab->setWordWrap(true);
+    noMatchLab->hide();
+    dataLayout->addWidget(noMatchLab, 1);
 
     pageWidget = named<QWidget>("pageWidget", dataPage);
     pageWidget->setAttribute(Qt::WA_StyledBackground);

@@ -44,6 +44,8 @@ public:
     QWidget *titleWidget = nullptr;
     QHBoxLayout *titleLayout = nullptr;
     QListWidget *listWidget = nullptr;
+    // Stands in the list's place when a filter leaves no report to list.
+    QLabel *noMatchLab = nullptr;
     QWidget *pageWidget = nullptr;
     QLabel *page = nullptr;
     QLabel *totalCountLab = nullptr;

@@ -650,9 +650,7 @@ void CUpgradeTipWidget::failUpgrade(const QString &reason)
 {
     qDebug().noquote() << "CUpgradeTipWidget upgrade failed:" << reason;
     stopWork();
-    MyMessageBox box(this);
-    box.setCancelVisible(false);
-    box.showMessage(QObject::tr("notice"), QObject::tr("upgradeFailedTip"), MyMessageBox::Warning);
+    MyMessageBox::inform(this, QObject::tr("notice"), QObject::tr("upgradeFailedTip"), MyMessageBox::Warning);
     FramelessDialog::reject();
 }
 

@@ -7,11 +7,13 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QDateEdit>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 
 namespace Ui {
@@ -258,14 +260,24 @@ void DateCalendar::commitTyped()
     }
     m_lineEdit->setText(dateText);
     ui->delTextBtn->setVisible(!dateText.isEmpty());
+    const QString text = refusalText(typed, m_dateEdit->minimumDate(), m_dateEdit->maximumDate(), QDate::currentDate());
     // Once the calendar has gone: the box waits for its answer in a loop of its own.
-    QTimer::singleShot(0, this, [this, typed]() {
-        MyMessageBox box(window());
-        box.setCancelVisible(false);
-        box.showMessage(QObject::tr("notice"),
-                        QObject::tr("\"%1\" is not a date that can be chosen. Type the date as yyyy-MM-dd.").arg(typed),
-                        MyMessageBox::Warning);
+    QTimer::singleShot(0, this, [this, text]() {
+        MyMessageBox::inform(window(), QObject::tr("notice"), text, MyMessageBox::Warning);
     });
+}
+
+QString DateCalendar::refusalText(const QString &typed, const QDate &minimum, const QDate &maximum, const QDate &today)
+{
+    const QDate d = QDate::fromString(typed.trimmed(), QStringLiteral("yyyy-MM-dd"));
+    if (!d.isValid())
+        return QObject::tr("\"%1\" is not a date that can be chosen. Type the date as yyyy-MM-dd.").arg(typed);
+    if (maximum.isValid() && d > maximum && d > today)
+        return QObject::tr("%1 is in the future. The latest date that can be chosen is %2.")
+            .arg(d.toString(QStringLiteral("yyyy-MM-dd")), maximum.toString(QStringLiteral("yyyy-MM-dd")));
+    return QObject::tr("%1 cannot be chosen. Choose a date from %2 to %3.")
+        .arg(d.toString(QStringLiteral("yyyy-MM-dd")), minimum.toString(QStringLiteral("yyyy-MM-dd")),
+             maximum.toString(QStringLiteral("yyyy-MM-dd")));
 }
 
 bool DateCalendar::forwardClosingClick(QMouseEvent *event)
@@ -280,11 +292,17 @@ bool DateCalendar::forwardClosingClick(QMouseEvent *event)
     QWidget *modal = QApplication::activeModalWidget();
     if (modal && target->window() != modal && !modal->isAncestorOf(target))
         return false;
+    // A typed text that is refused when the calendar closes takes the click with it: the user first
+    // sees the refusal, and nothing (a Save above all) acts on a date other than the one typed.
+    const bool refused = !m_typed.isEmpty()
+                         && !typedDate(m_typed, m_dateEdit->minimumDate(), m_dateEdit->maximumDate()).isValid();
     // The calendar closes and the click goes on to what it was aimed at, whole, since the rest of
     // this press and its release belong to the closed calendar.
     m_popup->setAttribute(Qt::WA_NoMouseReplay);
     m_popup->close();
     m_popup->setAttribute(Qt::WA_NoMouseReplay, false);
+    if (refused)
+        return true;
     const QPoint at = target->mapFromGlobal(event->globalPos());
     QMouseEvent press(QEvent::MouseButtonPress, at, event->globalPos(), event->button(), event->buttons(),
                       event->modifiers());
@@ -295,9 +313,62 @@ bool DateCalendar::forwardClosingClick(QMouseEvent *event)
     return true;
 }
 
+QRect DateCalendar::popupPlace(const QRect &placed, const QRect &field, const QRect &screen,
+                               const QList<QRect> &buttons)
+{
+    const auto clear = [&](const QRect &r) {
+        if (!screen.contains(r))
+            return false;
+        for (const QRect &b : buttons)
+            if (r.intersects(b))
+                return false;
+        return true;
+    };
+    const QSize size = placed.size();
+    // Where the calendar stands, then under the field, over it, and beside it on either side.
+    const QList<QRect> candidates = {
+        placed,
+        QRect(QPoint(field.left(), field.bottom() + 1), size),
+        QRect(QPoint(field.right() + 1 - size.width(), field.bottom() + 1), size),
+        QRect(QPoint(field.left(), field.top() - size.height()), size),
+        QRect(QPoint(field.right() + 1 - size.width(), field.top() - size.height()), size),
+        QRect(QPoint(field.right() + 1, field.top()), size),
+        QRect(QPoint(field.right() + 1, field.bottom() + 1 - size.height()), size),
+        QRect(QPoint(field.left() - size.width(), field.top()), size),
+        QRect(QPoint(field.left() - size.width(), field.bottom() + 1 - size.height()), size)};
+    for (const QRect &candidate : candidates)
+        if (clear(candidate))
+            return candidate;
+    return placed;
+}
+
+void DateCalendar::placePopup()
+{
+    // The calendar must not lie over a button of its window: a click meant for that button (a Save
+    // above all) would pick a day instead, and the date would change without a word.
+    QList<QRect> buttons;
+    for (QPushButton *button : window()->findChildren<QPushButton *>()) {
+        if (button->window() != window() || !button->isVisible() || isAncestorOf(button))
+            continue;
+        buttons << QRect(button->mapToGlobal(QPoint(0, 0)), button->size());
+    }
+    const QRect field(mapToGlobal(QPoint(0, 0)), size());
+    QScreen *screen = QGuiApplication::screenAt(field.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect placed = m_popup->frameGeometry();
+    const QRect chosen = popupPlace(placed, field, screen->availableGeometry(), buttons);
+    if (chosen != placed)
+        m_popup->move(chosen.topLeft());
+}
+
 bool DateCalendar::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_popup) {
+        if (event->type() == QEvent::Show)
+            placePopup();
         if (event->type() == QEvent::MouseButtonPress && forwardClosingClick(static_cast<QMouseEvent *>(event)))
             return true;
         if (event->type() == QEvent::Hide && !m_typed.isEmpty())

@@ -20,7 +20,9 @@ class DateCalendar;
 // A date may also be typed while the calendar is open (or the calendar button has the focus): the
 // typed text shows in the field and is read as "yyyy-MM-dd" on Enter or when the calendar closes; a
 // text that is no date of the calendar's range is refused with a message and the field keeps its
-// date. The click that closes the calendar outside it still reaches what it was aimed at.
+// date. The click that closes the calendar outside it still reaches what it was aimed at, unless it
+// closes it with a refused text. The calendar opens where it covers no push button of its window,
+// when there is such a place next to the field.
 class DateCalendar : public QWidget
 {
     Q_OBJECT
@@ -38,6 +40,13 @@ public:
 
     // The date a typed text stands for: "yyyy-MM-dd" within [minimum, maximum]; otherwise null.
     static QDate typedDate(const QString &text, const QDate &minimum, const QDate &maximum);
+    // What the field says of a typed text that typedDate() refuses: no date in that form, a date in
+    // the future beyond the latest one, or a date outside [minimum, maximum].
+    static QString refusalText(const QString &typed, const QDate &minimum, const QDate &maximum, const QDate &today);
+    // Where the calendar pop-up goes (global coordinates): where it was `placed` when that covers
+    // none of the `buttons` and lies on the `screen`, else the first such place under, over or beside
+    // the `field`; `placed` when there is none.
+    static QRect popupPlace(const QRect &placed, const QRect &field, const QRect &screen, const QList<QRect> &buttons);
 
 signals:
     void signal_collectDateLabChanged(const QString &text);
@@ -58,6 +67,7 @@ private:
     void commitTyped();
     void pick(const QDate &d);
     bool forwardClosingClick(QMouseEvent *event);
+    void placePopup();
 
     Ui::DateCalendar *ui;
     QLineEdit *m_lineEdit;

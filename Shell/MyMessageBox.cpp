@@ -164,6 +164,96 @@ QString iconPath(int type)
     }
 }
 
+// While a box waits, keeps the windows that own it from being deleted by a deferred delete: such a
+// deletion would take the box (and, for a box on the stack, its second deletion) along in the middle
+// of its own loop. The held deletion ends the box's question as Cancel and is asked for again once
+// the box has returned, so it happens when control is back in the event loop that asked for it.
+class DeletionHold : public QObject
+{
+public:
+    explicit DeletionHold(MyMessageBox *box) : m_box(box)
+    {
+        for (QObject *owner = box->parent(); owner; owner = owner->parent()) {
+            owner->installEventFilter(this);
+            m_owners.append(owner);
+        }
+        holds().append(this);
+    }
+
+    ~DeletionHold() override
+    {
+        holds().removeAll(this);
+        for (const QPointer<QObject> &owner : qAsConst(m_owners))
+            if (owner)
+                owner->removeEventFilter(this);
+        for (const QPointer<QObject> &owner : qAsConst(m_held))
+            if (owner)
+                deleteOwnerLater(owner);
+    }
+
+    // The innermost waiting box that an owner's deletion must wait for, if any.
+    static DeletionHold *holding(QObject *owner)
+    {
+        for (int i = holds().size() - 1; i >= 0; --i)
+            for (const QPointer<QObject> &watched : qAsConst(holds().at(i)->m_owners))
+                if (watched == owner)
+                    return holds().at(i);
+        return nullptr;
+    }
+
+    void hold(QObject *owner)
+    {
+        qDebug() << "a window that owns a waiting message box is kept until the box has returned";
+        m_held.append(owner);
+        if (m_box)
+            m_box->close();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::DeferredDelete)
+            return false;
+        hold(watched);
+        return true;
+    }
+
+private:
+    static QList<DeletionHold *> &holds()
+    {
+        static QList<DeletionHold *> list;
+        return list;
+    }
+
+    // The owner's own deleteLater() cannot be asked for twice (Qt drops the second request while the
+    // object has other events queued), so a new object carries it: its deferred deletion comes in the
+    // same event loop as the owner's would have, and takes the owner along, unless a box of the owner
+    // waits by then.
+    class Reaper : public QObject
+    {
+    public:
+        explicit Reaper(QObject *owner) : m_owner(owner) {}
+        ~Reaper() override
+        {
+            if (!m_owner)
+                return;
+            if (DeletionHold *hold = holding(m_owner))
+                hold->hold(m_owner);
+            else
+                delete m_owner.data();
+        }
+
+    private:
+        QPointer<QObject> m_owner;
+    };
+
+    static void deleteOwnerLater(QObject *owner) { (new Reaper(owner))->deleteLater(); }
+
+    QPointer<MyMessageBox> m_box;
+    QList<QPointer<QObject>> m_owners;
+    QList<QPointer<QObject>> m_held;
+};
+
 } // namespace
 
 void MyMessageBox::setAnswerHook(AnswerHook hook)
@@ -255,6 +345,7 @@ int MyMessageBox::showMessage(const QString &title, const QString &text, int typ
     activateWindow();
 
     QPointer<MyMessageBox> alive(this);
+    const DeletionHold hold(this);
     QEventLoop loop;
     m_eventLoop = &loop;
     loop.exec(QEventLoop::DialogExec);
@@ -262,6 +353,26 @@ int MyMessageBox::showMessage(const QString &title, const QString &text, int typ
         return Cancel;
     m_eventLoop = nullptr;
     return m_result;
+}
+
+int MyMessageBox::inform(QWidget *owner, const QString &title, const QString &text, int type)
+{
+    return present(owner, title, text, type, false);
+}
+
+int MyMessageBox::ask(QWidget *owner, const QString &title, const QString &text, int type)
+{
+    return present(owner, title, text, type, true);
+}
+
+int MyMessageBox::present(QWidget *owner, const QString &title, const QString &text, int type, bool withCancel)
+{
+    QPointer<MyMessageBox> box = new MyMessageBox(owner);
+    box->setCancelVisible(withCancel);
+    const int answer = box->showMessage(title, text, type);
+    // The box is gone already when its owner was deleted outright while it waited.
+    delete box.data();
+    return answer == Ok ? Ok : Cancel;
 }
 
 void MyMessageBox::setCancelVisible(bool visible)
@@ -393,6 +504,7 @@ void MyMessageBox::centreOnScreen()
 
 QString MyMessageBox::openFailedText(const QString &filePath)
 {
-    return QObject::tr("Open file failed") + QLatin1Char('\n')
-           + QDir::toNativeSeparators(QFileInfo(filePath).absolutePath());
+    const QFileInfo file(filePath);
+    return QObject::tr("Could not open %1").arg(file.fileName()) + QLatin1Char('\n')
+           + QObject::tr("Folder: %1").arg(QDir::toNativeSeparators(file.absolutePath()));
 }

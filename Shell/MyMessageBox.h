@@ -21,6 +21,13 @@ class MyMessageBox;
 // optional icon, a message and the buttons OK and Cancel. showMessage() waits in a nested event loop
 // and returns which button closed the box: 1 for OK, 0 for Cancel, the close button, Escape or any
 // other close.
+//
+// Answers of the service, timers and other windows are handled while a box waits. A window that owns
+// the box (its parent or any ancestor) and is meant to go away meanwhile (deleteLater(), a window
+// closed with WA_DeleteOnClose) is kept until showMessage() has returned: the box then ends at once
+// as Cancel, and the window is deleted once control is back in the event loop. Pages show their
+// messages through inform() and ask(), which make the box on the heap for that one message, so that
+// not even a window deleted outright can take a box on the caller's stack with it.
 class MyMessageBox : public FramelessDialog
 {
     Q_OBJECT
@@ -42,6 +49,11 @@ public:
     explicit MyMessageBox(QWidget *parent = nullptr);
     ~MyMessageBox() override;
 
+    // A box of its own for one message, owned by `owner` (none: it stands for the whole program),
+    // freed when answered. inform() shows OK alone, ask() OK and Cancel; both return Ok or Cancel.
+    static int inform(QWidget *owner, const QString &title, const QString &text, int type);
+    static int ask(QWidget *owner, const QString &title, const QString &text, int type = Question);
+
     int showMessage(const QString &title, const QString &text, int type);
     void setCancelVisible(bool visible);
 
@@ -53,8 +65,8 @@ public:
     // True while showMessage() waits for an answer.
     bool isWaiting() const;
 
-    // The text of a box for a file that no program could open: "Open file failed" and, on a line
-    // of its own, the folder that holds the file.
+    // The text of a box for a file that no program could open: the file's name and, on a line of
+    // its own, the folder that holds it.
     static QString openFailedText(const QString &filePath);
 
 signals:
@@ -71,6 +83,7 @@ private slots:
     void slot_onCancelClicked();
 
 private:
+    static int present(QWidget *owner, const QString &title, const QString &text, int type, bool withCancel);
     void setIcon(int type);
     void fitText();
     void retranslateTexts();

@@ -613,9 +613,7 @@ void SettingWidget::slot_changePath()
         refusal = QObject::tr("Document Location Is Not Writable, Please Reset");
     if (!refusal.isEmpty()) {
         qDebug().noquote() << Q_FUNC_INFO << "data folder refused:" << chosen;
-        MyMessageBox box(this);
-        box.setCancelVisible(false);
-        box.showMessage(QObject::tr("notice"), refusal, MyMessageBox::Warning);
+        MyMessageBox::inform(this, QObject::tr("notice"), refusal, MyMessageBox::Warning);
         return;
     }
 
@@ -623,9 +621,7 @@ void SettingWidget::slot_changePath()
     // start would quietly go back to the old one.
     if (!CommonFun::setDataPath(chosen)) {
         qDebug().noquote() << Q_FUNC_INFO << "data folder could not be saved:" << chosen;
-        MyMessageBox box(this);
-        box.setCancelVisible(false);
-        box.showMessage(QObject::tr("notice"), QObject::tr("Setting Not Saved, Please Try Again"), MyMessageBox::Warning);
+        MyMessageBox::inform(this, QObject::tr("notice"), QObject::tr("Setting Not Saved, Please Try Again"), MyMessageBox::Warning);
         return;
     }
     showDataPath(chosen);

@@ -737,9 +737,7 @@ void mainWindow::openUserManual()
         if (ok)
             return;
         qDebug() << "no viewer for" << file;
-        MyMessageBox box(this);
-        box.setCancelVisible(false);
-        box.showMessage(QObject::tr("help"), MyMessageBox::openFailedText(file), MyMessageBox::Warning);
+        MyMessageBox::inform(this, QObject::tr("help"), MyMessageBox::openFailedText(file), MyMessageBox::Warning);
     });
 }
 

@@ -69,6 +69,8 @@ void AccountGroupWidget::addGroupWidget(const PatientGroup &group)
     auto *w = new CUserGroup;
     w->m_strAccountName = m_strAccount;
     connect(w, &CUserGroup::signal_showPatientInfo, this, &AccountGroupWidget::signal_showPatientInfo);
+    connect(w, &CUserGroup::signal_patientSaved, this, &AccountGroupWidget::signal_patientSaved);
+    connect(w, &CUserGroup::signal_patientDeleted, this, &AccountGroupWidget::signal_patientDeleted);
     connect(w, &CUserGroup::signal_addGroupSuccess, this, &AccountGroupWidget::slot_addGroupSuccess);
     connect(w, &CUserGroup::signal_addUserSuccess, this, &AccountGroupWidget::slot_addUserSuccess);
     connect(w, &CUserGroup::signal_updateGroupSuccess, this, &AccountGroupWidget::slot_updateGroupSuccess);

@@ -42,6 +42,8 @@ public:
 
 signals:
     void signal_showPatientInfo(PatientInfo &patientInfo);
+    void signal_patientSaved(PatientInfo patient);
+    void signal_patientDeleted(QString patientId);
 
 public slots:
     void slot_BtnExpendClicked();

@@ -47,6 +47,8 @@ CUserGroup::CUserGroup(QWidget *parent) : QWidget(parent), ui(new Ui_UserGrouptW
     connect(ui->listView, &CUserGroupListView::signal_updataSucess, this, &CUserGroup::slot_userUpdateSucess);
     connect(ui->listView, &CUserGroupListView::signal_deleteSuccess, this, &CUserGroup::slot_userDeleteSucess);
     connect(ui->listView, &CUserGroupListView::signal_moveSuccess, this, &CUserGroup::slot_userMoveSuccess);
+    connect(ui->listView, &CUserGroupListView::signal_patientSaved, this, &CUserGroup::signal_patientSaved);
+    connect(ui->listView, &CUserGroupListView::signal_patientDeleted, this, &CUserGroup::signal_patientDeleted);
 
     setFixedHeight(30);
     initStyle();
@@ -186,9 +188,7 @@ void CUserGroup::slot_queryPatientInfoListByGroupIdFinish(bool bSuccess, int nCu
             showTitleOnly();
         else
             ui->listView->setPatientList(m_shownMembers, true);
-        MyMessageBox box;
-        box.setCancelVisible(false);
-        box.showMessage(QObject::tr("notice"), QObject::tr("httpGetError"), MyMessageBox::Warning);
+        MyMessageBox::inform(this, QObject::tr("notice"), QObject::tr("httpGetError"), MyMessageBox::Warning);
         return;
     }
     if (patientInfoList.isEmpty()) {
@@ -318,12 +318,12 @@ void CUserGroup::slot_adduser()
 
 void CUserGroup::slot_deleteGroup()
 {
-    MyMessageBox box;
-    connect(&box, &MyMessageBox::signal_delete, this, &CUserGroup::slot_confirmDelete);
-    box.showMessage(QObject::tr("deleteGroup"),
-                    QObject::tr("Members will move to the default group") + QLatin1Char('\n')
-                        + QObject::tr("Confirm deletion: %1?").arg(m_patientGroup.getPatientGroupName()),
-                    MyMessageBox::Question);
+    if (MyMessageBox::ask(this, QObject::tr("deleteGroup"),
+                          QObject::tr("Members will move to the default group") + QLatin1Char('\n')
+                              + QObject::tr("Confirm deletion: %1?").arg(m_patientGroup.getPatientGroupName()),
+                          MyMessageBox::Question)
+        == MyMessageBox::Ok)
+        slot_confirmDelete();
 }
 
 void CUserGroup::slot_confirmDelete()
@@ -339,9 +339,7 @@ void CUserGroup::slot_deleteGroupFinish(bool bSuccess)
         emit signal_deleteGroupSucess(m_patientGroup);
         return;
     }
-    MyMessageBox box;
-    box.setCancelVisible(false);
-    box.showMessage(QObject::tr("deleteGroup"), QObject::tr("deleteFailed"), MyMessageBox::Warning);
+    MyMessageBox::inform(this, QObject::tr("deleteGroup"), QObject::tr("deleteFailed"), MyMessageBox::Warning);
 }
 
 void CUserGroup::changeEvent(QEvent *event)

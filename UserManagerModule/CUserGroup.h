@@ -50,6 +50,8 @@ signals:
     void signal_updateGroupSuccess(PatientGroup patientGroup);
     void signal_deleteGroupSucess(PatientGroup patientGroup);
     void signal_userMoveSuccess(QString strGroupId);
+    void signal_patientSaved(PatientInfo patient);
+    void signal_patientDeleted(QString patientId);
 
 public slots:
     void slot_expandOrContractList();

@@ -27,6 +27,7 @@ namespace {
 // The request property that carries a move's target group to its answer.
 const char *const kTargetGroupProperty = "targetGroupId";
 const char *const kMovedPatientProperty = "movedPatientId";
+const char *const kDeletedPatientProperty = "deletedPatientId";
 } // namespace
 
 CUserGroupListViewDelegate::CUserGroupListViewDelegate(QObject *parent) : QStyledItemDelegate(parent) {}
@@ -112,6 +113,31 @@ void CUserGroupListView::setPatientList(QList<PatientInfo> list, bool keepHeight
     }
     if (!keepHeight)
         setFixedHeight(MemberRowLayout::listHeight(list.size()));
+    highlightPatient(m_highlightId);
+}
+
+void CUserGroupListView::highlightPatient(const QString &patientId)
+{
+    m_highlightId = patientId;
+    QModelIndex row;
+    for (int i = 0; !patientId.isEmpty() && i < m_model->rowCount(); ++i) {
+        if (m_model->item(i)->data(PatientIdRole).toString() == patientId) {
+            row = m_model->index(i, 0);
+            break;
+        }
+    }
+    if (row.isValid()) {
+        selectionModel()->setCurrentIndex(row, QItemSelectionModel::ClearAndSelect);
+    } else {
+        selectionModel()->clearSelection();
+        selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    }
+}
+
+QString CUserGroupListView::highlightedPatientId() const
+{
+    const QModelIndexList rows = selectionModel()->selectedIndexes();
+    return rows.isEmpty() ? QString() : rows.first().data(PatientIdRole).toString();
 }
 
 PatientInfo CUserGroupListView::patientOf(const QStandardItem &item)
@@ -159,6 +185,7 @@ void CUserGroupListView::mouseReleaseEvent(QMouseEvent *event)
                 qDebug().noquote() << "is seaching,is child.  m_strAccountName = " + m_strAccountName
                                           + "  ,m_patientInfo.getAccount() = " + m_patientInfo.getAccount();
             showReadOnlyMenu();
+            highlightPatient(m_highlightId);
             return;
         }
         if (!m_menu) {
@@ -174,6 +201,8 @@ void CUserGroupListView::mouseReleaseEvent(QMouseEvent *event)
             fillMoveMenu(groups);
         }
         PopupMenu::run(m_menu, QCursor::pos());
+        // The right-click chose the menu's patient only: the highlight goes back to the one shown.
+        highlightPatient(m_highlightId);
         return;
     }
 
@@ -285,22 +314,22 @@ void CUserGroupListView::slot_moveUserFinish(bool bSuccess, QString strMsg)
     }
     // The service keeps the patient where it was, and so does the held record.
     qDebug().noquote() << "patient move refused:" << strMsg;
-    MyMessageBox box;
-    box.setCancelVisible(false);
-    box.showMessage(QObject::tr("editUser"), QObject::tr("moveFailed"), MyMessageBox::Warning);
+    MyMessageBox::inform(this, QObject::tr("editUser"), QObject::tr("moveFailed"), MyMessageBox::Warning);
 }
 
 void CUserGroupListView::slot_deleteUser()
 {
-    MyMessageBox box;
-    connect(&box, &MyMessageBox::signal_delete, this, &CUserGroupListView::slot_confirmDelete);
-    box.showMessage(QObject::tr("deleteUser"), QObject::tr("Confirm deletion: %1").arg(m_patientInfo.getPatientName()),
-                    MyMessageBox::Question);
+    if (MyMessageBox::ask(this, QObject::tr("deleteUser"),
+                          QObject::tr("Confirm deletion: %1").arg(m_patientInfo.getPatientName()),
+                          MyMessageBox::Question)
+        == MyMessageBox::Ok)
+        slot_confirmDelete();
 }
 
 void CUserGroupListView::slot_confirmDelete()
 {
     auto *request = new HttpUserManage;
+    request->setProperty(kDeletedPatientProperty, m_patientInfo.getPatientId());
     connect(request, &HttpUserManage::signal_deleteFinish, this, &CUserGroupListView::slot_deleteFinish);
     request->deletePatientInfo(m_patientInfo.getPatientId());
 }
@@ -308,12 +337,14 @@ void CUserGroupListView::slot_confirmDelete()
 void CUserGroupListView::slot_deleteFinish(bool bSucess)
 {
     if (bSucess) {
+        const QObject *request = sender();
+        const QString deletedId = request ? request->property(kDeletedPatientProperty).toString() : QString();
+        if (!deletedId.isEmpty())
+            emit signal_patientDeleted(deletedId);
         emit signal_deleteSuccess();
         return;
     }
-    MyMessageBox box;
-    box.setCancelVisible(false);
-    box.showMessage(QObject::tr("deleteUser"), QObject::tr("deleteFailed"), MyMessageBox::Warning);
+    MyMessageBox::inform(this, QObject::tr("deleteUser"), QObject::tr("deleteFailed"), MyMessageBox::Warning);
 }
 
 void CUserGroupListView::slot_editUser()
@@ -321,6 +352,13 @@ void CUserGroupListView::slot_editUser()
     auto *editor = new EditUser;
     editor->ownerAccount = m_strAccountName;
     connect(editor, &EditUser::signal_addUserSuccess, this, &CUserGroupListView::signal_updataSucess);
+    // What was saved is what the service now holds: the page shows it, not the record listed before.
+    const QString account = m_patientInfo.getAccount();
+    connect(editor, &EditUser::signal_addUserSuccess, this, [this, editor, account]() {
+        PatientInfo saved = editor->savedPatient();
+        saved.setAccount(account);
+        emit signal_patientSaved(saved);
+    });
     // The editor frees itself once it is closed and its save, if any, has been answered.
     editor->showDialog(m_patientInfo, QObject::tr("editUser"), false, false);
 }

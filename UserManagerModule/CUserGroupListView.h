@@ -60,6 +60,10 @@ public:
 
     // The patient of the row last released on.
     const PatientInfo &currentPatient() const { return m_patientInfo; }
+    // Highlights the row of the patient whose details the page shows (none: no row), now and
+    // whenever the list is filled again.
+    void highlightPatient(const QString &patientId);
+    QString highlightedPatientId() const;
     QStandardItemModel *itemModel() const { return m_model; }
     // The patient menu once built (the first right-click on an own patient), and its move submenu.
     CMenuEx *patientMenu() const { return m_menu; }
@@ -72,6 +76,9 @@ signals:
     void signal_updataSucess(QString strGroupId);
     void signal_deleteSuccess();
     void signal_moveSuccess(QString strGroupId);
+    // A patient of this list was saved as `patient` (its account as listed), or deleted.
+    void signal_patientSaved(PatientInfo patient);
+    void signal_patientDeleted(QString patientId);
 
 public slots:
     void slot_editUser();
@@ -99,6 +106,7 @@ private:
     CMenuEx *m_moveMenu = nullptr;
     QList<QAction *> m_moveActions;
     PatientInfo m_patientInfo;
+    QString m_highlightId;
 };
 
 #endif // CUSERGROUPLISTVIEW_H

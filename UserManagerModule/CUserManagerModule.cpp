@@ -85,6 +85,16 @@ void CUserManagerModule::initText()
     ui->lbPageTitle->setText(QObject::tr("pages:"));
     ui->skipBtn->setText(QObject::tr("pages:"));
     ui->refreshButton->setText(QObject::tr("refresh"));
+    fitSearchPager();
+}
+
+void CUserManagerModule::fitSearchPager()
+{
+    // The two buttons take the room of their texts, not a fixed width that leaves none for the rest.
+    for (QPushButton *button : {ui->previousSearchPageBtn, ui->nextSearchPageBtn}) {
+        button->ensurePolished();
+        button->setFixedWidth(button->fontMetrics().horizontalAdvance(button->text()) + scaleValue(8));
+    }
 }
 
 void CUserManagerModule::initStyle()
@@ -136,9 +146,14 @@ void CUserManagerModule::initStyle()
     ui->pageWidget->setStyleSheet(pager.arg(QStringLiteral("Resources/Images/MainWindow/page_background.png")));
     // The search pager is drawn by the same rules; its selector names its own widget so that the
     // background reaches it.
+    // In the narrow left column at 12 px, so that the total, the page figure and both buttons show
+    // whole side by side.
     ui->searchPageWidget->setStyleSheet(
-        QString(pager).replace(QStringLiteral("#pageWidget"), QStringLiteral("#searchPageWidget"))
+        QString(pager)
+            .replace(QStringLiteral("#pageWidget"), QStringLiteral("#searchPageWidget"))
+            .replace(QStringLiteral("14px"), QStringLiteral("12px"))
             .arg(QStringLiteral("Resources/Images/Common/page_background.png")));
+    fitSearchPager();
     ui->skipLineEdit->setStyleSheet(
         QStringLiteral("QLineEdit#skipLineEdit{border:0px;border-radius:2px;background-color:#ffffff;}"));
     ui->skipBtn->setStyleSheet(QStringLiteral(
@@ -180,6 +195,9 @@ void CUserManagerModule::initConnect()
 {
     connect(ui->lineEdit, &SearchLineEdit::signal_textChanged, this, &CUserManagerModule::slot_lineEditTextChanged);
     connect(ui->searchListView, &CUserGroupListView::signal_showPatientInfo, this, &CUserManagerModule::slot_showPatientInfo);
+    connect(ui->searchListView, &CUserGroupListView::signal_patientSaved, this, &CUserManagerModule::slot_patientSaved);
+    connect(ui->searchListView, &CUserGroupListView::signal_patientDeleted, this,
+            &CUserManagerModule::slot_patientDeleted);
     connect(ui->btnAdd, &QPushButton::clicked, this, &CUserManagerModule::slot_btnAddClicked);
     connect(addUserAction, &QAction::triggered, this, &CUserManagerModule::slot_addUser);
     connect(addGroupAction, &QAction::triggered, this, &CUserManagerModule::slot_addGroup);
@@ -292,6 +310,8 @@ void CUserManagerModule::slot_queryAccountChilderFinish(QList<QString> accounts)
     for (int i = 0; i < accounts.size(); ++i) {
         auto *panel = new AccountGroupWidget(nullptr);
         connect(panel, &AccountGroupWidget::signal_showPatientInfo, this, &CUserManagerModule::slot_showPatientInfo);
+        connect(panel, &AccountGroupWidget::signal_patientSaved, this, &CUserManagerModule::slot_patientSaved);
+        connect(panel, &AccountGroupWidget::signal_patientDeleted, this, &CUserManagerModule::slot_patientDeleted);
         panel->setFixedWidth(width);
         panel->setAccount(accounts.at(i));
         panelLayout->insertWidget(i, panel);
@@ -341,6 +361,8 @@ CUserGroup *CUserManagerModule::newGroupWidget(const PatientGroup &group)
 {
     auto *widget = new CUserGroup(nullptr);
     connect(widget, &CUserGroup::signal_showPatientInfo, this, &CUserManagerModule::slot_showPatientInfo);
+    connect(widget, &CUserGroup::signal_patientSaved, this, &CUserManagerModule::slot_patientSaved);
+    connect(widget, &CUserGroup::signal_patientDeleted, this, &CUserManagerModule::slot_patientDeleted);
     connect(widget, &CUserGroup::signal_addGroupSuccess, this,
             [this](PatientGroup g) { slot_addGroupSuccess(g, QString()); });
     connect(widget, &CUserGroup::signal_addUserSuccess, this, [this](QString id) { slot_addUserSuccess(id, QString()); });

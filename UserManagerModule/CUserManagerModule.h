@@ -56,6 +56,9 @@ public slots:
     void slot_lineEditTextChanged(const QString &text);
     void slot_queryPatientGroupFinish(bool bSuccess, QList<PatientGroup> groups);
     void slot_showPatientInfo(PatientInfo &patient);
+    // A listed patient was saved or deleted: the details follow when it is the one shown.
+    void slot_patientSaved(PatientInfo patient);
+    void slot_patientDeleted(QString patientId);
     void slot_queryHisTestFinish(bool bSuccess, int nCurtPage, int nTotalPage, int nTotalNum, QList<Analysis> records);
     void slot_queryPatientInfoListByPatientNameFinish(bool bSuccess, int nCurtPage, int nTotalPage, int nTotalNum,
                                                       QList<PatientInfo> patients);
@@ -89,6 +92,7 @@ protected:
 
 private:
     void initText();
+    void fitSearchPager();
     void initStyle();
     void initData();
     void initConnect();
@@ -106,6 +110,9 @@ private:
     void searchPatient(int pageNum, int pageSize, QString name);
     void queryHisTest(int pageNum, int pageSize, QString patientId);
     void goToHistoryPage(int page);
+    void showDetails(const PatientInfo &patient);
+    // Every patient list highlights the shown patient's row, and only that one.
+    void highlightShownPatient();
     void updateHisPageBar();
     void updateSearchPageBar();
 

@@ -112,7 +112,8 @@ void CUserManagerModule::slot_searchUserUpdateSucess()
 void CUserManagerModule::updateSearchPageBar()
 {
     const PatientPageRules::SearchPager p = PatientPageRules::searchPager(searchCurPage, searchPageCount, searchTotal);
-    ui->lbSearchPageInfo->setText(p.pageText);
+    // The page figure says what it is: beside the total, a bare "1/2" reads as a fraction of it.
+    ui->lbSearchPageInfo->setText(QObject::tr("pages:") + p.pageText);
     ui->lbSearchTotalNum->setText(p.totalText);
     ui->previousSearchPageBtn->setEnabled(p.previousEnabled);
     ui->nextSearchPageBtn->setEnabled(p.nextEnabled);
@@ -136,6 +137,33 @@ void CUserManagerModule::slot_nextSearchPageBtnClicked()
 
 void CUserManagerModule::slot_showPatientInfo(PatientInfo &patient)
 {
+    showDetails(patient);
+    hisCurPage = 1;
+    currentPatientId = patient.getPatientId();
+    highlightShownPatient();
+    queryHisTest(1, kPageSize, currentPatientId);
+}
+
+void CUserManagerModule::slot_patientSaved(PatientInfo patient)
+{
+    if (!currentPatientId.isEmpty() && patient.getPatientId() == currentPatientId)
+        showDetails(patient);
+}
+
+void CUserManagerModule::slot_patientDeleted(QString patientId)
+{
+    if (!currentPatientId.isEmpty() && patientId == currentPatientId)
+        clearShownPatient();
+}
+
+void CUserManagerModule::highlightShownPatient()
+{
+    for (CUserGroupListView *list : findChildren<CUserGroupListView *>())
+        list->highlightPatient(currentPatientId);
+}
+
+void CUserManagerModule::showDetails(const PatientInfo &patient)
+{
     ui->lblAccountName->setText(patient.getAccount());
     ui->lbVisitNum->setText(patient.getVisitNum());
     ui->lbPatientName->setText(patient.getPatientName());
@@ -145,9 +173,6 @@ void CUserManagerModule::slot_showPatientInfo(PatientInfo &patient)
     ui->textEdit->setPlainText(patient.getRemarks());
     ui->lbWeight->setText(QStringLiteral("%1").arg(static_cast<double>(patient.getWeight())));
     ui->lbHeight->setText(QStringLiteral("%1").arg(static_cast<double>(patient.getHeight())));
-    hisCurPage = 1;
-    currentPatientId = patient.getPatientId();
-    queryHisTest(1, kPageSize, currentPatientId);
 }
 
 void CUserManagerModule::clearShownPatient()
@@ -157,6 +182,7 @@ void CUserManagerModule::clearShownPatient()
         value->clear();
     ui->textEdit->clear();
     currentPatientId.clear();
+    highlightShownPatient();
     hisList.clear();
     // A history answer still out belongs to the patient no longer shown.
     m_historyRequest.dropAll();

@@ -212,7 +212,8 @@ void EditGroup::solt_onSaveClicked()
         showNotice(QObject::tr("groupNameEmpty"), groupNameFaultIconType(fault));
         return;
     case GroupNameFault::TooLong:
-        showNotice(QObject::tr("stringTooLeng"), groupNameFaultIconType(fault));
+        showNotice(QObject::tr("The name is too long: at most %1 characters.").arg(kMaxGroupNameLength),
+                   groupNameFaultIconType(fault));
         return;
     case GroupNameFault::Reserved:
         showNotice(QObject::tr("groupExits"), groupNameFaultIconType(fault));
@@ -296,9 +297,7 @@ void EditGroup::slot_updatePatientGroupFinish(bool bSuccess, QString status)
 
 void EditGroup::showNotice(const QString &text, int type)
 {
-    MyMessageBox box(this);
-    box.setCancelVisible(false);
-    box.showMessage(QObject::tr("notice"), text, type);
+    MyMessageBox::inform(this, QObject::tr("notice"), text, type);
 }
 
 void EditGroup::setSaving(bool saving)

@@ -35,7 +35,7 @@ QString faultText(PatientFault fault)
     case PatientFault::NameEmpty:
         return QObject::tr("patientNameEmpty");
     case PatientFault::NameTooLong:
-        return QObject::tr("stringTooLeng");
+        return QObject::tr("The name is too long: at most %1 characters.").arg(kMaxPatientNameLength);
     case PatientFault::HeightEmpty:
         return QObject::tr("patientHeightEmpty");
     case PatientFault::WeightEmpty:
@@ -366,9 +366,7 @@ void EditUser::slot_addOrUpdatePatientInfoFinish(bool ok, QString msg)
 
 void EditUser::showNotice(const QString &text, int type)
 {
-    MyMessageBox box(this);
-    box.setCancelVisible(false);
-    box.showMessage(QObject::tr("notice"), text, type);
+    MyMessageBox::inform(this, QObject::tr("notice"), text, type);
 }
 
 void EditUser::setSaving(bool saving)

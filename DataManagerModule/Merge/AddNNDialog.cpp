@@ -167,10 +167,7 @@ void AddNNDialog::slot_buttonClicked()
     EcgData record;
     const LocalNNRecord::Check check = LocalNNRecord::build(f, QDateTime::currentMSecsSinceEpoch(), &record);
     if (check != LocalNNRecord::Ok) {
-        auto *box = new MyMessageBox(this);
-        box->setCancelVisible(false);
-        box->showMessage(QObject::tr("notice"), LocalNNRecord::message(check), MyMessageBox::Warning);
-        box->deleteLater();
+        MyMessageBox::inform(this, QObject::tr("notice"), LocalNNRecord::message(check), MyMessageBox::Warning);
         return;
     }
     emit signal_addLocalNNToListView(record);

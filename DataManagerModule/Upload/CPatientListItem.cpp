@@ -17,6 +17,9 @@ const Column kColumns[] = {{"userNameLab", 60}, {"sexLab", 50},         {"birthd
                            {"heightLab", 70},   {"weightLab", 70},      {"nationalityLab", 60},
                            {"professionLab", 80}, {"groupLab", 90},     {"numberLab", 100}};
 
+// The name the service gives every account's default group; the pages show it translated.
+const char kServiceDefaultGroupName[] = "defaultGroup";
+
 const char kHeaderStyle[] = "QWidget#backWidget{background-color:#68c6ed;}QLabel{font: 12px 'Microsoft Yahei';color: #ffffff;}";
 const char kRowStyle[] =
     "QWidget[current=\"true\"] #backWidget{background-color:#d6f3ff;border-color: #d6d6d6;border-width: 0px 0px 1px 0px; "
@@ -92,12 +95,27 @@ void CPatientListItem::fillTexts()
                             QString::number(double(p.getWeight()), 'g', 6),
                             p.getNationName(),
                             p.getOccupation(),
-                            p.getPatientGroupName(),
+                            groupNameShown(p),
                             p.getVisitNum()};
     // The cells have fixed widths: what does not fit ends in "…" (whole in the tool tip) instead of
     // losing both ends to the centred alignment.
     for (int i = 0; i < m_labels.size(); ++i)
         FittedText::setLabel(m_labels[i], texts.at(i));
+}
+
+QString CPatientListItem::groupNameShown(const PatientInfo &patient)
+{
+    // As the patient page names it: the default group by its translated name, also when the groups
+    // of the account were listed before (their system flag says which one it is).
+    bool isDefault = patient.getPatientGroupName() == QLatin1String(kServiceDefaultGroupName);
+    const QString id = patient.getPatientGroupId();
+    QList<PatientGroup> known = glo_groupList;
+    for (const QList<PatientGroup> &groups : qAsConst(glo_accountGroup))
+        known += groups;
+    for (const PatientGroup &g : qAsConst(known))
+        if (!id.isEmpty() && g.getPatientGroupId() == id && g.isSystem())
+            isDefault = true;
+    return isDefault ? QObject::tr("defaultGroup") : patient.getPatientGroupName();
 }
 
 PatientInfo CPatientListItem::getPatientInfo() const

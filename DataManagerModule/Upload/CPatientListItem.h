@@ -19,6 +19,8 @@ public:
     QString getUserName() const;
     // The text shown in a column (0 = name ... 8 = visit number), for tests and pictures.
     QString columnText(int column) const;
+    // The group column of a patient: the default group by its translated name, others as named.
+    static QString groupNameShown(const PatientInfo &patient);
 
 protected:
     void changeEvent(QEvent *event) override;

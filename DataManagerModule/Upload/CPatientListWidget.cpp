@@ -272,10 +272,7 @@ void CPatientListWidget::resetPicker()
 void CPatientListWidget::applyReply(bool isSearch, bool ok, int page, int total, const QList<PatientInfo> &list)
 {
     if (!ok) {
-        auto *box = new MyMessageBox(nullptr);
-        box->setAttribute(Qt::WA_DeleteOnClose);
-        box->setCancelVisible(false);
-        box->showMessage(tr("deleteGroup"), tr("httpGetError"), MyMessageBox::Information);
+        MyMessageBox::inform(nullptr, tr("deleteGroup"), tr("httpGetError"), MyMessageBox::Information);
         return;
     }
     QMap<QString, PatientInfo> &map = isSearch ? m_searchPatientMap : m_patientMap;

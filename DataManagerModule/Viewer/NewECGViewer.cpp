@@ -449,11 +449,8 @@ void NewECGViewer::slot_skipBtnClicked()
         return;
     const double t = double(ui->dateTimeEdit->dateTime().toSecsSinceEpoch());
     if (!m_nav.window().skipAllowed(t)) {
-        auto *box = new MyMessageBox(this);
-        box->setCancelVisible(false);
-        box->showMessage(QObject::tr("notice"), QObject::tr("Drawing Start Time Must Be Within Range"),
-                         MyMessageBox::Warning);
-        box->deleteLater();
+        MyMessageBox::inform(this, QObject::tr("notice"), QObject::tr("Drawing Start Time Must Be Within Range"),
+                             MyMessageBox::Warning);
         return;
     }
     if (t == m_nav.window().viewStart())

@@ -22,10 +22,7 @@ const QString kTempGraph = QStringLiteral("TempGraph");
 
 void warn(QWidget *parent, const QString &text)
 {
-    auto *box = new MyMessageBox(parent);
-    box->setCancelVisible(false);
-    box->showMessage(QObject::tr("notice"), text, MyMessageBox::Warning);
-    box->deleteLater();
+    MyMessageBox::inform(parent, QObject::tr("notice"), text, MyMessageBox::Warning);
 }
 
 } // namespace

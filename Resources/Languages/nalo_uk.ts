@@ -1651,6 +1651,34 @@
         <source>These files of the deleted recordings could not be removed:</source>
         <translation>These files of the deleted recordings could not be removed:</translation>
     </message>
+    <message>
+        <source>%1 is in the future. The latest date that can be chosen is %2.</source>
+        <translation>%1 is in the future. The latest date that can be chosen is %2.</translation>
+    </message>
+    <message>
+        <source>%1 cannot be chosen. Choose a date from %2 to %3.</source>
+        <translation>%1 cannot be chosen. Choose a date from %2 to %3.</translation>
+    </message>
+    <message>
+        <source>Could not open %1</source>
+        <translation>Could not open %1</translation>
+    </message>
+    <message>
+        <source>Folder: %1</source>
+        <translation>Folder: %1</translation>
+    </message>
+    <message>
+        <source>Open report</source>
+        <translation>Open report</translation>
+    </message>
+    <message>
+        <source>No report matches the chosen date or name.</source>
+        <translation>No report matches the chosen date or name.</translation>
+    </message>
+    <message>
+        <source>The name is too long: at most %1 characters.</source>
+        <translation>The name is too long: at most %1 characters.</translation>
+    </message>
 </context>
 <context>
     <name>SettingWidget</name>

@@ -865,7 +865,7 @@
     </message>
     <message>
         <source>weight(Kg)</source>
-        <translation>体重(Kg)</translation>
+        <translation>体重(kg)</translation>
     </message>
     <message>
         <source>whether to confirm deletion</source>
@@ -1650,6 +1650,34 @@
     <message>
         <source>These files of the deleted recordings could not be removed:</source>
         <translation>已删除记录的以下文件无法移除：</translation>
+    </message>
+    <message>
+        <source>%1 is in the future. The latest date that can be chosen is %2.</source>
+        <translation>%1 是将来的日期。最晚可选的日期是 %2。</translation>
+    </message>
+    <message>
+        <source>%1 cannot be chosen. Choose a date from %2 to %3.</source>
+        <translation>不能选择 %1。请选择 %2 至 %3 之间的日期。</translation>
+    </message>
+    <message>
+        <source>Could not open %1</source>
+        <translation>无法打开 %1</translation>
+    </message>
+    <message>
+        <source>Folder: %1</source>
+        <translation>所在文件夹：%1</translation>
+    </message>
+    <message>
+        <source>Open report</source>
+        <translation>打开报告</translation>
+    </message>
+    <message>
+        <source>No report matches the chosen date or name.</source>
+        <translation>没有符合所选日期或姓名的报告。</translation>
+    </message>
+    <message>
+        <source>The name is too long: at most %1 characters.</source>
+        <translation>名称过长：最多 %1 个字符。</translation>
     </message>
 </context>
 <context>

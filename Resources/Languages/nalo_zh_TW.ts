@@ -865,7 +865,7 @@
     </message>
     <message>
         <source>weight(Kg)</source>
-        <translation>體重(Kg)</translation>
+        <translation>體重(kg)</translation>
     </message>
     <message>
         <source>whether to confirm deletion</source>
@@ -1650,6 +1650,34 @@
     <message>
         <source>These files of the deleted recordings could not be removed:</source>
         <translation>已刪除記錄的以下檔案無法移除：</translation>
+    </message>
+    <message>
+        <source>%1 is in the future. The latest date that can be chosen is %2.</source>
+        <translation>%1 是未來的日期。最晚可選的日期是 %2。</translation>
+    </message>
+    <message>
+        <source>%1 cannot be chosen. Choose a date from %2 to %3.</source>
+        <translation>不能選擇 %1。請選擇 %2 至 %3 之間的日期。</translation>
+    </message>
+    <message>
+        <source>Could not open %1</source>
+        <translation>無法開啟 %1</translation>
+    </message>
+    <message>
+        <source>Folder: %1</source>
+        <translation>所在資料夾：%1</translation>
+    </message>
+    <message>
+        <source>Open report</source>
+        <translation>開啟報告</translation>
+    </message>
+    <message>
+        <source>No report matches the chosen date or name.</source>
+        <translation>沒有符合所選日期或姓名的報告。</translation>
+    </message>
+    <message>
+        <source>The name is too long: at most %1 characters.</source>
+        <translation>名稱過長：最多 %1 個字元。</translation>
     </message>
 </context>
 <context>

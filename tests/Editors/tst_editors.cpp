@@ -11,7 +11,9 @@
 #include "UserManagerModule/EditGroup.h"
 #include "UserManagerModule/EditUser.h"
 
+#include <QCalendarWidget>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -88,6 +90,7 @@ private slots:
     void saveWithoutGroupIsRefused();
     void editorFreesItselfAfterItsLastAnswer();
 
+    void calendarLeavesSaveFree();
     void addGroup_data();
     void addGroup();
     void renameGroup_data();
@@ -503,6 +506,35 @@ void TestEditors::clearedBirthdayIsRefused()
     QVERIFY(editor->isVisible());
 }
 
+// The birthday's calendar opens where it covers no button of the editor: a click on Save while it
+// is open saves (closing the calendar on the way) and picks no day.
+void TestEditors::calendarLeavesSaveFree()
+{
+    EditUser *editor = openUser(PatientInfo(), true, false);
+    QVERIFY(QTest::qWaitForWindowExposed(editor));
+    fillValidForm(editor);
+    auto *calendar = child<DateCalendar>(editor, "dateWidget");
+    QWidget *popup = calendar->findChild<QDateEdit *>()->calendarWidget()->window();
+    QTest::mouseClick(calendar->findChild<QLineEdit *>(QStringLiteral("lineEdit")), Qt::LeftButton);
+    QTRY_VERIFY(popup->isVisible());
+    for (QPushButton *button : editor->findChildren<QPushButton *>()) {
+        if (!button->isVisible() || calendar->isAncestorOf(button))
+            continue;
+        const QRect area(button->mapToGlobal(QPoint(0, 0)), button->size());
+        QVERIFY2(!popup->frameGeometry().intersects(area), qPrintable(button->objectName()));
+    }
+
+    auto *save = child<QPushButton>(editor, "btnSave");
+    const int before = fx.countTo(kAdd);
+    // The open calendar holds the mouse: the click on Save reaches it first.
+    const QPoint at = popup->mapFromGlobal(save->mapToGlobal(save->rect().center()));
+    QTest::mouseClick(popup, Qt::LeftButton, Qt::NoModifier, at);
+    QTRY_VERIFY(!popup->isVisible());
+    QCOMPARE(calendar->getDateText(), QStringLiteral("1970-05-06"));
+    QTRY_COMPARE(fx.countTo(kAdd), before + 1);
+    QCOMPARE(value(formPairs(fx.last(kAdd).body), "dob"), QStringLiteral("1970-05-06"));
+}
+
 void TestEditors::refusedSaveKeepsTheEditorOpen_data()
 {
     QTest::addColumn<FaultKind>("fault");
@@ -611,8 +643,9 @@ void TestEditors::addGroup_data()
     QTest::newRow("other status") << "Refused" << Refused500 << true << false << "saveUnSucess" << 1 << true;
     QTest::newRow("http 500") << "Broken" << Http500 << true << false << "saveUnSucess" << 1 << true;
     QTest::newRow("empty") << "" << NoFault << false << false << "groupNameEmpty" << 1 << true;
-    QTest::newRow("21 characters") << QString(21, QLatin1Char('x')) << NoFault << false << false << "stringTooLeng"
-                                   << 1 << true;
+    // The refusal says the limit.
+    QTest::newRow("21 characters") << QString(21, QLatin1Char('x')) << NoFault << false << false
+                                   << "The name is too long: at most 20 characters." << 1 << true;
     QTest::newRow("reserved, spaced and capitalised") << " Default Group" << NoFault << false << false
                                                       << "groupExits" << 0 << true;
     QTest::newRow("reserved in chinese") << "默认 分组" << NoFault << false << false << "groupExits" << 0 << true;

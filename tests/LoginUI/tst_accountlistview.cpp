@@ -6,6 +6,7 @@
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QToolTip>
+#include <QTranslator>
 #include <QtTest>
 
 class TestAccountListView : public QObject
@@ -33,11 +34,15 @@ private:
         view.grab();
     }
 
+    QTranslator m_english;
+
 private slots:
     void initTestCase()
     {
         // Images are found by relative paths beside the program, as in an installed copy.
         QDir::setCurrent(QStringLiteral(DOVRANE_BIN_DIR));
+        QVERIFY(m_english.load(QStringLiteral("Resources/Languages/nalo_uk.qm")));
+        QCoreApplication::installTranslator(&m_english);
     }
 
     void fixedHeight_data()
@@ -125,7 +130,8 @@ private slots:
         QVERIFY(!rect.isNull());
         QTest::mouseMove(view.viewport(), rect.center());
         QTRY_COMPARE(view.cursor().shape(), Qt::PointingHandCursor);
-        QCOMPARE(QToolTip::text(), QStringLiteral("delete"));
+        // In the language shown, as every other text of the dialog.
+        QCOMPARE(QToolTip::text(), QStringLiteral("Delete"));
     }
 
     void clickDeletes_data()

@@ -786,9 +786,15 @@ private slots:
         QTest::addColumn<bool>("autoLoginChecked");
         QTest::addColumn<bool>("rememberChecked");
         QTest::addColumn<QString>("passwordText");
-        QTest::newRow("auto-login account") << kDemo << true << true << LoginDialog::PasswordPlaceholder;
-        QTest::newRow("remember-only account") << kChild1 << false << true << QString();
-        QTest::newRow("plain account") << kParent << false << false << QString();
+        QTest::addColumn<bool>("refusedFirst");   // a sign-in of the account with a wrong password before
+        // A remembered account comes with its remembered password, as at start.
+        QTest::newRow("auto-login account") << kDemo << true << true << LoginDialog::PasswordPlaceholder << false;
+        QTest::newRow("remember-only account") << kChild1 << false << true << LoginDialog::PasswordPlaceholder
+                                               << false;
+        QTest::newRow("plain account") << kParent << false << false << QString() << false;
+        QTest::newRow("remembered account after a refused sign-in")
+            << kChild1 << false << true << LoginDialog::PasswordPlaceholder << true;
+        QTest::newRow("plain account after a refused sign-in") << kParent << false << false << QString() << true;
     }
 
     void choosingFromTheList()
@@ -797,6 +803,7 @@ private slots:
         QFETCH(bool, autoLoginChecked);
         QFETCH(bool, rememberChecked);
         QFETCH(QString, passwordText);
+        QFETCH(bool, refusedFirst);
 
         signInOnce(kDemo, true, true);
         seedAccount(kParent, false, false, QStringLiteral("2026-03-02 08:00:00"));
@@ -806,10 +813,22 @@ private slots:
         LoginDialog d;
         d.show();
         QVERIFY(QTest::qWaitForWindowExposed(&d));
-        typeAccount(d, QString());
+        if (refusedFirst) {
+            typeAccount(d, chosen);
+            password(d)->setText(QStringLiteral("not-the-password"));
+            clickLogin(d);
+            QCOMPARE(tip(d), QStringLiteral("passwordError"));
+            QCOMPARE(password(d)->text(), QString());
+            // The list opens from its button with the accounts of the last lookup, the chosen one
+            // among them and already in the box.
+            QTest::mouseClick(child<QPushButton>(d, "btnShowAccount"), Qt::LeftButton);
+        } else {
+            typeAccount(d, QString());
+        }
         AccountListView *list = accountList(d);
         QVERIFY(list && list->isVisible());
-        QCOMPARE(list->rowCount(), 3);
+        if (!refusedFirst)
+            QCOMPARE(list->rowCount(), 3);
         int row = -1;
         for (int i = 0; i < list->rowCount(); ++i) {
             if (list->itemModel()->item(i)->data(AccountListView::AccountRole).toString() == chosen)
@@ -820,10 +839,10 @@ private slots:
         QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
         QVERIFY(!list->isVisible());
         QCOMPARE(account(d)->text(), chosen);
-        QTest::qWait(250);
-        QCOMPARE(autoLogin(d)->isChecked(), autoLoginChecked);
-        QCOMPARE(remember(d)->isChecked(), rememberChecked);
-        QCOMPARE(password(d)->text(), passwordText);
+        // The account's choices come with the lookup that follows the pick.
+        QTRY_COMPARE(autoLogin(d)->isChecked(), autoLoginChecked);
+        QTRY_COMPARE(remember(d)->isChecked(), rememberChecked);
+        QTRY_COMPARE(password(d)->text(), passwordText);
 
         if (autoLoginChecked) {
             // The login button now signs in with the remembered sign-in.
@@ -1173,6 +1192,28 @@ private slots:
         clickLogin(d);
         QVERIFY(d.isSignedIn());
         QCOMPARE(param(tokenRequests().value(0), "grant_type"), QStringLiteral("refresh_token"));
+    }
+
+    // The dialog stays alive, hidden, for the whole session: a typed password does not stay in it
+    // after it signed in. A remembered account keeps the placeholder, which is no password.
+    void passwordGoesWithTheSignIn_data()
+    {
+        QTest::addColumn<bool>("rememberIt");
+        QTest::newRow("not remembered") << false;
+        QTest::newRow("remembered") << true;
+    }
+
+    void passwordGoesWithTheSignIn()
+    {
+        QFETCH(bool, rememberIt);
+        LoginDialog d;
+        typeAccount(d, kDemo);
+        password(d)->setText(kPassword);
+        remember(d)->setChecked(rememberIt);
+        clickLogin(d);
+        QVERIFY(d.isSignedIn());
+        QVERIFY(!d.isVisible());
+        QCOMPARE(password(d)->text(), rememberIt ? LoginDialog::PasswordPlaceholder : QString());
     }
 
     // Whoever sits down at the dialog after a user never signs in with that user's password: not

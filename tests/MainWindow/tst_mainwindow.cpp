@@ -582,8 +582,10 @@ private slots:
         Platform::setFileOpenerCommand({});
         MyMessageBox::setAnswerHook({});
         QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/Resources/UserManual")).removeRecursively();
-        QCOMPARE(boxes.first(), QObject::tr("help") + QLatin1Char('|') + QObject::tr("Open file failed")
-                                    + QLatin1Char('\n') + QDir::toNativeSeparators(QFileInfo(manual).absolutePath()));
+        QCOMPARE(boxes.first(), QObject::tr("help") + QLatin1Char('|')
+                                    + QObject::tr("Could not open %1").arg(QFileInfo(manual).fileName())
+                                    + QLatin1Char('\n')
+                                    + QObject::tr("Folder: %1").arg(QDir::toNativeSeparators(QFileInfo(manual).absolutePath())));
     }
 
     // Help finds a manual beside the program in each language.

@@ -10,6 +10,8 @@
 #include "ReportManagerModule/AnalysisRowLayout.h"
 #include "ReportManagerModule/CAnalysisListView.h"
 #include "Shell/BusySign.h"
+#include "Shell/DateCalendar.h"
+#include "UserManagerModule/EditUser.h"
 #include "Shell/CMenuEx.h"
 #include "Shell/MyMessageBox.h"
 #include "Shell/SearchLineEdit.h"
@@ -30,6 +32,7 @@
 #include <QStackedWidget>
 #include <QStandardItemModel>
 #include <QTextEdit>
+#include <QTimer>
 #include <QtTest>
 
 using namespace reqtest;
@@ -94,6 +97,8 @@ private slots:
     void historyPaging();
     void savedSleepLogMarksItsRow();
     void switchingAccountShowsNothingOfTheFirst();
+    void detailsFollowTheService_data();
+    void detailsFollowTheService();
     void addMenuOffersPatientThenGroup();
     void busySignWhileAListWaits_data();
     void busySignWhileAListWaits();
@@ -405,7 +410,8 @@ void TestPatientPage::searchPaging()
     QTRY_COMPARE(m_page->groupWidgets().size(), kOrdinaryGroups);
     m_fx.server->injectFault(kSearch, reply(searchReply(3, 40), 2));
     ui->lineEdit->setText(QStringLiteral("a"));
-    QTRY_COMPARE(ui->lbSearchPageInfo->text(), QStringLiteral("1/3"));
+    // The page figure says what it is, so that it never reads as a fraction of the total beside it.
+    QTRY_COMPARE(ui->lbSearchPageInfo->text(), QObject::tr("pages:") + QStringLiteral("1/3"));
     QCOMPARE(ui->lbSearchTotalNum->text(), QStringLiteral("40"));
     QVERIFY(!ui->previousSearchPageBtn->isEnabled());
     QVERIFY(ui->nextSearchPageBtn->isEnabled());
@@ -620,6 +626,128 @@ void TestPatientPage::switchingAccountShowsNothingOfTheFirst()
     for (const PatientGroup &g : m_page->shownGroups())
         QVERIFY(g.getPatientGroupName() != QStringLiteral("Ward A"));
     QVERIFY(!glo_accountGroup.contains(kParent));
+}
+
+// The details show what the service holds about the highlighted patient: a saved change shows at
+// once, a deleted patient leaves no details behind, and the details and the highlight come and go
+// together (an account switch empties both).
+void TestPatientPage::detailsFollowTheService_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("birth date saved") << "edit";
+    QTest::newRow("patient deleted") << "delete";
+    QTest::newRow("account switched") << "switch";
+    QTest::newRow("menu of another patient") << "menu";
+}
+
+void TestPatientPage::detailsFollowTheService()
+{
+    QFETCH(QString, change);
+    glo_isParent = QStringLiteral("0");
+    newPage();
+    const UserManagerModuleForm *ui = m_page->form();
+    QTRY_COMPARE(m_page->groupWidgets().size(), kOrdinaryGroups);
+    CUserGroup *defaultGroup = nullptr;
+    for (int i = 0; i < m_page->shownGroups().size(); ++i)
+        if (m_page->shownGroups().at(i).isSystem())
+            defaultGroup = m_page->groupWidgets().at(i);
+    QVERIFY(defaultGroup);
+
+    // Patients of their own for this case, so that changing them changes no other case's patients;
+    // the search lists them.
+    const QString prefix = QStringLiteral("Detail %1 ").arg(change);
+    PatientInfo fresh;
+    for (const QString &suffix : {QStringLiteral("one"), QStringLiteral("two")}) {
+        auto *add = new HttpUserManage;
+        QSignalSpy added(add, &HttpUserManage::signal_addPatientInfoFinish);
+        fresh.setPatientGroupId(defaultGroup->groupId());
+        fresh.setPatientName(prefix + suffix);
+        fresh.setPatientSex(1);
+        fresh.setDob(QStringLiteral("1970-05-06"));
+        fresh.setHeight(170.0f);
+        fresh.setWeight(70.0f);
+        add->addPatientInfo(fresh, QString());
+        QVERIFY(added.wait(5000));
+        QVERIFY(added.first().at(0).toBool());
+    }
+    fresh.setPatientName(prefix + QStringLiteral("one"));
+    ui->lineEdit->setText(prefix.trimmed());
+    CUserGroupListView *list = ui->searchListView;
+    int row = -1;
+    const auto findRow = [&](const QString &name) {
+        for (int i = 0; i < list->itemModel()->rowCount(); ++i)
+            if (list->itemModel()->item(i)->data(CUserGroupListView::PatientNameRole).toString() == name)
+                return i;
+        return -1;
+    };
+    QTRY_COMPARE(list->itemModel()->rowCount(), 2);
+    row = findRow(fresh.getPatientName());
+    QVERIFY(row >= 0);
+    const QString id = list->itemModel()->item(row)->data(CUserGroupListView::PatientIdRole).toString();
+    const QRect rect = list->visualRect(list->itemModel()->index(row, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+    QCOMPARE(m_page->shownPatientId(), id);
+    QCOMPARE(ui->lbBirthday->text(), QStringLiteral("1970-05-06"));
+    QCOMPARE(list->highlightedPatientId(), id);
+
+    if (change == QLatin1String("edit")) {
+        // The editor opens modally: it is filled in and saved once it is up.
+        QTimer driver;
+        connect(&driver, &QTimer::timeout, this, [&]() {
+            auto *editor = qobject_cast<EditUser *>(QApplication::activeModalWidget());
+            if (!editor || editor->isSaving())
+                return;
+            driver.stop();
+            editor->findChild<DateCalendar *>(QStringLiteral("dateWidget"))->setDate(QDate(1971, 8, 9));
+            editor->findChild<QPushButton *>(QStringLiteral("btnSave"))->click();
+        });
+        driver.start(10);
+        list->slot_editUser();
+        QCOMPARE(ui->lbBirthday->text(), QStringLiteral("1971-08-09"));
+        QCOMPARE(ui->lbPatientName->text(), fresh.getPatientName());
+        QCOMPARE(m_page->shownPatientId(), id);
+        // The group lists the saved patient again, still highlighted.
+        const auto highlightedBirthday = [&]() {
+            const QModelIndexList rows = list->selectionModel()->selectedIndexes();
+            return rows.isEmpty() ? QString() : rows.first().data(CUserGroupListView::DobRole).toString();
+        };
+        QTRY_COMPARE(highlightedBirthday(), QStringLiteral("1971-08-09"));
+        QCOMPARE(list->highlightedPatientId(), id);
+    } else if (change == QLatin1String("delete")) {
+        MyMessageBox::setAnswerHook([](MyMessageBox &) { return int(MyMessageBox::Ok); });
+        auto resetHook = qScopeGuard([]() { MyMessageBox::setAnswerHook({}); });
+        list->slot_deleteUser();
+        QTRY_COMPARE(m_page->shownPatientId(), QString());
+        QCOMPARE(ui->lbPatientName->text(), QString());
+        QCOMPARE(ui->lbBirthday->text(), QString());
+        QVERIFY(m_page->historyRecords().isEmpty());
+        // The search is repeated without the patient, and no row is highlighted.
+        QTRY_COMPARE(list->itemModel()->rowCount(), 1);
+        QCOMPARE(findRow(fresh.getPatientName()), -1);
+        QCOMPARE(list->highlightedPatientId(), QString());
+    } else if (change == QLatin1String("switch")) {
+        // What the main window does on an account switch; the same account may sign in again.
+        m_page->clearShownPatient();
+        QCOMPARE(ui->lbPatientName->text(), QString());
+        QCOMPARE(list->highlightedPatientId(), QString());
+        for (CUserGroupListView *other : m_page->findChildren<CUserGroupListView *>())
+            QCOMPARE(other->highlightedPatientId(), QString());
+    } else {
+        // A right-click on another patient opens that patient's menu; the highlight stays with
+        // the patient whose details are shown.
+        const int other = row == 0 ? 1 : 0;
+        const QRect otherRect = list->visualRect(list->itemModel()->index(other, 0));
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, this, [&]() {
+            if (QWidget *popup = QApplication::activePopupWidget())
+                popup->close();
+        });
+        closer.start(10);
+        QTest::mouseClick(list->viewport(), Qt::RightButton, Qt::NoModifier, otherRect.center());
+        closer.stop();
+        QCOMPARE(m_page->shownPatientId(), id);
+        QCOMPARE(list->highlightedPatientId(), id);
+    }
 }
 
 void TestPatientPage::addMenuOffersPatientThenGroup()

@@ -65,6 +65,8 @@ private slots:
     void lateAnswersAreDropped_data();
     void lateAnswersAreDropped();
     void sleepLogButton();
+    void filterWithoutMatchSaysSo_data();
+    void filterWithoutMatchSaysSo();
 
 private:
     std::unique_ptr<CReportManagerModule> openPage();
@@ -396,6 +398,36 @@ void TestReportPage::lateAnswersAreDropped()
             QCOMPARE(page->row(i)->reportData().getAccountName(), QString::fromLatin1(standin::demo::kChildAccount2));
     if (change == QLatin1String("page"))
         QCOMPARE(page->currentPage(), 2);
+}
+
+// A filter that leaves no report says so in the list's place; the list comes back with the filter.
+void TestReportPage::filterWithoutMatchSaysSo_data()
+{
+    QTest::addColumn<QString>("filter");
+    QTest::newRow("collection date") << "date";
+    QTest::newRow("patient name") << "name";
+}
+
+void TestReportPage::filterWithoutMatchSaysSo()
+{
+    QFETCH(QString, filter);
+    auto page = openPage();
+    QTRY_VERIFY_WITH_TIMEOUT(page->rowCount() > 0, 5000);
+    QVERIFY(!page->showsNoMatch());
+    const auto setFilter = [&](const QString &text) {
+        if (filter == QLatin1String("date"))
+            page->slot_collectDateLabChanged(text.isEmpty() ? QString() : QStringLiteral("2000-01-01"));
+        else
+            page->slot_lineEditTextChanged(text.isEmpty() ? QString() : QStringLiteral("Nobody Ofthisname"));
+    };
+    setFilter(QStringLiteral("no match"));
+    QTRY_VERIFY_WITH_TIMEOUT(page->showsNoMatch(), 5000);
+    QCOMPARE(page->rowCount(), 0);
+    auto *text = page->findChild<QLabel *>(QStringLiteral("noMatchLab"));
+    QCOMPARE(text->text(), QObject::tr("No report matches the chosen date or name."));
+    setFilter(QString());
+    QTRY_VERIFY_WITH_TIMEOUT(page->rowCount() > 0, 5000);
+    QVERIFY(!page->showsNoMatch());
 }
 
 void TestReportPage::sleepLogButton()

@@ -36,6 +36,21 @@ ReportData record(const QString &status, int dq, const QString &dataId = QString
     return r;
 }
 
+// The debug lines written while it lives.
+class LogCapture
+{
+public:
+    LogCapture() { s_lines.clear(); m_previous = qInstallMessageHandler(&LogCapture::handle); }
+    ~LogCapture() { qInstallMessageHandler(m_previous); }
+    QStringList lines() const { return s_lines; }
+
+private:
+    static void handle(QtMsgType, const QMessageLogContext &, const QString &message) { s_lines << message; }
+    static QStringList s_lines;
+    QtMessageHandler m_previous = nullptr;
+};
+QStringList LogCapture::s_lines;
+
 QString kinds(const CReportDataItem &row, bool enabled)
 {
     QString out;
@@ -112,6 +127,7 @@ void TestReportRows::statusOnTheRow_data()
     QTest::addColumn<bool>("selectable");
     QTest::addColumn<QString>("enabledKinds");
 
+    // Only the low-quality row writes its line, "low reliab..." with the recording's identifier.
     QTest::newRow("analysing") << "1" << 90 << QObject::tr("analyzing...") << false << "00000";
     QTest::newRow("analysed") << "2" << 90 << QObject::tr("analyzeComplete") << false << "00000";
     QTest::newRow("done") << "3" << 50 << QObject::tr("ReportComplete") << true << "11111";
@@ -131,7 +147,20 @@ void TestReportRows::statusOnTheRow()
     QFETCH(QString, enabledKinds);
 
     CReportDataItem row;
-    row.addReportItem(record(status, dq));
+    QStringList logged;
+    {
+        LogCapture log;
+        row.addReportItem(record(status, dq, QStringLiteral("D-4471")));
+        logged = log.lines().filter(QStringLiteral("low reliab"));
+    }
+    // The line names the recording, never the patient (personal names stay out of the log).
+    const bool lowQuality = status == QLatin1String("3") && dq < 50;
+    QCOMPARE(logged.size(), lowQuality ? 1 : 0);
+    if (lowQuality) {
+        QVERIFY2(logged.first().contains(QStringLiteral("D-4471")), qPrintable(logged.first()));
+        QVERIFY2(!logged.first().contains(QStringLiteral("Li Na")), qPrintable(logged.first()));
+        QVERIFY2(!logged.first().contains(QStringLiteral("demo.child1")), qPrintable(logged.first()));
+    }
     QCOMPARE(row.findChild<QLabel *>(QStringLiteral("reportStatusLab"))->text(), text);
     QCOMPARE(row.checkBox()->isEnabled(), selectable);
     QCOMPARE(row.checkBox()->isCheckable(), selectable);
@@ -270,10 +299,13 @@ void TestReportRows::openerAnswers()
     CReportDataItem row;
     row.addReportItem(r);
     QTest::mouseClick(row.openButton(0), Qt::LeftButton);
-    const QString expected = QObject::tr("Open file failed") + QLatin1Char('\n') + QDir::toNativeSeparators(QDir::cleanPath(folderOf(r)));
+    // The box is about opening, and names the file and, as a folder, the folder that holds it.
+    const QString expected = QObject::tr("Could not open %1").arg(r.getDataName() + QStringLiteral("_1001.pdf"))
+                             + QLatin1Char('\n')
+                             + QObject::tr("Folder: %1").arg(QDir::toNativeSeparators(QDir::cleanPath(folderOf(r))));
     if (told) {
         QTRY_COMPARE_WITH_TIMEOUT(boxes.texts, QStringList{expected}, 10000);
-        QCOMPARE(boxes.titles, QStringList{QObject::tr("downloadReport")});
+        QCOMPARE(boxes.titles, QStringList{QObject::tr("Open report")});
     } else {
         QTest::qWait(500);
         QCOMPARE(boxes.texts, QStringList());

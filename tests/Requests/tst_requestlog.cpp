@@ -158,33 +158,40 @@ QString TestRequestLog::firstDataId()
     return list.isEmpty() ? QString() : list.first().getDataId();
 }
 
-// Each row sends what a page sends; the log must name the fields and hold none of their values.
+// Each row sends what a page sends. The fields the log may show as they are: identifiers, paging,
+// times and flags. Every other field of the body the service received (names, birthdays, phones,
+// remarks, every answer of the sleep log, whatever a request carries next) is logged as
+// "name=******", whatever its value.
+const QStringList kLoggableFields = {
+    "accountName", "dataId", "patientId", "patientGroupId", "pageNum", "pageSize", "testStartTime",
+    "testEndTime", "analysisStartTime", "analysisEndTime", "fetchTime", "visitTime", "flag", "isParent",
+    "isSystem", "needChild", "grant_type", "scope", "language", "deviceCode", "hardWareDq", "dataDq"};
+
 void TestRequestLog::personalValuesStayOut_data()
 {
     QTest::addColumn<QString>("request");
-    QTest::addColumn<QStringList>("values");        // none of them may appear
-    QTest::addColumn<QStringList>("fieldsNamed");   // each must appear, to show the request was logged
+    QTest::addColumn<QString>("path");           // the body received there is checked field by field
+    QTest::addColumn<QStringList>("values");     // none of them may appear (the page's own log line)
+    QTest::addColumn<bool>("fieldsLogged");      // the request logs its fields (the report list does not)
 
-    const QStringList patientValues{kName, kPhone, kNation, kOccupation, kRemarks, kBirthday, kVisitNumber,
-                                    QStringLiteral("172.5"), QStringLiteral("65.5")};
-    const QStringList patientFields{"patientName=******", "patientPhone=******", "remarks=******", "dob=******"};
-    QTest::newRow("patient added") << "add" << patientValues << patientFields;
-    QTest::newRow("patient edited") << "update" << patientValues << patientFields;
-    QTest::newRow("patient searched by name") << "search" << QStringList{kName} << QStringList{"patientName=******"};
-    QTest::newRow("group added") << "group add" << QStringList{kGroup} << QStringList{"patientGroupName=******"};
-    QTest::newRow("group renamed") << "group rename" << QStringList{kGroup} << QStringList{"patientGroupName=******"};
-    QTest::newRow("sleep log saved")
-        << "sleep log" << QStringList{kDisease, kAdvice, kReason, kDrug, kIdea, QStringLiteral("Strap too tight"),
-                                      QStringLiteral("Vivid dreams about falling"), QStringLiteral("Headache at waking")}
-        << QStringList{"diseaseHistory=******", "advice=******", "idea=******", "visitTime=2026-03-02"};
-    QTest::newRow("report list searched by name") << "report search" << QStringList{kName} << QStringList{"strPatientName"};
+    QTest::newRow("patient added") << "add" << "/sleep/patientInfo/add" << QStringList() << true;
+    QTest::newRow("patient edited") << "update" << "/sleep/patientInfo/update" << QStringList() << true;
+    QTest::newRow("patient searched by name")
+        << "search" << "/sleep/patientGroup/queryPatientInfoListByPatientName" << QStringList() << true;
+    QTest::newRow("group added") << "group add" << "/sleep/patientGroup/add" << QStringList() << true;
+    QTest::newRow("group renamed") << "group rename" << "/sleep/patientGroup/update" << QStringList() << true;
+    QTest::newRow("sleep log saved") << "sleep log" << "/sleep/patientInfo/updateSleepLog" << QStringList()
+                                     << true;
+    QTest::newRow("report list searched by name")
+        << "report search" << "/sleep/report/listAllReportHasChild" << QStringList{kName} << false;
 }
 
 void TestRequestLog::personalValuesStayOut()
 {
     QFETCH(QString, request);
+    QFETCH(QString, path);
     QFETCH(QStringList, values);
-    QFETCH(QStringList, fieldsNamed);
+    QFETCH(bool, fieldsLogged);
 
     const QString groupId = firstGroupId();
     QVERIFY(!groupId.isEmpty());
@@ -236,10 +243,23 @@ void TestRequestLog::personalValuesStayOut()
     }
 
     const QString log = logText();
-    for (const QString &field : fieldsNamed)
-        QVERIFY2(log.contains(field), qPrintable(field + QStringLiteral(" not logged:\n") + log));
     for (const QString &value : values)
         QVERIFY2(!log.contains(value), qPrintable(value + QStringLiteral(" is in the log:\n") + log));
+
+    const Params body = formPairs(fx.last(path.toStdString()).body);
+    QVERIFY2(!body.isEmpty(), qPrintable(path));
+    int masked = 0;
+    for (const auto &field : body) {
+        if (kLoggableFields.contains(field.first) || field.second.isEmpty())
+            continue;
+        ++masked;
+        const QString shown = field.first + QLatin1Char('=') + field.second;
+        QVERIFY2(!log.contains(shown), qPrintable(shown + QStringLiteral(" is in the log:\n") + log));
+        const QString hidden = field.first + QStringLiteral("=******");
+        QVERIFY2(!fieldsLogged || log.contains(hidden), qPrintable(hidden + QStringLiteral(" not logged:\n") + log));
+    }
+    // Each of these requests carries something personal.
+    QVERIFY(masked > 0);
 }
 
 QTEST_MAIN(TestRequestLog)

@@ -34,6 +34,10 @@ private slots:
     void calendarClicked();
     void calendarTypedDate_data();
     void calendarTypedDate();
+    void refusalSaysWhy_data();
+    void refusalSaysWhy();
+    void popupClearOfButtons_data();
+    void popupClearOfButtons();
     void closingClickGoesOn_data();
     void closingClickGoesOn();
     void calendarTypedWhileClosed_data();
@@ -243,6 +247,64 @@ void TestDateFields::calendarTypedDate()
 {
     QFETCH(QString, typed);
     QTEST(DateCalendar::typedDate(typed, QDate(2000, 1, 1), QDate(2030, 12, 31)), "expected");
+}
+
+// A refused text is told why: not typed as a date, a date in the future, or a date out of range.
+void TestDateFields::refusalSaysWhy_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QDate>("maximum");
+    QTest::addColumn<QString>("expected");
+    const QDate today(2026, 12, 13);
+    QTest::newRow("no such day") << "2026-12-99" << today
+                                 << "\"2026-12-99\" is not a date that can be chosen. Type the date as yyyy-MM-dd.";
+    QTest::newRow("day first") << "13.12.2026" << today
+                               << "\"13.12.2026\" is not a date that can be chosen. Type the date as yyyy-MM-dd.";
+    QTest::newRow("birthday in the future")
+        << "2027-01-05" << today << "2027-01-05 is in the future. The latest date that can be chosen is 2026-12-13.";
+    QTest::newRow("after the latest date, not in the future")
+        << "2026-12-01" << QDate(2026, 11, 30) << "2026-12-01 cannot be chosen. Choose a date from 1900-01-01 to 2026-11-30.";
+    QTest::newRow("before the earliest date")
+        << "1899-12-31" << today << "1899-12-31 cannot be chosen. Choose a date from 1900-01-01 to 2026-12-13.";
+}
+
+void TestDateFields::refusalSaysWhy()
+{
+    QFETCH(QString, typed);
+    QFETCH(QDate, maximum);
+    const QDate minimum(1900, 1, 1);
+    QVERIFY(!DateCalendar::typedDate(typed, minimum, maximum).isValid());
+    QTEST(DateCalendar::refusalText(typed, minimum, maximum, QDate(2026, 12, 13)), "expected");
+}
+
+// The calendar stays where it opened unless it covers a button; then it goes under, over or beside
+// the field, wherever it covers none and stays on the screen.
+void TestDateFields::popupClearOfButtons_data()
+{
+    QTest::addColumn<QRect>("placed");
+    QTest::addColumn<QList<QRect>>("buttons");
+    QTest::addColumn<QRect>("expected");
+    const QRect field(100, 300, 200, 24);         // the popup opens under it, 250 x 200
+    const QRect under(100, 324, 250, 200);
+    const QRect over(100, 100, 250, 200);
+    const QRect save(150, 450, 100, 30);          // under the field
+    const QRect close(300, 50, 12, 12);           // in the title, clear of the field's surroundings
+    QTest::newRow("nothing covered") << under << QList<QRect>{close} << under;
+    QTest::newRow("save under the field: over it") << under << QList<QRect>{save, close} << over;
+    QTest::newRow("buttons under and over: beside")
+        << under << QList<QRect>{save, QRect(120, 150, 60, 30)} << QRect(300, 300, 250, 200);
+    QTest::newRow("no free place: where it opened")
+        << under << QList<QRect>{QRect(0, 0, 1000, 800)} << under;
+    Q_UNUSED(field)
+}
+
+void TestDateFields::popupClearOfButtons()
+{
+    QFETCH(QRect, placed);
+    QFETCH(QList<QRect>, buttons);
+    const QRect field(100, 300, 200, 24);
+    const QRect screen(0, 0, 1000, 800);
+    QTEST(DateCalendar::popupPlace(placed, field, screen, buttons), "expected");
 }
 
 // The click that closes the open calendar goes on to the button it was aimed at, unless a modal

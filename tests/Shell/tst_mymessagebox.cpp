@@ -65,6 +65,9 @@ private slots:
     void reusedBoxAfterOk_data();
     void reusedBoxAfterOk();
     void deletedWhileWaiting();
+    void ownerGoesWhileWaiting_data();
+    void ownerGoesWhileWaiting();
+    void ownerDeletedOutrightWhileWaiting();
     void secondQuestionWhileWaiting();
     void modalityAndPlacement_data();
     void modalityAndPlacement();
@@ -188,6 +191,90 @@ void TestMyMessageBox::deletedWhileWaiting()
     WaitDriver driver([box]() { delete box; });
     QCOMPARE(box->showMessage("notice", "the page went away", 1), 0);
     QVERIFY(!driver.timedOut());
+}
+
+// An answer that arrives while a box waits may close its window for good (close(), deleteLater()).
+// The window stays until the box has returned, the box ends as Cancel, and nothing is freed twice:
+// not a box on the caller's stack, not one of inform() or ask(), not a box inside another one.
+void TestMyMessageBox::ownerGoesWhileWaiting_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<bool>("deleteOnClose");
+    QTest::newRow("box on the stack, window deleted later") << "stack" << false;
+    QTest::newRow("box on the stack, window deleted when closed") << "stack" << true;
+    QTest::newRow("inform(), window deleted later") << "inform" << false;
+    QTest::newRow("ask(), window deleted when closed") << "ask" << true;
+    QTest::newRow("box of a child widget") << "child" << false;
+    QTest::newRow("box inside another box") << "nested" << false;
+}
+
+void TestMyMessageBox::ownerGoesWhileWaiting()
+{
+    QFETCH(QString, box);
+    QFETCH(bool, deleteOnClose);
+
+    QPointer<QWidget> window = new QWidget;
+    window->resize(400, 300);
+    if (deleteOnClose)
+        window->setAttribute(Qt::WA_DeleteOnClose);
+    window->show();
+    QWidget *inner = new QWidget(window);
+    QWidget *owner = box == QLatin1String("child") ? inner : window.data();
+
+    bool keptWhileWaiting = false;
+    int nestedAnswer = -1;
+    const auto answerArrives = [&]() {
+        window->close();
+        if (!deleteOnClose)
+            window->deleteLater();
+        // The deletion waits for the box; the events of the program go on meanwhile.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        keptWhileWaiting = !window.isNull();
+    };
+    const auto waiting = [&]() -> MyMessageBox * {
+        for (MyMessageBox *b : window->findChildren<MyMessageBox *>())
+            if (b->isWaiting())
+                return b;
+        return nullptr;
+    };
+    int answer = -1;
+    WaitDriver driver([&]() {
+        QVERIFY(waiting());
+        if (box == QLatin1String("nested")) {
+            WaitDriver innerDriver([&]() { answerArrives(); });
+            nestedAnswer = MyMessageBox::inform(window, "notice", "second", 1);
+            return;
+        }
+        answerArrives();
+    });
+    if (box == QLatin1String("stack")) {
+        MyMessageBox onStack(owner);
+        answer = onStack.showMessage("notice", "Not a date", 1);
+        QVERIFY(!window.isNull());
+    } else if (box == QLatin1String("ask")) {
+        answer = MyMessageBox::ask(owner, "notice", "Delete the patient?");
+    } else {
+        answer = MyMessageBox::inform(owner, "notice", "Not a date", 1);
+    }
+    QVERIFY(!driver.timedOut());
+    QVERIFY(keptWhileWaiting);
+    QCOMPARE(answer, int(MyMessageBox::Cancel));
+    if (box == QLatin1String("nested"))
+        QCOMPARE(nestedAnswer, int(MyMessageBox::Cancel));
+    // Back in the event loop, the window goes.
+    QTRY_VERIFY(window.isNull());
+}
+
+// A window deleted outright (not later) takes its boxes with it; those of inform() and ask() were
+// never on the caller's stack, so the wait ends as Cancel and nothing else is freed.
+void TestMyMessageBox::ownerDeletedOutrightWhileWaiting()
+{
+    QPointer<QWidget> window = new QWidget;
+    window->show();
+    WaitDriver driver([&]() { delete window.data(); });
+    QCOMPARE(MyMessageBox::ask(window, "notice", "Delete the recording?"), int(MyMessageBox::Cancel));
+    QVERIFY(!driver.timedOut());
+    QVERIFY(window.isNull());
 }
 
 void TestMyMessageBox::secondQuestionWhileWaiting()

@@ -17,6 +17,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QTextEdit>
+#include <QTimer>
 #include <QtTest>
 
 using namespace reqtest;
@@ -66,6 +67,7 @@ private slots:
     void refusedSaveKeepsTheAnswers();
     void lateAnswerAllowsOneSave();
     void closedWhileSavingComesBackOnFailure();
+    void savedWhileARefusalWaits();
     void patientSummary_data();
     void patientSummary();
     void heightFitsTheDesktop();
@@ -227,17 +229,20 @@ void TestReSleepLog::visitDate()
 }
 
 // A visit date typed into the open calendar is read as the field shows dates, or refused with a
-// message; it is never replaced by another date. The click that closes the calendar still ticks
-// the box it was aimed at.
+// message; it is never replaced by another date. The click that closes the calendar still reaches
+// what it was aimed at, unless the typed text is refused: then it reaches nothing, so that no Save
+// goes out with a date the user did not see.
 void TestReSleepLog::typedVisitDate_data()
 {
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("closeBy");   // "enter" or a click on a box
+    QTest::addColumn<QString>("closeBy");   // "enter", a click on a box, or a click on the title's Save
     QTest::addColumn<QString>("saved");     // empty: refused
     QTest::newRow("date, Enter") << "2026-11-23" << "enter" << "2026-11-23";
     QTest::newRow("date, click on a box") << "2026-11-23" << "click" << "2026-11-23";
+    QTest::newRow("date, click on Save") << "2026-11-23" << "save" << "2026-11-23";
     QTest::newRow("no such day, Enter") << "2026-02-30" << "enter" << "";
     QTest::newRow("no such day, click on a box") << "2026-02-30" << "click" << "";
+    QTest::newRow("no such day, click on Save") << "2026-12-99" << "save" << "";
     QTest::newRow("day first") << "23.11.2026" << "enter" << "";
     QTest::newRow("no separators") << "20261123" << "enter" << "";
 }
@@ -248,11 +253,17 @@ void TestReSleepLog::typedVisitDate()
     QFETCH(QString, closeBy);
     QFETCH(QString, saved);
     BoxRecorder boxes;
-    // A recording without a stored log: the field starts empty.
-    QPointer<ReSleepLog> form = ReSleepLog::open(SleepLogData(), m_withoutLog.dataId, m_withoutLog.patientId, false);
+    // A recording without a stored log: the field starts empty. Before a click on Save, one with a
+    // stored visit date: a Save pressed by the closing click would send that date.
+    const bool stored = closeBy == QLatin1String("save");
+    QPointer<ReSleepLog> form =
+        stored ? ReSleepLog::open(deliveredWithLog(), m_withLog.dataId, m_withLog.patientId, false)
+               : ReSleepLog::open(SleepLogData(), m_withoutLog.dataId, m_withoutLog.patientId, false);
     QVERIFY(QTest::qWaitForWindowExposed(form.data()));
     QSignalSpy savedSpy(form.data(), &ReSleepLog::signal_updataSleepLogSucess);
     auto *calendar = child<DateCalendar>(form, "dateWidget");
+    const QString before = calendar->getDateText();
+    QCOMPARE(before.isEmpty(), !stored);
     QWidget *field = calendar->findChild<QLineEdit *>(QStringLiteral("lineEdit"));
     QWidget *popup = calendar->findChild<QDateEdit *>()->calendarWidget()->window();
     QTest::mouseClick(field, Qt::LeftButton);
@@ -272,17 +283,34 @@ void TestReSleepLog::typedVisitDate()
         }
     }
     QVERIFY(box);
+    auto *titleSave = child<QPushButton>(form, "BtnTitleSave");
     if (closeBy == QLatin1String("enter")) {
         QTest::keyClick(popup->windowHandle(), Qt::Key_Return);
     } else {
         // While the calendar is open it holds the mouse: the click outside it reaches it.
-        const QPoint at = popup->mapFromGlobal(box->mapToGlobal(box->rect().center()));
+        QWidget *target = closeBy == QLatin1String("save") ? static_cast<QWidget *>(titleSave) : box;
+        QVERIFY(!popup->geometry().contains(target->mapToGlobal(target->rect().center())));
+        const QPoint at = popup->mapFromGlobal(target->mapToGlobal(target->rect().center()));
         QTest::mouseClick(popup, Qt::LeftButton, Qt::NoModifier, at);
-        QVERIFY(box->isChecked());
+        QCOMPARE(box->isChecked(), closeBy == QLatin1String("click") && !saved.isEmpty());
     }
     QTRY_VERIFY(!popup->isVisible());
     QTRY_COMPARE(boxes.boxes.size(), saved.isEmpty() ? 1 : 0);
-    QCOMPARE(calendar->getDateText(), saved);
+    QCOMPARE(calendar->getDateText(), saved.isEmpty() ? before : saved);
+    if (closeBy == QLatin1String("save")) {
+        if (saved.isEmpty()) {
+            // The refusal alone: the click pressed nothing, the form is still there as it was.
+            QVERIFY(boxes.boxes.first().text.contains(typed));
+            QCOMPARE(m_fx.countTo(kSleepLogUpdate), 0);
+            QVERIFY(!form->isSaving());
+            QVERIFY(form->isVisible());
+            return;
+        }
+        // The date shown went out, the one typed.
+        QVERIFY(savedSpy.wait(5000));
+        QCOMPARE(value(lastUpdate(), "visitTime"), saved);
+        return;
+    }
 
     boxes.boxes.clear();
     child<QPushButton>(form, "BtnSave")->click();
@@ -370,6 +398,51 @@ void TestReSleepLog::closedWhileSavingComesBackOnFailure()
     QVERIFY(!form.isNull());
     QVERIFY(form->isVisible());
     QCOMPARE(child<QLineEdit>(form, "othersDisease")->text(), QStringLiteral("gout"));
+}
+
+// The form closes itself after a saved answer. When that answer arrives while a box of the form
+// waits in its own loop (here the refusal of a mistyped visit date), the box ends and the form goes
+// only once the box has returned: nothing is freed twice, and the save is reported once.
+void TestReSleepLog::savedWhileARefusalWaits()
+{
+    QPointer<ReSleepLog> form = ReSleepLog::open(deliveredWithLog(), m_withLog.dataId, m_withLog.patientId, false);
+    QVERIFY(QTest::qWaitForWindowExposed(form.data()));
+    QSignalSpy saved(form.data(), &ReSleepLog::signal_updataSleepLogSucess);
+    const auto waitingBox = []() -> MyMessageBox * {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *box = qobject_cast<MyMessageBox *>(w))
+                if (box->isWaiting())
+                    return box;
+        return nullptr;
+    };
+    bool answeredInsideTheBox = false;
+    connect(form.data(), &ReSleepLog::signal_updataSleepLogSucess, this,
+            [&]() { answeredInsideTheBox = waitingBox() != nullptr; });
+
+    // Once the refusal waits for the user, the save goes out: its answer can only come inside the box.
+    QTimer sender;
+    connect(&sender, &QTimer::timeout, this, [&]() {
+        if (form && waitingBox() && !form->isSaving() && m_fx.countTo(kSleepLogUpdate) == 0)
+            form->slot_saveBtnCLicked();
+    });
+    sender.start(10);
+
+    auto *calendar = child<DateCalendar>(form, "dateWidget");
+    QWidget *popup = calendar->findChild<QDateEdit *>()->calendarWidget()->window();
+    QTest::mouseClick(calendar->findChild<QLineEdit *>(QStringLiteral("lineEdit")), Qt::LeftButton);
+    QTRY_VERIFY(popup->isVisible());
+    for (const QChar c : QStringLiteral("2026-12-99"))
+        QTest::keyClick(popup->windowHandle(), c.toLatin1());
+    QTest::keyClick(popup->windowHandle(), Qt::Key_Return);
+
+    // (The box may have come and gone within the key click already.)
+    QTRY_COMPARE_WITH_TIMEOUT(saved.count(), 1, 8000);
+    sender.stop();
+    QVERIFY(answeredInsideTheBox);
+    QTRY_VERIFY(form.isNull());
+    QTRY_VERIFY(!waitingBox());
+    QCOMPARE(saved.count(), 1);
+    QCOMPARE(m_fx.countTo(kSleepLogUpdate), 1);
 }
 
 void TestReSleepLog::patientSummary_data()

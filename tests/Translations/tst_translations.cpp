@@ -111,6 +111,8 @@ private slots:
     void textsThatMustNotChange_data();
     void textsThatMustNotChange();
     void englishIsEnglish();
+    void unitsAsWritten_data();
+    void unitsAsWritten();
     void cataloguesLoad_data();
     void cataloguesLoad();
 
@@ -260,6 +262,27 @@ void TestTranslations::englishIsEnglish()
             chinese << QStringLiteral("  [%1] \"%2\" -> \"%3\"").arg(m.context, m.source, m.translations.join("|"));
     }
     QVERIFY2(chinese.isEmpty(), qPrintable(chinese.join(QLatin1Char('\n'))));
+}
+
+void TestTranslations::unitsAsWritten_data()
+{
+    everyTextTranslated_data();
+}
+
+void TestTranslations::unitsAsWritten()
+{
+    QFETCH(QString, language);
+    QString error;
+    const QList<Message> messages = loadTs(tsPath(language), &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    // Units are shown as they are written: kilograms "kg", never "Kg" (the source keys may differ).
+    static const QRegularExpression wrongUnit(QStringLiteral("\\bKg\\b|\\dKg|\\(Kg\\)"));
+    QStringList wrong;
+    for (const Message &m : messages) {
+        if (m.finished() && wrongUnit.match(m.translations.join(QLatin1Char('|'))).hasMatch())
+            wrong << QStringLiteral("  [%1] \"%2\" -> \"%3\"").arg(m.context, m.source, m.translations.join("|"));
+    }
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
 }
 
 void TestTranslations::cataloguesLoad_data()

@@ -2,6 +2,7 @@
 // included), the choice kept across pages and searches, the page bar, and failures.
 #include "Requests/RequestTestSupport.h"
 
+#include "DB/PatientInfo.h"
 #include "DataManagerModule/Upload/CPatientListItem.h"
 #include "DataManagerModule/Upload/CPatientListWidget.h"
 #include "Shell/MyMessageBox.h"
@@ -11,6 +12,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTranslator>
+#include <QScopeGuard>
 #include <QtTest>
 
 // The current data row's value of a column, as an expression.
@@ -79,6 +82,45 @@ private slots:
         fixture.server->clearRequests();
     }
     void cleanupTestCase() { MyMessageBox::setAnswerHook({}); }
+
+    // The group column names the default group as the patient page does, in the language shown,
+    // whether the service's name or the group list's system flag says which group it is.
+    void defaultGroupByItsShownName()
+    {
+        QTranslator english;
+        QVERIFY(english.load(QStringLiteral(DOVRANE_BIN_DIR "/Resources/Languages/nalo_uk.qm")));
+        QCoreApplication::installTranslator(&english);
+        auto removeEnglish = qScopeGuard([&english]() { QCoreApplication::removeTranslator(&english); });
+
+        auto picker = openPicker();
+        QVERIFY(picker);
+        int defaults = 0;
+        for (int i = 0; i < picker->form().listWidget->count(); ++i) {
+            const PatientInfo p = rowAt(*picker, i)->getPatientInfo();
+            const bool isDefault = p.getPatientGroupName() == QLatin1String("defaultGroup");
+            defaults += isDefault ? 1 : 0;
+            QCOMPARE(rowAt(*picker, i)->columnText(7),
+                     isDefault ? QStringLiteral("Default group") : p.getPatientGroupName());
+        }
+        QVERIFY(defaults > 0);
+
+        PatientGroup system;
+        system.setPatientGroupId(QStringLiteral("G-sys"));
+        system.setPatientGroupName(QStringLiteral("Default group"));
+        system.setIsSystem(true);
+        const QList<PatientGroup> before = glo_groupList;
+        glo_groupList = {system};
+        PatientInfo listed;
+        listed.setPatientGroupId(QStringLiteral("G-sys"));
+        listed.setPatientGroupName(QStringLiteral("默认分组"));
+        const QString shown = CPatientListItem::groupNameShown(listed);
+        listed.setPatientGroupId(QStringLiteral("G-other"));
+        listed.setPatientGroupName(QStringLiteral("Night ward"));
+        const QString other = CPatientListItem::groupNameShown(listed);
+        glo_groupList = before;
+        QCOMPARE(shown, QStringLiteral("Default group"));
+        QCOMPARE(other, QStringLiteral("Night ward"));
+    }
 
     void browsesPagesOfEight()
     {

@@ -16,6 +16,7 @@
 #include "Platform/Platform.h"
 #include "ReportManagerModule/CAnalysisListView.h"
 #include "ReportManagerModule/ReSleepLog.h"
+#include "Shell/DateCalendar.h"
 #include "Shell/SearchLineEdit.h"
 #include "UserManagerModule/AccountGroupWidget.h"
 #include "UserManagerModule/CUserGroup.h"
@@ -30,7 +31,12 @@
 #include "Shell/PlaceholderColour.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
+#include <QDateEdit>
 #include <QEventLoop>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QStackedWidget>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
@@ -201,6 +207,24 @@ void patientPages(const QString &prefix)
         editor.prepareDialog(PatientInfo(), QObject::tr("addUser"), true, false);
         settle();
         save(&editor, prefix + QStringLiteral("patient-editor-new.png"));
+
+        // The birthday's calendar open, drawn where it stands over the editor: clear of Save.
+        editor.show();
+        settle();
+        auto *birthday = editor.findChild<DateCalendar *>(QStringLiteral("dateWidget"));
+        QWidget *popup = birthday->findChild<QDateEdit *>()->calendarWidget()->window();
+        QWidget *field = birthday->findChild<QLineEdit *>(QStringLiteral("lineEdit"));
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), field->mapToGlobal(QPoint(5, 5)), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(field, &press);
+        settle();
+        QPixmap both = editor.grab();
+        {
+            QPainter painter(&both);
+            painter.drawPixmap(popup->frameGeometry().topLeft() - editor.frameGeometry().topLeft(), popup->grab());
+        }
+        both.save(prefix + QStringLiteral("patient-editor-calendar.png"));
+        popup->close();
     }
 
     resetAccountGlobals();

@@ -149,6 +149,15 @@ int main(int argc, char **argv)
                 settle();
             }
 
+            // A date filter that no recording matches.
+            page.slot_collectDateLabChanged(QStringLiteral("2000-01-01"));
+            waitFor([&] { return page.showsNoMatch(); });
+            settle();
+            page.grab().save(stem + QStringLiteral("-no-match.png"));
+            page.slot_collectDateLabChanged(QString());
+            waitFor([&] { return page.rowCount() > 0; });
+            settle();
+
             // The list waiting for a slow service.
             standin::Fault slow;
             slow.delayMs = 1500;
