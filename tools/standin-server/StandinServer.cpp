@@ -217,6 +217,8 @@ bool Server::Impl::applyFault(Ctx &c)
     }
     if (f.delayMs > 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(f.delayMs));
+    if (f.hold)
+        holdUntilReleased(c.req.path);
     if (f.drop) {
         dropConnection(c.req);
         c.res.status = 500;
@@ -233,6 +235,24 @@ bool Server::Impl::applyFault(Ctx &c)
         return true;
     }
     return false;
+}
+
+void Server::Impl::holdUntilReleased(const std::string &path)
+{
+    std::unique_lock<std::mutex> lock(holdMutex);
+    const uint64_t round = holdRound;
+    holdChanged.wait(lock, [&]() { return stopping || holdRound != round || releases[path] > 0; });
+    if (holdRound == round)
+        --releases[path];
+}
+
+void Server::Impl::releaseAllHeld(bool stop)
+{
+    std::lock_guard<std::mutex> lock(holdMutex);
+    stopping = stop;
+    releases.clear();
+    ++holdRound;
+    holdChanged.notify_all();
 }
 
 bool Server::Impl::checkBearer(Ctx &c)
@@ -420,6 +440,7 @@ bool Server::start()
         return false;
     }
     d->boundPort = port;
+    d->releaseAllHeld(false);
     Impl *impl = d.get();
     d->thread = std::thread([impl]() { impl->http.listen_after_bind(); });
     // stop() only reaches a server that is already running, so wait until it is.
@@ -483,6 +504,8 @@ void Server::stop()
     std::lock_guard<std::mutex> lock(d->lifeMutex);
     if (!d->started)
         return;
+    // A held answer would keep its worker, and the server with it, from ending.
+    d->releaseAllHeld(true);
     d->http.stop();
     if (d->thread.joinable())
         d->thread.join();
@@ -517,8 +540,18 @@ void Server::injectFault(const std::string &path, const Fault &fault)
 
 void Server::clearFaults()
 {
-    std::lock_guard<std::mutex> lock(d->faultMutex);
-    d->faults.clear();
+    {
+        std::lock_guard<std::mutex> lock(d->faultMutex);
+        d->faults.clear();
+    }
+    d->releaseAllHeld();
+}
+
+void Server::release(const std::string &path)
+{
+    std::lock_guard<std::mutex> lock(d->holdMutex);
+    ++d->releases[path];
+    d->holdChanged.notify_all();
 }
 
 std::vector<RecordedRequest> Server::requests() const

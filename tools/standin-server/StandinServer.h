@@ -30,6 +30,8 @@ struct Fault {
     int delayMs = 0;           // wait this long first (then handle normally unless another field says otherwise)
     bool drop = false;         // close the connection without any answer
     bool notJson = false;      // answer 200 with a body that is not JSON
+    bool hold = false;         // keep the answer until release() lets it go (then go on as the fields above say),
+                               // so that a test looks at the client while it waits, for as long as it needs
 };
 
 struct Options {
@@ -60,7 +62,9 @@ public:
     int port() const;
     std::string baseUrl() const;      // "http://127.0.0.1:<port>"
     void injectFault(const std::string &path, const Fault &fault);
-    void clearFaults();
+    void clearFaults();               // also lets every held answer go
+    // Lets one held answer to the path go: one held now, or else the next one held.
+    void release(const std::string &path);
     std::vector<RecordedRequest> requests() const;   // the requests received, oldest first (see Options)
     void clearRequests();
     void expireAllTokens();           // every issued access token becomes expired (401 next time)
