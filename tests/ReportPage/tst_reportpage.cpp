@@ -2,6 +2,7 @@
 // parent account, the fail page, selection, and answers that arrive too late to be shown.
 
 #include "ReportPageTestSupport.h"
+#include "../Requests/HandledAnswers.h"
 
 #include "NetWork/GlobalConst.h"
 #include "ReportManagerModule/CReportDataItem.h"
@@ -357,6 +358,7 @@ void TestReportPage::lateAnswersAreDropped()
     QFETCH(QString, change);
     if (change == QLatin1String("account"))
         QVERIFY(fx.signIn(QString::fromLatin1(standin::demo::kParentAccount)));
+    HandledAnswers handled;
     auto page = openPage();
     QTRY_VERIFY_WITH_TIMEOUT(page->rowCount() > 0, 5000);
     auto *box = page->findChild<QComboBox *>(QStringLiteral("comboBox"));
@@ -365,10 +367,12 @@ void TestReportPage::lateAnswersAreDropped()
     if (change == QLatin1String("page") && page->totalPages() < 2)
         QSKIP("the screen holds every recording on one page");
 
-    // The refresh is answered late; the change that follows is answered at once.
-    fx.server->injectFault(kList, delayed(900));
+    // The refresh is held until the change that follows has been answered.
+    standin::Fault held;
+    held.hold = true;
+    fx.server->injectFault(kList, held);
     page->slot_freshBtnClick();
-    QTest::qWait(100);
+    QTRY_COMPARE_WITH_TIMEOUT(fx.countTo(kList), 2, 5000);
     if (change == QLatin1String("name")) {
         page->findChild<SearchLineEdit *>(QStringLiteral("lineEdit"))->setText(QStringLiteral("Li Na"));
     } else if (change == QLatin1String("date")) {
@@ -379,11 +383,14 @@ void TestReportPage::lateAnswersAreDropped()
         box->setCurrentIndex(box->findText(QString::fromLatin1(standin::demo::kChildAccount2)));
     }
     QTRY_VERIFY_WITH_TIMEOUT(fx.countTo(kList) >= 3, 5000);
-    QTest::qWait(300);
+    // The page waits no more once the latest question is answered.
+    QTRY_VERIFY_WITH_TIMEOUT(!page->busySign()->isWaiting(), 5000);
     const QStringList current = idsOf(*page);
     // The late answer arrives and changes nothing.
-    QTest::qWait(1000);
+    fx.server->release(kList);
+    QTRY_COMPARE_WITH_TIMEOUT(handled.count(kList), fx.countTo(kList), 5000);
     QCOMPARE(idsOf(*page), current);
+    QVERIFY(!page->busySign()->isWaiting());
     if (change == QLatin1String("date"))
         QVERIFY(current.isEmpty());
     else
