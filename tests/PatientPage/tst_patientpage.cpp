@@ -2,7 +2,7 @@
 // reactions, search and its paging, details and history with late and empty answers, and an
 // account switch.
 
-#include "Requests/HandledAnswers.h"
+#include "Requests/HeldAnswers.h"
 #include "Requests/RequestTestSupport.h"
 
 #include "NetWork/GlobalConst.h"
@@ -674,7 +674,7 @@ void TestPatientPage::busySignWhileAListWaits()
     const auto unhook = qScopeGuard([]() { MyMessageBox::setAnswerHook({}); });
 
     // The answer is held until the test has looked at the sign.
-    HandledAnswers handled;
+    HeldAnswers heldAnswers;
     standin::Fault held;
     held.hold = true;
     if (end == WaitEnd::Failure)
@@ -749,8 +749,8 @@ void TestPatientPage::busySignWhileAListWaits()
     // The held answer goes: it ends the wait, or it comes after the wait ended and is dropped.
     m_fx.server->release(path);
     QTRY_VERIFY_WITH_TIMEOUT(sign->isHidden() && !sign->isWaiting(), 5000);
-    // Once every answer asked for is handled, the sign does not come back.
-    QTRY_COMPARE_WITH_TIMEOUT(handled.count(path), m_fx.countTo(path), 5000);
+    // Once the held answer is handled, the sign does not come back.
+    QTRY_COMPARE_WITH_TIMEOUT(heldAnswers.handled(path), 1, 5000);
     QVERIFY(sign->isHidden());
     QVERIFY(!sign->isWaiting());
 }

@@ -2,7 +2,7 @@
 // parent account, the fail page, selection, and answers that arrive too late to be shown.
 
 #include "ReportPageTestSupport.h"
-#include "../Requests/HandledAnswers.h"
+#include "../Requests/HeldAnswers.h"
 
 #include "NetWork/GlobalConst.h"
 #include "ReportManagerModule/CReportDataItem.h"
@@ -358,7 +358,6 @@ void TestReportPage::lateAnswersAreDropped()
     QFETCH(QString, change);
     if (change == QLatin1String("account"))
         QVERIFY(fx.signIn(QString::fromLatin1(standin::demo::kParentAccount)));
-    HandledAnswers handled;
     auto page = openPage();
     QTRY_VERIFY_WITH_TIMEOUT(page->rowCount() > 0, 5000);
     auto *box = page->findChild<QComboBox *>(QStringLiteral("comboBox"));
@@ -368,11 +367,13 @@ void TestReportPage::lateAnswersAreDropped()
         QSKIP("the screen holds every recording on one page");
 
     // The refresh is held until the change that follows has been answered.
+    HeldAnswers heldAnswers;
     standin::Fault held;
     held.hold = true;
     fx.server->injectFault(kList, held);
+    const int asked = fx.countTo(kList);
     page->slot_freshBtnClick();
-    QTRY_COMPARE_WITH_TIMEOUT(fx.countTo(kList), 2, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(fx.countTo(kList), asked + 1, 5000);
     if (change == QLatin1String("name")) {
         page->findChild<SearchLineEdit *>(QStringLiteral("lineEdit"))->setText(QStringLiteral("Li Na"));
     } else if (change == QLatin1String("date")) {
@@ -382,13 +383,13 @@ void TestReportPage::lateAnswersAreDropped()
     } else {
         box->setCurrentIndex(box->findText(QString::fromLatin1(standin::demo::kChildAccount2)));
     }
-    QTRY_VERIFY_WITH_TIMEOUT(fx.countTo(kList) >= 3, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(fx.countTo(kList) >= asked + 2, 5000);
     // The page waits no more once the latest question is answered.
     QTRY_VERIFY_WITH_TIMEOUT(!page->busySign()->isWaiting(), 5000);
     const QStringList current = idsOf(*page);
     // The late answer arrives and changes nothing.
     fx.server->release(kList);
-    QTRY_COMPARE_WITH_TIMEOUT(handled.count(kList), fx.countTo(kList), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(heldAnswers.handled(kList), 1, 5000);
     QCOMPARE(idsOf(*page), current);
     QVERIFY(!page->busySign()->isWaiting());
     if (change == QLatin1String("date"))

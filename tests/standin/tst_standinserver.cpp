@@ -1197,11 +1197,13 @@ private slots:
         if (letGo == QLatin1String("early"))
             s.release(path);
         std::atomic<int> status {-1};
+        std::atomic<bool> markedHeld {false};
         std::thread asker([&]() {
             httplib::Client c("127.0.0.1", s.port());
             c.set_read_timeout(30, 0);
             const httplib::Result r = c.Post(path.c_str(), formBody({{"accountName", "x"}}), "application/x-www-form-urlencoded");
             status = r ? r->status : 0;
+            markedHeld = r && r->get_header_value(standin::kHeldHeader) == "1";
         });
         const auto received = [&]() {
             int n = 0;
@@ -1230,11 +1232,13 @@ private slots:
         if (letGo == QLatin1String("stop"))
             return;
         QCOMPARE(status.load(), 503);
+        QVERIFY(markedHeld);
         // The fault is used up: the next request is handled, not held.
         httplib::Client again("127.0.0.1", s.port());
         const httplib::Result r = again.Post(path.c_str(), formBody({{"accountName", "x"}}), "application/x-www-form-urlencoded");
         QVERIFY(r);
         QCOMPARE(r->status, 401);
+        QVERIFY(!r->has_header(standin::kHeldHeader));
     }
 
     // ---- the request log, with requests as Qt sends them ----

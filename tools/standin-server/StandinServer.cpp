@@ -217,8 +217,11 @@ bool Server::Impl::applyFault(Ctx &c)
     }
     if (f.delayMs > 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(f.delayMs));
-    if (f.hold)
+    if (f.hold) {
         holdUntilReleased(c.req.path);
+        // Marked, so that the test tells the answer it held from others to the same path.
+        c.res.set_header(kHeldHeader, "1");
+    }
     if (f.drop) {
         dropConnection(c.req);
         c.res.status = 500;

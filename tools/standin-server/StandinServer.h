@@ -31,8 +31,12 @@ struct Fault {
     bool drop = false;         // close the connection without any answer
     bool notJson = false;      // answer 200 with a body that is not JSON
     bool hold = false;         // keep the answer until release() lets it go (then go on as the fields above say),
-                               // so that a test looks at the client while it waits, for as long as it needs
+                               // so that a test looks at the client while it waits, for as long as it needs;
+                               // the answer carries the header kHeldHeader
 };
+
+// The header of an answer that a fault held.
+constexpr const char *kHeldHeader = "X-Standin-Held";
 
 struct Options {
     std::string host = "127.0.0.1";
