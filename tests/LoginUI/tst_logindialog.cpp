@@ -133,7 +133,7 @@ private:
     static void typeAccount(LoginDialog &d, const QString &text)
     {
         account(d)->setText(text);
-        QTest::qWait(250);
+        QTRY_VERIFY_WITH_TIMEOUT(!d.isLookingUp(), 5000);
     }
 
     // Clicks the login button and waits for the attempt to end.
@@ -820,7 +820,7 @@ private slots:
         QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
         QVERIFY(!list->isVisible());
         QCOMPARE(account(d)->text(), chosen);
-        QTest::qWait(250);
+        QTRY_VERIFY_WITH_TIMEOUT(!d.isLookingUp(), 5000);
         QCOMPARE(autoLogin(d)->isChecked(), autoLoginChecked);
         QCOMPARE(remember(d)->isChecked(), rememberChecked);
         QCOMPARE(password(d)->text(), passwordText);
@@ -918,7 +918,7 @@ private slots:
         QCOMPARE(list->rowCount(), 2);
         QVERIFY(!UsersInfoDB::getAccounts().contains(deleted));
         QCOMPARE(UsersInfoDB::getAccounts().size(), 2);
-        QTest::qWait(250);
+        QTRY_VERIFY_WITH_TIMEOUT(!d.isLookingUp(), 5000);
         QCOMPARE(account(d)->text(), accountAfter);
         QCOMPARE(remember(d)->isChecked(), rememberAfter);
         QVERIFY(!autoLogin(d)->isChecked());
