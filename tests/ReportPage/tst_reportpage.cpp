@@ -109,7 +109,8 @@ void TestReportPage::ordinaryAccountListsItsRecordings()
     QVERIFY(page->pageSize() >= 1);
     QCOMPARE(page->rowCount(), qMin(page->pageSize(), 18));
     QCOMPARE(page->totalPages(), (18 + page->pageSize() - 1) / page->pageSize());
-    QCOMPARE(glo_isParent, QStringLiteral("0"));
+    // The account's kind is asked beside the list, and may be answered after it.
+    QTRY_COMPARE_WITH_TIMEOUT(glo_isParent, QStringLiteral("0"), 5000);
     const Params sent = lastListRequest();
     QCOMPARE(value(sent, QStringLiteral("accountName")), QString::fromLatin1(standin::demo::kOrdinaryAccount));
     QCOMPARE(value(sent, QStringLiteral("needChild")), QStringLiteral("1"));
