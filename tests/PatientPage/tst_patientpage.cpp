@@ -633,6 +633,8 @@ void TestPatientPage::addMenuOffersPatientThenGroup()
     QCOMPARE(entries.at(1)->text(), QObject::tr("addGroup"));
     QVERIFY(!entries.at(0)->icon().isNull());
     QVERIFY(!entries.at(1)->icon().isNull());
+    // No answer is left out for the next test to meet.
+    QTRY_COMPARE(m_page->groupWidgets().size(), kOrdinaryGroups);
 }
 
 // How a held answer ends for the busy sign test: it arrives, it arrives as a failure, or the page
