@@ -51,6 +51,8 @@ public:
     bool isSignedIn() const;
     // True from a valid sign-in click until its result has arrived.
     bool isSigningIn() const;
+    // True from a change of the account text until its saved choices have been looked up.
+    bool isLookingUp() const { return m_lookupTimer.isActive(); }
 
 public slots:
     void slot_btnLoginclicked();

@@ -133,7 +133,7 @@ private:
     static void typeAccount(LoginDialog &d, const QString &text)
     {
         account(d)->setText(text);
-        QTest::qWait(250);
+        QTRY_VERIFY_WITH_TIMEOUT(!d.isLookingUp(), 5000);
     }
 
     // Clicks the login button and waits for the attempt to end.
@@ -839,10 +839,10 @@ private slots:
         QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
         QVERIFY(!list->isVisible());
         QCOMPARE(account(d)->text(), chosen);
-        // The account's choices come with the lookup that follows the pick.
-        QTRY_COMPARE(autoLogin(d)->isChecked(), autoLoginChecked);
-        QTRY_COMPARE(remember(d)->isChecked(), rememberChecked);
-        QTRY_COMPARE(password(d)->text(), passwordText);
+        QTRY_VERIFY_WITH_TIMEOUT(!d.isLookingUp(), 5000);
+        QCOMPARE(autoLogin(d)->isChecked(), autoLoginChecked);
+        QCOMPARE(remember(d)->isChecked(), rememberChecked);
+        QCOMPARE(password(d)->text(), passwordText);
 
         if (autoLoginChecked) {
             // The login button now signs in with the remembered sign-in.
@@ -937,7 +937,7 @@ private slots:
         QCOMPARE(list->rowCount(), 2);
         QVERIFY(!UsersInfoDB::getAccounts().contains(deleted));
         QCOMPARE(UsersInfoDB::getAccounts().size(), 2);
-        QTest::qWait(250);
+        QTRY_VERIFY_WITH_TIMEOUT(!d.isLookingUp(), 5000);
         QCOMPARE(account(d)->text(), accountAfter);
         QCOMPARE(remember(d)->isChecked(), rememberAfter);
         QVERIFY(!autoLogin(d)->isChecked());

@@ -2,6 +2,7 @@
 // reactions, search and its paging, details and history with late and empty answers, and an
 // account switch.
 
+#include "Requests/HeldAnswers.h"
 #include "Requests/RequestTestSupport.h"
 
 #include "NetWork/GlobalConst.h"
@@ -760,6 +761,8 @@ void TestPatientPage::addMenuOffersPatientThenGroup()
     QCOMPARE(entries.at(1)->text(), QObject::tr("addGroup"));
     QVERIFY(!entries.at(0)->icon().isNull());
     QVERIFY(!entries.at(1)->icon().isNull());
+    // No answer is left out for the next test to meet.
+    QTRY_COMPARE(m_page->groupWidgets().size(), kOrdinaryGroups);
 }
 
 // How a held answer ends for the busy sign test: it arrives, it arrives as a failure, or the page
@@ -800,13 +803,17 @@ void TestPatientPage::busySignWhileAListWaits()
     });
     const auto unhook = qScopeGuard([]() { MyMessageBox::setAnswerHook({}); });
 
-    const int heldMs = 1500;
-    standin::Fault held = delayed(heldMs);
+    // The answer is held until the test has looked at the sign.
+    HeldAnswers heldAnswers;
+    standin::Fault held;
+    held.hold = true;
     if (end == WaitEnd::Failure)
         held.httpStatus = 500, held.body = "{\"status\":500,\"msg\":\"boom\"}";
     glo_isParent = QStringLiteral("0");
     QWidget *over = nullptr;
+    const char *path = kHistory;
     if (list == QLatin1String("groups")) {
+        path = kGroups;
         m_fx.server->injectFault(kGroups, held);
         newPage();
         over = m_page->form()->listScrollArea;
@@ -817,6 +824,7 @@ void TestPatientPage::busySignWhileAListWaits()
         newPage();
         QTRY_COMPARE(m_page->accountPanels().size(), 3);
         AccountGroupWidget *panel = m_page->accountPanels().first();
+        path = kGroups;
         m_fx.server->injectFault(kGroups, held);
         panel->slot_BtnExpendClicked();
         over = panel->form()->accountGroup;
@@ -825,10 +833,12 @@ void TestPatientPage::busySignWhileAListWaits()
         QTRY_COMPARE(m_page->groupWidgets().size(), kOrdinaryGroups);
         if (list == QLatin1String("members")) {
             CUserGroup *group = m_page->groupWidgets().first();
+            path = kMembers;
             m_fx.server->injectFault(kMembers, held);
             group->slot_expandOrContractList();
             over = group->memberList();
         } else if (list == QLatin1String("search")) {
+            path = kSearch;
             m_fx.server->injectFault(kSearch, held);
             m_page->form()->lineEdit->setText(QStringLiteral("王"));
             over = m_page->form()->searchListView;
@@ -842,9 +852,9 @@ void TestPatientPage::busySignWhileAListWaits()
     }
     auto *sign = over->findChild<BusySign *>(QString(), Qt::FindDirectChildrenOnly);
     QVERIFY(sign);
-    // Shown where the user looks while the answer is held, not before its delay.
+    // Shown where the user looks while the answer is held, not at once.
     QVERIFY(sign->isHidden());
-    QTRY_VERIFY_WITH_TIMEOUT(sign->isVisible(), heldMs - 300);
+    QTRY_VERIFY_WITH_TIMEOUT(sign->isVisible(), 5000);
     QVERIFY(sign->geometry().intersects(over->rect()));
 
     switch (end) {
@@ -866,9 +876,11 @@ void TestPatientPage::busySignWhileAListWaits()
         QVERIFY(sign->isHidden());
         break;
     }
-    QTRY_VERIFY_WITH_TIMEOUT(sign->isHidden() && !sign->isWaiting(), heldMs + 3000);
-    // The held answer is in (or dropped): the sign does not come back.
-    QTest::qWait(heldMs);
+    // The held answer goes: it ends the wait, or it comes after the wait ended and is dropped.
+    m_fx.server->release(path);
+    QTRY_VERIFY_WITH_TIMEOUT(sign->isHidden() && !sign->isWaiting(), 5000);
+    // Once the held answer is handled, the sign does not come back.
+    QTRY_COMPARE_WITH_TIMEOUT(heldAnswers.handled(path), 1, 5000);
     QVERIFY(sign->isHidden());
     QVERIFY(!sign->isWaiting());
 }

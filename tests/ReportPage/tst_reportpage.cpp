@@ -2,6 +2,7 @@
 // parent account, the fail page, selection, and answers that arrive too late to be shown.
 
 #include "ReportPageTestSupport.h"
+#include "../Requests/HeldAnswers.h"
 
 #include "NetWork/GlobalConst.h"
 #include "ReportManagerModule/CReportDataItem.h"
@@ -110,7 +111,8 @@ void TestReportPage::ordinaryAccountListsItsRecordings()
     QVERIFY(page->pageSize() >= 1);
     QCOMPARE(page->rowCount(), qMin(page->pageSize(), 18));
     QCOMPARE(page->totalPages(), (18 + page->pageSize() - 1) / page->pageSize());
-    QCOMPARE(glo_isParent, QStringLiteral("0"));
+    // The account's kind is asked beside the list, and may be answered after it.
+    QTRY_COMPARE_WITH_TIMEOUT(glo_isParent, QStringLiteral("0"), 5000);
     const Params sent = lastListRequest();
     QCOMPARE(value(sent, QStringLiteral("accountName")), QString::fromLatin1(standin::demo::kOrdinaryAccount));
     QCOMPARE(value(sent, QStringLiteral("needChild")), QStringLiteral("1"));
@@ -367,10 +369,14 @@ void TestReportPage::lateAnswersAreDropped()
     if (change == QLatin1String("page") && page->totalPages() < 2)
         QSKIP("the screen holds every recording on one page");
 
-    // The refresh is answered late; the change that follows is answered at once.
-    fx.server->injectFault(kList, delayed(900));
+    // The refresh is held until the change that follows has been answered.
+    HeldAnswers heldAnswers;
+    standin::Fault held;
+    held.hold = true;
+    fx.server->injectFault(kList, held);
+    const int asked = fx.countTo(kList);
     page->slot_freshBtnClick();
-    QTest::qWait(100);
+    QTRY_COMPARE_WITH_TIMEOUT(fx.countTo(kList), asked + 1, 5000);
     if (change == QLatin1String("name")) {
         page->findChild<SearchLineEdit *>(QStringLiteral("lineEdit"))->setText(QStringLiteral("Li Na"));
     } else if (change == QLatin1String("date")) {
@@ -380,12 +386,15 @@ void TestReportPage::lateAnswersAreDropped()
     } else {
         box->setCurrentIndex(box->findText(QString::fromLatin1(standin::demo::kChildAccount2)));
     }
-    QTRY_VERIFY_WITH_TIMEOUT(fx.countTo(kList) >= 3, 5000);
-    QTest::qWait(300);
+    QTRY_VERIFY_WITH_TIMEOUT(fx.countTo(kList) >= asked + 2, 5000);
+    // The page waits no more once the latest question is answered.
+    QTRY_VERIFY_WITH_TIMEOUT(!page->busySign()->isWaiting(), 5000);
     const QStringList current = idsOf(*page);
     // The late answer arrives and changes nothing.
-    QTest::qWait(1000);
+    fx.server->release(kList);
+    QTRY_COMPARE_WITH_TIMEOUT(heldAnswers.handled(kList), 1, 5000);
     QCOMPARE(idsOf(*page), current);
+    QVERIFY(!page->busySign()->isWaiting());
     if (change == QLatin1String("date"))
         QVERIFY(current.isEmpty());
     else

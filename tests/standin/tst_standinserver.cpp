@@ -1188,6 +1188,74 @@ private slots:
         QVERIFY(!signIn(standin::demo::kOrdinaryAccount).first.empty());
     }
 
+    // A held answer waits, however long, until the test lets it go, then is given as its fault says.
+    void heldAnswer_data()
+    {
+        QTest::addColumn<QString>("letGo");
+        QTest::newRow("released") << "release";
+        QTest::newRow("released before the request came") << "early";
+        QTest::newRow("faults cleared") << "clear";
+        QTest::newRow("server stopped") << "stop";
+    }
+
+    void heldAnswer()
+    {
+        QFETCH(QString, letGo);
+        standin::Server s;
+        QVERIFY(s.start());
+        const std::string path = "/sleep/patientGroup/queryAllGroup";
+        standin::Fault f;
+        f.hold = true;
+        f.httpStatus = 503;
+        f.body = "{\"status\":503,\"msg\":\"x\"}";
+        s.injectFault(path, f);
+        if (letGo == QLatin1String("early"))
+            s.release(path);
+        std::atomic<int> status {-1};
+        std::atomic<bool> markedHeld {false};
+        std::thread asker([&]() {
+            httplib::Client c("127.0.0.1", s.port());
+            c.set_read_timeout(30, 0);
+            const httplib::Result r = c.Post(path.c_str(), formBody({{"accountName", "x"}}), "application/x-www-form-urlencoded");
+            status = r ? r->status : 0;
+            markedHeld = r && r->get_header_value(standin::kHeldHeader) == "1";
+        });
+        const auto received = [&]() {
+            int n = 0;
+            for (const auto &r : s.requests())
+                n += r.path == path;
+            return n;
+        };
+        QTRY_COMPARE(received(), 1);
+        if (letGo != QLatin1String("early")) {
+            // A request received after the held one is answered while that one still waits.
+            httplib::Client other("127.0.0.1", s.port());
+            QVERIFY(other.Get("/sleep/appVersion/queryLastAppVersion"));
+            QCOMPARE(status.load(), -1);
+            if (letGo == QLatin1String("release")) {
+                s.release("/sleep/some/other/path");
+                QVERIFY(other.Get("/sleep/appVersion/queryLastAppVersion"));
+                QCOMPARE(status.load(), -1);
+                s.release(path);
+            } else if (letGo == QLatin1String("clear")) {
+                s.clearFaults();
+            } else {
+                s.stop();
+            }
+        }
+        asker.join();
+        if (letGo == QLatin1String("stop"))
+            return;
+        QCOMPARE(status.load(), 503);
+        QVERIFY(markedHeld);
+        // The fault is used up: the next request is handled, not held.
+        httplib::Client again("127.0.0.1", s.port());
+        const httplib::Result r = again.Post(path.c_str(), formBody({{"accountName", "x"}}), "application/x-www-form-urlencoded");
+        QVERIFY(r);
+        QCOMPARE(r->status, 401);
+        QVERIFY(!r->has_header(standin::kHeldHeader));
+    }
+
     // ---- the request log, with requests as Qt sends them ----
 
     void requestLogOfQtRequests()

@@ -10,6 +10,8 @@
 #include "StandinServer.h"
 #include "StandinSupport.h"
 
+#include <condition_variable>
+
 namespace standin {
 
 class Server::Impl
@@ -58,6 +60,15 @@ public:
     std::atomic<int> streams {0};
     // Answers with a body that never ends (Fault::endless, Fault::trickleMs).
     void streamEndlessly(Ctx &c, const Fault &f);
+
+    // Held answers (Fault::hold) wait for a release of their path, or for all of them to be let go.
+    std::mutex holdMutex;
+    std::condition_variable holdChanged;
+    std::map<std::string, int> releases;   // releases not yet taken, by path
+    uint64_t holdRound = 0;                // goes up when every held answer is let go
+    bool stopping = false;                 // the server stops: nothing is held any more
+    void holdUntilReleased(const std::string &path);
+    void releaseAllHeld(bool stop = false);
 
     mutable std::mutex logMutex;
     std::deque<RecordedRequest> log;

@@ -217,6 +217,11 @@ bool Server::Impl::applyFault(Ctx &c)
     }
     if (f.delayMs > 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(f.delayMs));
+    if (f.hold) {
+        holdUntilReleased(c.req.path);
+        // Marked, so that the test tells the answer it held from others to the same path.
+        c.res.set_header(kHeldHeader, "1");
+    }
     if (f.drop) {
         dropConnection(c.req);
         c.res.status = 500;
@@ -273,6 +278,24 @@ void Server::Impl::streamEndlessly(Ctx &c, const Fault &f)
     if (f.announcedLength >= 0)
         c.res.set_header("Content-Length", std::to_string(f.announcedLength));
     c.res.set_chunked_content_provider(f.contentType, send, release);
+}
+
+void Server::Impl::holdUntilReleased(const std::string &path)
+{
+    std::unique_lock<std::mutex> lock(holdMutex);
+    const uint64_t round = holdRound;
+    holdChanged.wait(lock, [&]() { return stopping || holdRound != round || releases[path] > 0; });
+    if (holdRound == round)
+        --releases[path];
+}
+
+void Server::Impl::releaseAllHeld(bool stop)
+{
+    std::lock_guard<std::mutex> lock(holdMutex);
+    stopping = stop;
+    releases.clear();
+    ++holdRound;
+    holdChanged.notify_all();
 }
 
 bool Server::Impl::checkBearer(Ctx &c)
@@ -460,6 +483,7 @@ bool Server::start()
         return false;
     }
     d->boundPort = port;
+    d->releaseAllHeld(false);
     Impl *impl = d.get();
     d->thread = std::thread([impl]() { impl->http.listen_after_bind(); });
     // stop() only reaches a server that is already running, so wait until it is.
@@ -523,6 +547,8 @@ void Server::stop()
     std::lock_guard<std::mutex> lock(d->lifeMutex);
     if (!d->started)
         return;
+    // A held answer would keep its worker, and the server with it, from ending.
+    d->releaseAllHeld(true);
     d->http.stop();
     if (d->thread.joinable())
         d->thread.join();
@@ -557,8 +583,18 @@ void Server::injectFault(const std::string &path, const Fault &fault)
 
 void Server::clearFaults()
 {
-    std::lock_guard<std::mutex> lock(d->faultMutex);
-    d->faults.clear();
+    {
+        std::lock_guard<std::mutex> lock(d->faultMutex);
+        d->faults.clear();
+    }
+    d->releaseAllHeld();
+}
+
+void Server::release(const std::string &path)
+{
+    std::lock_guard<std::mutex> lock(d->holdMutex);
+    ++d->releases[path];
+    d->holdChanged.notify_all();
 }
 
 long long Server::streamedBytes() const

@@ -37,7 +37,13 @@ struct Fault {
     int trickleMs = 0;
     long long announcedLength = -1;
     char filler = 'x';
+    bool hold = false;         // keep the answer until release() lets it go (then go on as the fields above say),
+                               // so that a test looks at the client while it waits, for as long as it needs;
+                               // the answer carries the header kHeldHeader
 };
+
+// The header of an answer that a fault held.
+constexpr const char *kHeldHeader = "X-Standin-Held";
 
 struct Options {
     std::string host = "127.0.0.1";
@@ -67,11 +73,13 @@ public:
     int port() const;
     std::string baseUrl() const;      // "http://127.0.0.1:<port>"
     void injectFault(const std::string &path, const Fault &fault);
-    void clearFaults();
     // Bytes of body sent by the endless and trickling answers so far, and how many of them still
     // run (one ends when its client has gone).
     long long streamedBytes() const;
     int runningStreams() const;
+    void clearFaults();               // also lets every held answer go
+    // Lets one held answer to the path go: one held now, or else the next one held.
+    void release(const std::string &path);
     std::vector<RecordedRequest> requests() const;   // the requests received, oldest first (see Options)
     void clearRequests();
     void expireAllTokens();           // every issued access token becomes expired (401 next time)
