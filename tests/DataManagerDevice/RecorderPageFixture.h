@@ -33,6 +33,21 @@ inline QByteArray samplesOf(int code, int blocks, int seed)
     return s;
 }
 
+// Ticks every recorder the page has found, as a user does before a fetch or an initialise.
+inline void tickAllRecorders(DataManagerModule &page)
+{
+    QMap<QString, DeviceEntry> entries;
+    for (const UsbDeviceInfo &info : page.getDeviceMap()) {
+        DeviceEntry e;
+        e.setPortName(info.getPortName());
+        e.setGroupName(info.getDeviceName());
+        e.setDeviceId(info.getDeviceId());
+        e.setChecked(true);
+        entries.insert(info.getPortName(), e);
+    }
+    page.form()->deviceTreeView->setDeviceEntries(entries);
+}
+
 inline QList<SimRecording> recordings(int count, int blocks = 3)
 {
     QList<SimRecording> list;
@@ -198,16 +213,7 @@ inline DataManagerModule *RecorderPageFixture::makePage()
 
 inline void RecorderPageFixture::tickAll()
 {
-    QMap<QString, DeviceEntry> entries;
-    for (const UsbDeviceInfo &info : m_page->getDeviceMap()) {
-        DeviceEntry e;
-        e.setPortName(info.getPortName());
-        e.setGroupName(info.getDeviceName());
-        e.setDeviceId(info.getDeviceId());
-        e.setChecked(true);
-        entries.insert(info.getPortName(), e);
-    }
-    m_page->form()->deviceTreeView->setDeviceEntries(entries);
+    recpage::tickAllRecorders(*m_page);
 }
 
 inline bool RecorderPageFixture::waitIdle(int ms)
